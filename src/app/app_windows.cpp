@@ -1,0 +1,24 @@
+#include "app_windows.h"
+
+#include "codigos.h"
+#include "gerador.h"
+#include "navegador.h"
+#include "pesquisar.h"
+#include "sobre.h"
+
+AppWindows::AppWindows()
+{
+    frm_principal = new Tfrm_principal;
+    frm_sobre = new Tfrm_sobre(frm_principal);
+    frm_codigos = new Tfrm_codigos(frm_principal);
+    frm_pesquisar = new Tfrm_pesquisar(frm_principal);
+    frm_navegador = new Tfrm_navegador(frm_principal);
+    frm_principal->setWindows(this);
+}
+
+AppWindows::~AppWindows()
+{
+    // The browser goes first: its web view must not outlive the application.
+    delete frm_navegador;
+    delete frm_principal;
+}

@@ -1,0 +1,339 @@
+#include "gerador.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "app_windows.h"
+#include "codigos.h"
+#include "effects.h"
+#include "forum.h"
+#include "generation.h"
+#include "navegador.h"
+#include "pesquisar.h"
+#include "publish.h"
+#include "sobre.h"
+#include "tab_page.h"
+#include "tabs.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct SheetInfo
+{
+    QString name;
+    QString caption;
+};
+
+// The main window's tabs, in order.
+const QList<SheetInfo> &sheets()
+{
+    static const QList<SheetInfo> list = {
+        {u"tbs_geral"_s, u"Geral"_s},       {u"tbs_filmes"_s, u"Filmes"_s},
+        {u"tbs_programas"_s, u"Programas"_s}, {u"tbs_jogospc"_s, u"Jogos"_s},
+        {u"tbs_musicas"_s, u"Músicas"_s},   {u"tbs_shows"_s, u"Shows"_s},
+        {u"tbs_seriados"_s, u"Seriados"_s}, {u"tbs_ebooks"_s, u"Livros"_s},
+        {u"tbs_revistas"_s, u"Revistas"_s}, {u"TabSheet1"_s, u"Notícias"_s},
+        {u"tbs_portal"_s, u"Portal"_s},
+    };
+    return list;
+}
+
+struct ForumLink
+{
+    QString name;
+    QString caption;
+    QString path;
+};
+
+// Kalvora menu: the forum's sections, opened in the default browser.
+const QList<ForumLink> &forumSections()
+{
+    static const QList<ForumLink> list = {
+        {u"mnu_kalgeral"_s, u"1 - Geral"_s, u"/index.php?showforum=256"_s},
+        {u"mnu_kalfilmesr"_s, u"2 - Filmes"_s, u"/index.php?showforum=32"_s},
+        {u"mnu_kalprogramas"_s, u"3 - Programas"_s, u"/index.php?showforum=40"_s},
+        {u"mnu_kaljogos"_s, u"4 - Jogos"_s, u"/index.php?showforum=36"_s},
+        {u"mnu_kalmusicas"_s, u"5 - Músicas"_s, u"/index.php?showforum=62"_s},
+        {u"mnu_kalseriados"_s, u"6 - Seriados"_s, u"/index.php?showforum=52"_s},
+        {u"mnu_kaldesenhos"_s, u"7 - Desenhos"_s, u"/index.php?showforum=91"_s},
+        {u"mnu_kaldiversos"_s, u"8 - Diversos"_s, u"/index.php?showforum=80"_s},
+        {u"mnu_kalmoderacao"_s, u"9 - Moderação"_s, u"/index.php?showforum=251"_s},
+        {u"mnu_kalgrupos"_s, u"10 - Grupos"_s, u"/index.php?showforum=109"_s},
+        {u"N11reaVIP1"_s, u"11 - Área VIP"_s, u"/index.php?showforum=283"_s},
+    };
+    return list;
+}
+
+QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &caption)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+} // namespace
+
+Tfrm_principal::Tfrm_principal(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_form(this)
+{
+    setObjectName(u"frm_principal"_s);
+    setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
+    buildMenu();
+    buildTabs();
+    setFixedSize(sizeHint());
+}
+
+void Tfrm_principal::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"mnu_principal"_s);
+
+    QMenu *arquivo = addMenu(bar, u"mnu_arquivo"_s, u"Arquivo"_s);
+    connect(addItem(arquivo, u"mnu_ultimopost"_s, u"Último Post"_s), &QAction::triggered, this,
+            &Tfrm_principal::mnu_ultimopostClick);
+    connect(addItem(arquivo, u"mnu_sair"_s, u"Sair"_s), &QAction::triggered, this, &Tfrm_principal::sairClick);
+
+    QMenu *kalvora = addMenu(bar, u"mnu_kalvora"_s, u"Kalvora"_s);
+    connect(addItem(kalvora, u"mnu_kalportal"_s, u"Kalvora"_s), &QAction::triggered, this,
+            [] { forum::open(u""); });
+    kalvora->addSeparator()->setObjectName(u"N1"_s);
+    for (const ForumLink &link : forumSections()) {
+        connect(addItem(kalvora, link.name, link.caption), &QAction::triggered, this,
+                [path = link.path] { forum::open(path); });
+    }
+
+    QAction *pesquisar = bar->addAction(u"Pesquisar"_s);
+    pesquisar->setObjectName(u"mnu_pesquisar"_s);
+    connect(pesquisar, &QAction::triggered, this, &Tfrm_principal::mnu_pesquisarClick);
+    QAction *upload = bar->addAction(u"Upload"_s);
+    upload->setObjectName(u"Upload1"_s);
+    connect(upload, &QAction::triggered, this, &Tfrm_principal::Upload1Click);
+
+    QMenu *ajuda = addMenu(bar, u"mnu_ajuda"_s, u"Ajuda"_s);
+    connect(addItem(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s), &QAction::triggered, this,
+            [] { forum::open(u"/index.php?act=Help"); });
+    connect(addItem(ajuda, u"mnu_sobre"_s, u"Sobre"_s), &QAction::triggered, this, &Tfrm_principal::mnu_sobreClick);
+}
+
+void Tfrm_principal::buildTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"pgc_principal"_s);
+    m_tabs->setFixedSize(844, 614);
+    setCentralWidget(m_tabs);
+    for (const SheetInfo &sheet : sheets()) {
+        QWidget *page = nullptr;
+        const TabDef *tab = findTab(sheet.name);
+        if (sheet.name == u"tbs_geral")
+            page = buildGeralTab();
+        else if (tab)
+            page = buildTabPage(*tab, m_tabs);
+        else
+            page = new QWidget(m_tabs);
+        page->setObjectName(sheet.name);
+        m_tabs->addTab(page, sheet.caption);
+        if (tab)
+            wireTab(*tab, page);
+    }
+}
+
+QWidget *Tfrm_principal::buildGeralTab()
+{
+    auto *page = new QWidget(m_tabs);
+    auto *logo = new QLabel(page);
+    logo->setObjectName(u"img_logo"_s);
+    logo->setPixmap(QPixmap(u":/images/logo.png"_s));
+    logo->setGeometry(10, 8, 816, 130);
+    logo->setAlignment(Qt::AlignCenter);
+
+    auto *bemvindo = new QLabel(u"Bem-Vindo ao Rozevuz id Arurora do Kalvora"_s, page);
+    bemvindo->setObjectName(u"lbl_bemvindo"_s);
+    auto *escolha = new QLabel(u"Escolha uma opção nas abas superiores"_s, page);
+    escolha->setObjectName(u"lbl_escolhaopcao"_s);
+    for (QLabel *label : {bemvindo, escolha}) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 1.6);
+        font.setBold(true);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    bemvindo->setGeometry(10, 150, 816, 34);
+    escolha->setGeometry(10, 188, 816, 30);
+
+    auto *fundo = new QLabel(page);
+    fundo->setObjectName(u"img_fundo"_s);
+    fundo->setPixmap(QPixmap(u":/images/fundo.png"_s));
+    fundo->setGeometry(30, 240, 400, 290);
+    fundo->setAlignment(Qt::AlignCenter);
+
+    QList<QWidget *> order = placeFields(generalFields(), page);
+    auto *atualizar = new QPushButton(u"Atualizar"_s, page);
+    atualizar->setObjectName(u"btn_atualizar"_s);
+    atualizar->setToolTip(u"Atualizar os dados"_s);
+    atualizar->setGeometry(690, 470, 110, 28);
+    order.append(atualizar);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    return page;
+}
+
+void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
+{
+    connect(page->findChild<QPushButton *>(tab.generateButton), &QPushButton::clicked, this,
+            [this, &tab] { generateTopic(tab); });
+    connect(page->findChild<QPushButton *>(tab.clearButton), &QPushButton::clicked, this,
+            [this, &tab] { clearTab(tab); });
+    for (const FieldDef &field : tab.fields) {
+        QWidget *control = page->findChild<QWidget *>(field.name);
+        if (!field.uploadButton.isEmpty()) {
+            connect(page->findChild<QPushButton *>(field.uploadButton), &QPushButton::clicked, this,
+                    &Tfrm_principal::btn_uppfilmeClick);
+        }
+        wireReaction(tab, control, field.name);
+    }
+    for (const ExitRule &rule : tab.exitRules) {
+        if (QWidget *control = page->findChild<QWidget *>(rule.field)) {
+            control->installEventFilter(this);
+            m_exitFields.insert(control, {&tab, rule.field});
+        }
+    }
+}
+
+void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const QString &name)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, &tab, combo, name](const QString &text) {
+            syncTypedText(combo, text);
+            if (tab.react)
+                tab.react(m_form, name);
+        });
+        connect(combo, &QComboBox::activated, this, [this, &tab, name] {
+            if (tab.react)
+                tab.react(m_form, name);
+        });
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        connect(button, &QAbstractButton::clicked, this, [this, &tab, name] {
+            if (tab.react)
+                tab.react(m_form, name);
+        });
+    }
+}
+
+bool Tfrm_principal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto it = m_exitFields.constFind(watched);
+        if (it != m_exitFields.constEnd())
+            runExitHandler(*it->first, m_form, it->second);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrm_principal::generateTopic(const TabDef &tab)
+{
+    if (!composeTopic(tab, m_form, m_buffer).isEmpty())
+        return;
+    const QString error = publishTopic(m_buffer);
+    if (!error.isEmpty()) {
+        showErrorBox(error);
+        return;
+    }
+    m_windows->frm_codigos->exec();
+}
+
+void Tfrm_principal::clearTab(const TabDef &tab)
+{
+    resetTab(tab, m_form);
+}
+
+void Tfrm_principal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+    QMetaObject::invokeMethod(this, &Tfrm_principal::firstShown, Qt::QueuedConnection);
+}
+
+void Tfrm_principal::FormShow()
+{
+    m_tabs->setCurrentIndex(0);
+}
+
+void Tfrm_principal::restoreAndRaise()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfrm_principal::mnu_ultimopostClick()
+{
+    // The same tempcod.txt that publishing writes and the codes window reads.
+    if (QFileInfo::exists(topicFileName.toString()))
+        m_windows->frm_codigos->exec();
+    else
+        effects::messages().show(MessageIcon::Warning, u"Aviso"_s, u"Arquivo Inexistente!"_s);
+}
+
+void Tfrm_principal::sairClick()
+{
+    close();
+}
+
+void Tfrm_principal::mnu_pesquisarClick()
+{
+    m_windows->frm_pesquisar->exec();
+}
+
+void Tfrm_principal::Upload1Click()
+{
+    m_windows->frm_navegador->show();
+}
+
+void Tfrm_principal::mnu_sobreClick()
+{
+    m_windows->frm_sobre->exec();
+}
+
+void Tfrm_principal::btn_uppfilmeClick()
+{
+    m_windows->frm_navegador->uploadImages();
+}
+
+void syncTypedText(QComboBox *combo, const QString &text)
+{
+    const int match = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match == combo->currentIndex())
+        return;
+    QLineEdit *edit = combo->lineEdit();
+    const int cursor = edit->cursorPosition();
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(match);
+    combo->setEditText(text);
+    edit->setCursorPosition(cursor);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPair>
+
+#include "topic_buffer.h"
+#include "widget_form.h"
+
+class QComboBox;
+class QTabWidget;
+struct AppWindows;
+struct TabDef;
+
+// The main window: eleven tabs of forms and the menu of forum links.
+class Tfrm_principal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Tfrm_principal(QWidget *parent = nullptr);
+
+    // The other windows, created after this one.
+    void setWindows(const AppWindows *windows) { m_windows = windows; }
+
+    WidgetForm &form() { return m_form; }
+    const TopicBuffer &topicBuffer() const { return m_buffer; }
+
+    // Brings the window back from another start of the program.
+    void restoreAndRaise();
+
+public slots:
+    void mnu_ultimopostClick();
+    void sairClick();
+    void mnu_pesquisarClick();
+    void Upload1Click();
+    void mnu_sobreClick();
+    // The "..." button beside every image address: the browser on the image host.
+    void btn_uppfilmeClick();
+
+signals:
+    // After FormShow, once the first show's events are handled.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void buildMenu();
+    void buildTabs();
+    QWidget *buildGeralTab();
+    void wireTab(const TabDef &tab, QWidget *page);
+    void wireReaction(const TabDef &tab, QWidget *control, const QString &name);
+    void generateTopic(const TabDef &tab);
+    void clearTab(const TabDef &tab);
+
+    QTabWidget *m_tabs = nullptr;
+    WidgetForm m_form;
+    TopicBuffer m_buffer;
+    const AppWindows *m_windows = nullptr;
+    bool m_shownOnce = false;
+    // Fields whose exit handler runs when they lose the focus.
+    QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
+};
+
+// The typed text of an editable list chooses the item it matches exactly,
+// and no item when it matches none.
+void syncTypedText(QComboBox *combo, const QString &text);

@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "app_windows.h"
+#include "compose_command.h"
+#include "effects.h"
+#include "gerador.h"
+#include "single_instance.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString appTitle = u"Rozevuz id Arurora - Kalvora"_s;
+
+QStringList arguments(int argc, char **argv)
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
+
+void describe(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        u"Gerador de tópicos do fórum Kalvora.\n\n"
+        "Sem argumentos, abre a janela principal.\n"
+        "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)"_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela estiver pronta."_s});
+}
+
+int runCompose(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream err(stderr);
+    return runComposeCommand(arguments(argc, argv).mid(1), err);
+}
+
+// --help and --version answer without a display.
+bool wantsInformationOnly(const QStringList &args)
+{
+    for (const QString &a : args) {
+        if (a == u"--help" || a == u"-h" || a == u"-?" || a == u"--version" || a == u"-v")
+            return true;
+    }
+    return false;
+}
+
+int printInformation(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"rozevuz"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app);
+    return 0;
+}
+
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int runWindows(int argc, char **argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(appTitle);
+    QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app);
+
+    SingleInstance guard(u"MysampleAppMutex"_s);
+    if (!guard.acquire()) {
+        effects::messages().show(MessageIcon::Error, u"Aviso"_s, u"Este programa já está em execução!"_s);
+        guard.askRunningInstanceToRaise();
+        return 0;
+    }
+
+    AppWindows windows;
+    QObject::connect(&guard, &SingleInstance::raiseRequested, windows.frm_principal,
+                     &Tfrm_principal::restoreAndRaise);
+    if (parser.isSet(u"quit-after-start"_s)) {
+        QObject::connect(windows.frm_principal, &Tfrm_principal::firstShown, &app,
+                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    }
+    windows.frm_principal->show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList args = arguments(argc, argv);
+    if (!args.isEmpty() && args.first() == u"compose")
+        return runCompose(argc, argv);
+    if (wantsInformationOnly(args))
+        return printInformation(argc, argv);
+    if (!hasDisplay()) {
+        std::fputs("rozevuz: nenhuma tela gráfica disponível (DISPLAY não definido); "
+                   "use \"rozevuz compose\" para gerar posts sem janela.\n",
+                   stderr);
+        return 1;
+    }
+    return runWindows(argc, argv);
+}

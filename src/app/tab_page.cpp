@@ -1,0 +1,138 @@
+#include "tab_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "colors.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int labelHeight = 16;
+constexpr int labelGap = 2;
+constexpr int uploadButtonWidth = 26;
+
+QWidget *createControl(const FieldDef &field, QWidget *page)
+{
+    switch (field.kind) {
+    case FieldKind::Edit:
+    case FieldKind::BoldEdit: {
+        auto *edit = new QLineEdit(field.initialText, page);
+        if (field.kind == FieldKind::BoldEdit)
+            makeBold(edit);
+        return edit;
+    }
+    case FieldKind::Memo: {
+        auto *memo = new QPlainTextEdit(page);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true);
+        memo->setPlainText(field.initialText);
+        return memo;
+    }
+    case FieldKind::Combo: {
+        auto *combo = new QComboBox(page);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(field.items);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(comboPlaceholder.toString());
+        return combo;
+    }
+    case FieldKind::Check: return new QCheckBox(field.caption, page);
+    case FieldKind::Radio: return new QRadioButton(field.caption, page);
+    }
+    return nullptr;
+}
+
+bool hasOwnCaption(FieldKind kind)
+{
+    return kind == FieldKind::Check || kind == FieldKind::Radio;
+}
+
+void placeLabel(const FieldDef &field, QWidget *page)
+{
+    auto *label = new QLabel(field.caption, page);
+    label->setObjectName(field.labelName);
+    const int y = field.geometry.top() - labelHeight - labelGap;
+    const int width = label->fontMetrics().horizontalAdvance(field.caption) + 4;
+    label->setGeometry(field.geometry.left(), y, width, labelHeight);
+    if (!field.requiredMark)
+        return;
+    auto *asterisk = new QLabel(u"*"_s, page);
+    asterisk->setObjectName(field.asteriskName);
+    paintLabelRed(asterisk, true);
+    asterisk->setGeometry(field.geometry.left() + width, y, 10, labelHeight);
+}
+
+QPushButton *placeUploadButton(const FieldDef &field, QWidget *page)
+{
+    auto *button = new QPushButton(u"..."_s, page);
+    button->setObjectName(field.uploadButton);
+    button->setToolTip(u"Fazer upload de imagens"_s);
+    const QRect g = field.geometry;
+    button->setGeometry(g.right() + 5, g.top(), uploadButtonWidth, g.height());
+    return button;
+}
+
+QPushButton *placeButton(const QString &name, const QString &caption, const QRect &geometry, QWidget *page)
+{
+    auto *button = new QPushButton(caption, page);
+    button->setObjectName(name);
+    button->setToolTip(caption);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+void makeBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page)
+{
+    QList<QWidget *> order;
+    for (const FieldDef &field : fields) {
+        if (!field.caption.isEmpty() && !hasOwnCaption(field.kind))
+            placeLabel(field, page);
+        QWidget *control = createControl(field, page);
+        control->setObjectName(field.name);
+        control->setGeometry(field.geometry);
+        if (!field.hint.isEmpty())
+            control->setToolTip(field.hint);
+        order.append(control);
+        if (!field.uploadButton.isEmpty())
+            order.append(placeUploadButton(field, page));
+    }
+    return order;
+}
+
+QWidget *buildTabPage(const TabDef &tab, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(tab.sheetName);
+    QList<QWidget *> order = placeFields(tab.fields, page);
+
+    auto *note = new QLabel(tab.noteText, page);
+    note->setObjectName(tab.noteName);
+    paintLabelRed(note, true);
+    note->setGeometry(16, 530, 400, labelHeight);
+    order.append(placeButton(tab.generateButton, u"Gerar Códigos"_s, {594, 520, 110, 28}, page));
+    order.append(placeButton(tab.clearButton, u"Limpar Campos"_s, {710, 520, 110, 28}, page));
+
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    return page;
+}

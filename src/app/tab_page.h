@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+
+#include "field_def.h"
+
+class QWidget;
+
+// Builds a tab page's controls from its field table: each control at its
+// place with its label above, the red asterisks, the "..." upload buttons,
+// the red note and the two buttons at the bottom, in the table's tab order.
+QWidget *buildTabPage(const TabDef &tab, QWidget *parent);
+
+// Places the controls of a field table on `page` (the Geral tab uses it for
+// its settings); returns the controls in tab order.
+QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page);
+
+// The bold font the large labels and bold edits use.
+void makeBold(QWidget *widget);

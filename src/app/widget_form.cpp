@@ -1,0 +1,150 @@
+#include "widget_form.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "colors.h"
+#include "memo_text.h"
+
+namespace {
+
+QString memoText(const QPlainTextEdit *memo)
+{
+    return memo::withCrLf(memo->toPlainText());
+}
+
+} // namespace
+
+WidgetForm::WidgetForm(QWidget *root)
+    : m_root(root)
+{
+}
+
+QWidget *WidgetForm::widget(const QString &name) const
+{
+    auto it = m_cache.constFind(name);
+    if (it != m_cache.constEnd() && it.value())
+        return it.value();
+    QWidget *found = m_root->objectName() == name ? m_root : m_root->findChild<QWidget *>(name);
+    if (found)
+        m_cache.insert(name, found);
+    return found;
+}
+
+QString WidgetForm::text(const QString &name) const
+{
+    QWidget *w = widget(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return memoText(memo);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    return {};
+}
+
+int WidgetForm::selectedIndex(const QString &name) const
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    return combo ? combo->currentIndex() : -1;
+}
+
+bool WidgetForm::isChecked(const QString &name) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(widget(name));
+    return button && button->isChecked();
+}
+
+bool WidgetForm::isVisible(const QString &name) const
+{
+    QWidget *w = widget(name);
+    return w && !w->isHidden();
+}
+
+int WidgetForm::width(const QString &name) const
+{
+    QWidget *w = widget(name);
+    return w ? w->width() : 0;
+}
+
+int WidgetForm::left(const QString &name) const
+{
+    QWidget *w = widget(name);
+    return w ? w->x() : 0;
+}
+
+void WidgetForm::setText(const QString &name, const QString &text)
+{
+    QWidget *w = widget(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setText(text);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        memo->setPlainText(plain);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        label->setText(text);
+    }
+}
+
+void WidgetForm::setSelectedIndex(const QString &name, int index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(widget(name)))
+        combo->setCurrentIndex(index);
+}
+
+void WidgetForm::setChecked(const QString &name, bool checked)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget(name)))
+        button->setChecked(checked);
+}
+
+void WidgetForm::setVisible(const QString &name, bool visible)
+{
+    if (QWidget *w = widget(name))
+        w->setVisible(visible);
+}
+
+void WidgetForm::setWidth(const QString &name, int width)
+{
+    if (QWidget *w = widget(name))
+        w->resize(width, w->height());
+}
+
+void WidgetForm::setLeft(const QString &name, int left)
+{
+    if (QWidget *w = widget(name))
+        w->move(left, w->y());
+}
+
+void WidgetForm::highlight(const QString &name)
+{
+    if (QWidget *w = widget(name)) {
+        paintHighlight(w, true);
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WidgetForm::unhighlight(const QString &name)
+{
+    if (QWidget *w = widget(name))
+        paintHighlight(w, false);
+}
+
+void WidgetForm::setFocus(const QString &name)
+{
+    if (QWidget *w = widget(name))
+        w->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The named-field model that the generators read and the reactions write.
+// Controls are addressed by their objectName ("edt_nomefilme"). Memo texts use
+// CR LF between lines, as the member typed them (a trailing break included).
+class Form
+{
+public:
+    virtual ~Form() = default;
+
+    virtual QString text(const QString &name) const = 0;
+    virtual int selectedIndex(const QString &name) const = 0;
+    virtual bool isChecked(const QString &name) const = 0;
+    virtual bool isVisible(const QString &name) const = 0;
+    virtual int width(const QString &name) const = 0;
+    virtual int left(const QString &name) const = 0;
+
+    virtual void setText(const QString &name, const QString &text) = 0;
+    // Chooses item `index` of a drop-down list (its text becomes the item's);
+    // -1 leaves no item chosen and empties the text.
+    virtual void setSelectedIndex(const QString &name, int index) = 0;
+    virtual void setChecked(const QString &name, bool checked) = 0;
+    virtual void setVisible(const QString &name, bool visible) = 0;
+    virtual void setWidth(const QString &name, int width) = 0;
+    virtual void setLeft(const QString &name, int left) = 0;
+
+    // Paints the field sky blue and gives it the focus.
+    virtual void highlight(const QString &name) = 0;
+    // Paints the field in the window colour again (exit handlers).
+    virtual void unhighlight(const QString &name) = 0;
+    virtual void setFocus(const QString &name) = 0;
+
+    // The memo's lines: a final line break adds no empty line.
+    QStringList lines(const QString &name) const;
+    QString firstLine(const QString &name) const;
+};
