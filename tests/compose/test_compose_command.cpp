@@ -1,0 +1,145 @@
+// `rozevuz compose` as a user scripts it: the real executable, no display.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+using testsupport::dataPath;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestComposeCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesTempcodInTheWorkingDirectory();
+    void writesToTheNamedFileOrStandardOutput();
+    void missingRequiredFieldNamesTheControl();
+    void badFormFile_data();
+    void badFormFile();
+    void unwritableOutput();
+
+private:
+    Run compose(const QStringList &args);
+    QString formFile(const QByteArray &json);
+
+    QTemporaryDir m_dir;
+};
+
+void TestComposeCommand::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir.path()));
+}
+
+Run TestComposeCommand::compose(const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ROZEVUZ_BINARY), QStringList{u"compose"_s} + args);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString TestComposeCommand::formFile(const QByteArray &json)
+{
+    const QString path = m_dir.filePath(u"form.json"_s);
+    writeBytes(path, json);
+    return path;
+}
+
+void TestComposeCommand::writesTempcodInTheWorkingDirectory()
+{
+    const Run run = compose({dataPath(u"news/full.json"_s)});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), readBytes(dataPath(u"news/full.txt"_s)));
+}
+
+void TestComposeCommand::writesToTheNamedFileOrStandardOutput()
+{
+    Run run = compose({dataPath(u"news/minimal.json"_s), u"-o"_s, u"post.txt"_s});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readBytes(m_dir.filePath(u"post.txt"_s)), readBytes(dataPath(u"news/minimal.txt"_s)));
+    QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+
+    run = compose({dataPath(u"news/outside_code_page.json"_s), u"-o"_s, u"-"_s});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, readBytes(dataPath(u"news/outside_code_page.txt"_s)));
+    QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+}
+
+void TestComposeCommand::missingRequiredFieldNamesTheControl()
+{
+    const QString form = formFile(R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "A",
+                                      "mem_conteudonot": "\nsegunda linha"}})"_ba);
+    const Run run = compose({form});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("mem_conteudonot"), run.err.constData());
+    QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+}
+
+void TestComposeCommand::badFormFile_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("mentions");
+    QTest::newRow("not JSON") << "{\"tab\": "_ba << "JSON"_ba;
+    QTest::newRow("not an object") << "[1, 2]"_ba << "objeto"_ba;
+    QTest::newRow("no tab") << R"({"fields": {}})"_ba << "tab"_ba;
+    QTest::newRow("unknown tab") << R"({"tab": "tbs_inexistente", "fields": {}})"_ba << "tbs_inexistente"_ba;
+    QTest::newRow("control not on the tab")
+        << R"({"tab": "TabSheet1", "fields": {"edt_nomefilme": "x"}})"_ba << "edt_nomefilme"_ba;
+    QTest::newRow("number for a text")
+        << R"({"tab": "TabSheet1", "fields": {"edt_nomenot": 5}})"_ba << "edt_nomenot"_ba;
+    QTest::newRow("boolean for a memo")
+        << R"({"tab": "TabSheet1", "fields": {"mem_conteudonot": true}})"_ba << "mem_conteudonot"_ba;
+    QTest::newRow("fields not an object") << R"({"tab": "TabSheet1", "fields": "x"})"_ba << "fields"_ba;
+    QTest::newRow("unknown key") << R"({"tab": "TabSheet1", "campos": {}})"_ba << "campos"_ba;
+}
+
+void TestComposeCommand::badFormFile()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, mentions);
+    const Run run = compose({formFile(json)});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(mentions), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+}
+
+void TestComposeCommand::unwritableOutput()
+{
+    Run run = compose({m_dir.filePath(u"missing.json"_s)});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("missing.json"), run.err.constData());
+
+    run = compose({dataPath(u"news/minimal.json"_s), u"-o"_s, m_dir.filePath(u"no/such/dir/post.txt"_s)});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("post.txt"), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestComposeCommand)
+#include "test_compose_command.moc"

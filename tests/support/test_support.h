@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+inline QString dataPath(const QString &relative)
+{
+    return QDir(QStringLiteral(ROZEVUZ_TEST_DATA)).filePath(relative);
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Makes a directory refuse new files for as long as it lives. Permissions do
+// not stop root, so as root the directory is made immutable instead.
+class UnwritableDirectory
+{
+public:
+    explicit UnwritableDirectory(const QString &path)
+        : m_path(path)
+    {
+        if (::geteuid() == 0)
+            m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+        else
+            m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UnwritableDirectory()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        else
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    UnwritableDirectory(const UnwritableDirectory &) = delete;
+    UnwritableDirectory &operator=(const UnwritableDirectory &) = delete;
+
+    // False where the file system cannot be made unwritable (the test then skips).
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+};
+
+} // namespace testsupport
