@@ -7,7 +7,6 @@
 
 #include "app_windows.h"
 #include "compose_command.h"
-#include "effects.h"
 #include "gerador.h"
 #include "single_instance.h"
 
@@ -85,8 +84,7 @@ int runWindows(int argc, char **argv)
 
     SingleInstance guard(u"MysampleAppMutex"_s);
     if (!guard.acquire()) {
-        effects::messages().show(MessageIcon::Error, u"Aviso"_s, u"Este programa já está em execução!"_s);
-        guard.askRunningInstanceToRaise();
+        refuseSecondStart(guard);
         return 0;
     }
 

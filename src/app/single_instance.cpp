@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include "effects.h"
+
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -40,23 +42,27 @@ bool SingleInstance::acquire()
         // skips the guard; only a lock held by a live instance stops the start.
         return m_lock.error() != QLockFile::LockFailedError;
     }
-    const QString socketName = QDir(guardDirectory()).filePath(m_name + QStringLiteral(".socket"));
-    QLocalServer::removeServer(socketName);
+    QLocalServer::removeServer(socketPath());
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(socketName);
+    m_server.listen(socketPath());
     return true;
 }
 
 bool SingleInstance::askRunningInstanceToRaise()
 {
     QLocalSocket socket;
-    socket.connectToServer(QDir(guardDirectory()).filePath(m_name + QStringLiteral(".socket")));
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(1000))
         return false;
     socket.write(raiseRequest.data(), raiseRequest.size());
     const bool sent = socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return sent;
+}
+
+QString SingleInstance::socketPath() const
+{
+    return QDir(guardDirectory()).filePath(m_name + QStringLiteral(".socket"));
 }
 
 void SingleInstance::onNewConnection()
@@ -69,4 +75,11 @@ void SingleInstance::onNewConnection()
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     }
+}
+
+void refuseSecondStart(SingleInstance &guard)
+{
+    effects::messages().show(MessageIcon::Error, QStringLiteral("Aviso"),
+                             QStringLiteral("Este programa já está em execução!"));
+    guard.askRunningInstanceToRaise();
 }

@@ -26,8 +26,13 @@ signals:
 
 private:
     void onNewConnection();
+    QString socketPath() const;
 
     QString m_name;
     QLockFile m_lock;
     QLocalServer m_server;
 };
+
+// A second start: the message first, and only then is the running instance
+// asked to come forward. The caller then ends without showing any window.
+void refuseSecondStart(SingleInstance &guard);

@@ -1,0 +1,276 @@
+// The main window as a member meets it: its tabs, its menu and where each
+// item leads, "Último Post", and every tab fitting the fixed window.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_windows.h"
+#include "codigos.h"
+#include "effects.h"
+#include "forum.h"
+#include "gerador.h"
+#include "modal_closer.h"
+#include "navegador.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fixedWindowWithTitle();
+    void opensOnTheGeralTab();
+    void tabs_data();
+    void tabs();
+    void menu();
+    void forumLinks_data();
+    void forumLinks();
+    void lastPostWithoutFile();
+    void lastPostReadsTheWorkingDirectory();
+    void otherWindows_data();
+    void otherWindows();
+    void uploadLeavesTheMainWindowUsable();
+    void everyTabFitsTheWindow();
+
+private:
+    QAction *action(const QString &name) const;
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    RecordingUrlOpener m_urls;
+    RecordingMessageBoxes m_messages;
+    std::unique_ptr<AppWindows> m_windows;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QApplication::setApplicationName(u"Rozevuz id Arurora - Kalvora"_s);
+}
+
+void TestMainWindow::init()
+{
+    m_urls.opened.clear();
+    m_messages.shown.clear();
+    effects::setUrlOpener(&m_urls);
+    effects::setMessageBoxes(&m_messages);
+    QFile::remove(m_dir.filePath(u"tempcod.txt"_s));
+    m_windows = std::make_unique<AppWindows>();
+    m_windows->frm_principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frm_principal));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_windows.reset();
+    effects::setUrlOpener(nullptr);
+    effects::setMessageBoxes(nullptr);
+}
+
+QAction *TestMainWindow::action(const QString &name) const
+{
+    return m_windows->frm_principal->menuBar()->findChild<QAction *>(name);
+}
+
+void TestMainWindow::fixedWindowWithTitle()
+{
+    Tfrm_principal *w = m_windows->frm_principal;
+    QCOMPARE(w->windowTitle(), u"Rozevuz id Arurora - Kalvora"_s);
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(w->centralWidget()->size(), QSize(844, 614));
+}
+
+void TestMainWindow::opensOnTheGeralTab()
+{
+    m_windows.reset();
+    m_windows = std::make_unique<AppWindows>();
+    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    tabs->setCurrentIndex(9);
+    m_windows->frm_principal->show();
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void TestMainWindow::tabs_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("caption");
+    const char *rows[][2] = {{"tbs_geral", "Geral"},       {"tbs_filmes", "Filmes"},     {"tbs_programas", "Programas"},
+                             {"tbs_jogospc", "Jogos"},     {"tbs_musicas", "Músicas"},   {"tbs_shows", "Shows"},
+                             {"tbs_seriados", "Seriados"}, {"tbs_ebooks", "Livros"},     {"tbs_revistas", "Revistas"},
+                             {"TabSheet1", "Notícias"},    {"tbs_portal", "Portal"}};
+    for (int i = 0; i < 11; ++i)
+        QTest::newRow(rows[i][0]) << i << QString::fromUtf8(rows[i][0]) << QString::fromUtf8(rows[i][1]);
+}
+
+void TestMainWindow::tabs()
+{
+    QFETCH(int, index);
+    QFETCH(QString, sheet);
+    QFETCH(QString, caption);
+    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    QCOMPARE(tabs->count(), 11);
+    QCOMPARE(tabs->widget(index)->objectName(), sheet);
+    QCOMPARE(tabs->tabText(index), caption);
+}
+
+void TestMainWindow::menu()
+{
+    const auto captions = [](const QList<QAction *> &actions) {
+        QStringList list;
+        for (const QAction *a : actions)
+            list.append(a->isSeparator() ? u"-"_s : a->objectName() + u'=' + a->text());
+        return list;
+    };
+    QMenuBar *bar = m_windows->frm_principal->menuBar();
+    QCOMPARE(bar->objectName(), u"mnu_principal"_s);
+    QCOMPARE(captions(bar->actions()),
+             QStringList({u"mnu_arquivo=Arquivo"_s, u"mnu_kalvora=Kalvora"_s, u"mnu_pesquisar=Pesquisar"_s,
+                          u"Upload1=Upload"_s, u"mnu_ajuda=Ajuda"_s}));
+    QCOMPARE(captions(bar->actions().at(0)->menu()->actions()),
+             QStringList({u"mnu_ultimopost=Último Post"_s, u"mnu_sair=Sair"_s}));
+    QCOMPARE(captions(bar->actions().at(1)->menu()->actions()),
+             QStringList({u"mnu_kalportal=Kalvora"_s, u"-"_s, u"mnu_kalgeral=1 - Geral"_s,
+                          u"mnu_kalfilmesr=2 - Filmes"_s, u"mnu_kalprogramas=3 - Programas"_s,
+                          u"mnu_kaljogos=4 - Jogos"_s, u"mnu_kalmusicas=5 - Músicas"_s,
+                          u"mnu_kalseriados=6 - Seriados"_s, u"mnu_kaldesenhos=7 - Desenhos"_s,
+                          u"mnu_kaldiversos=8 - Diversos"_s, u"mnu_kalmoderacao=9 - Moderação"_s,
+                          u"mnu_kalgrupos=10 - Grupos"_s, u"N11reaVIP1=11 - Área VIP"_s}));
+    QCOMPARE(captions(bar->actions().at(4)->menu()->actions()),
+             QStringList({u"mnu_ajuda1=Ajuda"_s, u"mnu_sobre=Sobre"_s}));
+    for (QAction *a : bar->findChildren<QAction *>())
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+}
+
+void TestMainWindow::forumLinks_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("portal") << u"mnu_kalportal"_s << QString();
+    const char *rows[][2] = {{"mnu_kalgeral", "256"},    {"mnu_kalfilmesr", "32"},   {"mnu_kalprogramas", "40"},
+                             {"mnu_kaljogos", "36"},     {"mnu_kalmusicas", "62"},   {"mnu_kalseriados", "52"},
+                             {"mnu_kaldesenhos", "91"},  {"mnu_kaldiversos", "80"},  {"mnu_kalmoderacao", "251"},
+                             {"mnu_kalgrupos", "109"},   {"N11reaVIP1", "283"}};
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << u"/index.php?showforum="_s + QString::fromUtf8(row[1]);
+    QTest::newRow("help") << u"mnu_ajuda1"_s << u"/index.php?act=Help"_s;
+}
+
+void TestMainWindow::forumLinks()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, path);
+    action(item)->trigger();
+    QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(forum::baseAddress.toString() + path)});
+    QVERIFY(!m_windows->frm_navegador->isVisible());
+}
+
+void TestMainWindow::lastPostWithoutFile()
+{
+    testsupport::ModalCloser closer;
+    action(u"mnu_ultimopost"_s)->trigger();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.shown.first().icon, MessageIcon::Warning);
+    QCOMPARE(m_messages.shown.first().caption, u"Aviso"_s);
+    QCOMPARE(m_messages.shown.first().text, u"Arquivo Inexistente!"_s);
+    QVERIFY(closer.seen.isEmpty());
+}
+
+void TestMainWindow::lastPostReadsTheWorkingDirectory()
+{
+    // The working directory is not the executable's: the post written there is found.
+    QVERIFY(QDir(m_dir.path()) != QDir(QCoreApplication::applicationDirPath()));
+    QVERIFY(testsupport::writeBytes(m_dir.filePath(u"tempcod.txt"_s), "[b]\xfaltimo[/b]\r\n"_ba));
+    QString shown;
+    testsupport::ModalCloser closer([&shown](QWidget *modal) {
+        shown = modal->findChild<QPlainTextEdit *>(u"mem_codigos"_s)->toPlainText();
+    });
+    action(u"mnu_ultimopost"_s)->trigger();
+    QCOMPARE(closer.seen, QStringList{u"frm_codigos"_s});
+    QCOMPARE(shown, u"[b]último[/b]\n"_s);
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestMainWindow::otherWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("search") << u"mnu_pesquisar"_s << u"frm_pesquisar"_s << u"Pesquisar no fórum..."_s;
+    QTest::newRow("about") << u"mnu_sobre"_s << u"frm_sobre"_s << u"Sobre"_s;
+}
+
+void TestMainWindow::otherWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QString seenTitle;
+    testsupport::ModalCloser closer([&seenTitle](QWidget *modal) { seenTitle = modal->windowTitle(); });
+    action(item)->trigger();
+    QCOMPARE(closer.seen, QStringList{window});
+    QCOMPARE(seenTitle, title);
+}
+
+void TestMainWindow::uploadLeavesTheMainWindowUsable()
+{
+    action(u"Upload1"_s)->trigger();
+    QVERIFY(m_windows->frm_navegador->isVisible());
+    QCOMPARE(m_windows->frm_navegador->windowTitle(), u"Navegador"_s);
+    QVERIFY(!m_windows->frm_navegador->isModal());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(m_urls.opened.isEmpty());
+}
+
+// Nothing on any tab sticks out of the page, is cut short, or covers another
+// control that shows with it.
+void TestMainWindow::everyTabFitsTheWindow()
+{
+    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget *page = tabs->widget(i);
+        QList<QWidget *> shown;
+        for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QString where = page->objectName() + u'/' + child->objectName();
+            QVERIFY2(page->rect().contains(child->geometry()), qPrintable(where + u" sticks out"_s));
+            const auto *label = qobject_cast<QLabel *>(child);
+            if (label && label->pixmap().isNull()) {
+                QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height() + 2,
+                         qPrintable(where + u" is cut short"_s));
+            }
+            if (const auto *button = qobject_cast<QAbstractButton *>(child)) {
+                const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+                QVERIFY2(text.width() + 8 <= button->width() && text.height() <= button->height(),
+                         qPrintable(where + u" is cut short"_s));
+            }
+            if (!child->isHidden())
+                shown.append(child);
+        }
+        for (qsizetype a = 0; a < shown.size(); ++a) {
+            for (qsizetype b = a + 1; b < shown.size(); ++b) {
+                QVERIFY2(!shown[a]->geometry().intersects(shown[b]->geometry()),
+                         qPrintable(page->objectName() + u": "_s + shown[a]->objectName() + u" covers "_s
+                                    + shown[b]->objectName()));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
