@@ -14,6 +14,7 @@
 
 #include "app_windows.h"
 #include "codigos.h"
+#include "decorations.h"
 #include "effects.h"
 #include "forum.h"
 #include "generation.h"
@@ -162,7 +163,7 @@ QWidget *Tfrm_principal::buildGeralTab()
     auto *page = new QWidget(m_tabs);
     auto *logo = new QLabel(page);
     logo->setObjectName(u"img_logo"_s);
-    logo->setPixmap(QPixmap(u":/images/logo.png"_s));
+    logo->setPixmap(rawPixmap(u":/images/logo.rgb"_s));
     logo->setGeometry(10, 8, 816, 130);
     logo->setAlignment(Qt::AlignCenter);
 
@@ -182,7 +183,7 @@ QWidget *Tfrm_principal::buildGeralTab()
 
     auto *fundo = new QLabel(page);
     fundo->setObjectName(u"img_fundo"_s);
-    fundo->setPixmap(QPixmap(u":/images/fundo.png"_s));
+    fundo->setPixmap(rawPixmap(u":/images/fundo.rgb"_s));
     fundo->setGeometry(30, 240, 400, 290);
     fundo->setAlignment(Qt::AlignCenter);
 

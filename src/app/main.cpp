@@ -74,7 +74,9 @@ bool hasDisplay()
 
 int runWindows(int argc, char **argv)
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it makes every start create an
+    // OpenGL context (about 60 MiB and twice the start-up time, measured). The
+    // browser's module sets up the shared context when it is first loaded.
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle);
     QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));

@@ -1,0 +1,27 @@
+// The floor the start-up benchmark compares against: a fixed 844 x 614 window
+// with an eleven-tab page control and a menu bar, and nothing else. It quits
+// as soon as the event loop is idle after the first show, as
+// `rozevuz --quit-after-start` does.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("bare"));
+    for (const char *name : {"Arquivo", "Kalvora", "Pesquisar", "Upload", "Ajuda"})
+        window.menuBar()->addMenu(QString::fromUtf8(name));
+    auto *tabs = new QTabWidget;
+    tabs->setFixedSize(844, 614);
+    for (int i = 0; i < 11; ++i)
+        tabs->addTab(new QWidget, QStringLiteral("Aba %1").arg(i));
+    window.setCentralWidget(tabs);
+    window.setFixedSize(window.sizeHint());
+    window.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
