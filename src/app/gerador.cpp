@@ -143,19 +143,30 @@ void Tfrm_principal::buildTabs()
     m_tabs->setFixedSize(844, 614);
     setCentralWidget(m_tabs);
     for (const SheetInfo &sheet : sheets()) {
-        QWidget *page = nullptr;
-        const TabDef *tab = findTab(sheet.name);
-        if (sheet.name == u"tbs_geral")
-            page = buildGeralTab();
-        else if (tab)
-            page = buildTabPage(*tab, m_tabs);
-        else
-            page = new QWidget(m_tabs);
+        QWidget *page = sheet.name == u"tbs_geral" ? buildGeralTab() : new QWidget(m_tabs);
         page->setObjectName(sheet.name);
-        m_tabs->addTab(page, sheet.caption);
-        if (tab)
-            wireTab(*tab, page);
+        const int index = m_tabs->addTab(page, sheet.caption);
+        if (const TabDef *tab = findTab(sheet.name))
+            m_unbuiltTabs.insert(index, tab);
     }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &Tfrm_principal::buildTab);
+}
+
+void Tfrm_principal::buildTab(int index)
+{
+    const TabDef *tab = m_unbuiltTabs.take(index);
+    if (!tab)
+        return;
+    QWidget *page = m_tabs->widget(index);
+    populateTabPage(*tab, page);
+    wireTab(*tab, page);
+}
+
+void Tfrm_principal::buildAllTabs()
+{
+    const QList<int> indexes = m_unbuiltTabs.keys();
+    for (int index : indexes)
+        buildTab(index);
 }
 
 QWidget *Tfrm_principal::buildGeralTab()

@@ -29,6 +29,10 @@ public:
     // Brings the window back from another start of the program.
     void restoreAndRaise();
 
+    // A content tab's controls are made the first time the tab is shown, so
+    // that start-up pays only for the Geral tab. This makes them all now.
+    void buildAllTabs();
+
 public slots:
     void mnu_ultimopostClick();
     void sairClick();
@@ -51,6 +55,7 @@ private:
     void buildMenu();
     void buildTabs();
     QWidget *buildGeralTab();
+    void buildTab(int index);
     void wireTab(const TabDef &tab, QWidget *page);
     void wireReaction(const TabDef &tab, QWidget *control, const QString &name);
     void generateTopic(const TabDef &tab);
@@ -61,6 +66,7 @@ private:
     TopicBuffer m_buffer;
     const AppWindows *m_windows = nullptr;
     bool m_shownOnce = false;
+    QHash<int, const TabDef *> m_unbuiltTabs;
     // Fields whose exit handler runs when they lose the focus.
     QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
 };

@@ -119,10 +119,8 @@ QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page)
     return order;
 }
 
-QWidget *buildTabPage(const TabDef &tab, QWidget *parent)
+void populateTabPage(const TabDef &tab, QWidget *page)
 {
-    auto *page = new QWidget(parent);
-    page->setObjectName(tab.sheetName);
     QList<QWidget *> order = placeFields(tab.fields, page);
 
     auto *note = new QLabel(tab.noteText, page);
@@ -134,5 +132,6 @@ QWidget *buildTabPage(const TabDef &tab, QWidget *parent)
 
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    return page;
+    for (QWidget *child : std::as_const(order))
+        child->show(); // the page may already be on screen
 }

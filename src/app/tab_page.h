@@ -6,10 +6,10 @@
 
 class QWidget;
 
-// Builds a tab page's controls from its field table: each control at its
+// Fills a tab page with the controls of its field table: each control at its
 // place with its label above, the red asterisks, the "..." upload buttons,
 // the red note and the two buttons at the bottom, in the table's tab order.
-QWidget *buildTabPage(const TabDef &tab, QWidget *parent);
+void populateTabPage(const TabDef &tab, QWidget *page);
 
 // Places the controls of a field table on `page` (the Geral tab uses it for
 // its settings); returns the controls in tab order.

@@ -42,6 +42,7 @@ private slots:
     void otherWindows();
     void uploadLeavesTheMainWindowUsable();
     void everyTabFitsTheWindow();
+    void contentTabsAreMadeWhenFirstShown();
 
 private:
     QAction *action(const QString &name) const;
@@ -270,6 +271,20 @@ void TestMainWindow::everyTabFitsTheWindow()
             }
         }
     }
+}
+
+// Start-up pays only for the Geral tab; a tab's controls exist once it shows.
+void TestMainWindow::contentTabsAreMadeWhenFirstShown()
+{
+    Tfrm_principal *w = m_windows->frm_principal;
+    QVERIFY(w->findChild<QLineEdit *>(u"edt_nick"_s));
+    QVERIFY(!w->findChild<QLineEdit *>(u"edt_nomenot"_s));
+    w->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(9);
+    auto *title = w->findChild<QLineEdit *>(u"edt_nomenot"_s);
+    QVERIFY(title);
+    QVERIFY(title->isVisible());
+    w->buildAllTabs();
+    QCOMPARE(w->findChildren<QLineEdit *>(u"edt_nomenot"_s).size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
