@@ -33,9 +33,11 @@ private slots:
     void badFormFile_data();
     void badFormFile();
     void unwritableOutput();
+    void withoutADisplay();
 
 private:
     Run compose(const QStringList &args);
+    Run rozevuz(const QStringList &args);
     QString formFile(const QByteArray &json);
 
     QTemporaryDir m_dir;
@@ -50,13 +52,18 @@ void TestComposeCommand::init()
 
 Run TestComposeCommand::compose(const QStringList &args)
 {
+    return rozevuz(QStringList{u"compose"_s} + args);
+}
+
+Run TestComposeCommand::rozevuz(const QStringList &args)
+{
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(u"DISPLAY"_s);
     env.remove(u"QT_QPA_PLATFORM"_s);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ROZEVUZ_BINARY), QStringList{u"compose"_s} + args);
+    process.start(QStringLiteral(ROZEVUZ_BINARY), args);
     if (!process.waitForFinished(30000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
@@ -139,6 +146,22 @@ void TestComposeCommand::unwritableOutput()
     run = compose({dataPath(u"news/minimal.json"_s), u"-o"_s, m_dir.filePath(u"no/such/dir/post.txt"_s)});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("post.txt"), run.err.constData());
+}
+
+// Where there is no display, --help and --version still answer and a plain
+// start says why it cannot open its window, in one line.
+void TestComposeCommand::withoutADisplay()
+{
+    Run run = rozevuz({u"--version"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("rozevuz "), run.out.constData());
+    run = rozevuz({u"--help"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("compose"));
+    run = rozevuz({});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("DISPLAY"), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestComposeCommand)
