@@ -1,12 +1,11 @@
 #include "single_instance.h"
 
-#include "effects.h"
-
 #include <QDir>
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include <QFile>
 
 #include <unistd.h>
+
+#include "effects.h"
 
 namespace {
 
@@ -16,65 +15,46 @@ QString guardDirectory()
     return !runtime.isEmpty() && QDir(runtime).exists() ? runtime : QDir::tempPath();
 }
 
-QString userScoped(const QString &key)
+QString requestPath(const QString &base)
 {
-    return key + u'-' + QString::number(::getuid());
+    return base + QStringLiteral(".raise");
 }
-
-constexpr QByteArrayView raiseRequest = "raise\n";
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
-    , m_name(userScoped(key))
-    , m_lock(QDir(guardDirectory()).filePath(m_name + QStringLiteral(".lock")))
+    , m_base(QDir(guardDirectory()).filePath(key + u'-' + QString::number(::getuid())))
+    , m_lock(m_base + QStringLiteral(".lock"))
 {
     // Held for the whole run: never stale by age, only when its process is gone.
     m_lock.setStaleLockTime(0);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        if (!m_watcher.files().contains(path))
+            m_watcher.addPath(path); // replaced rather than written: keep watching
+        emit raiseRequested();
+    });
 }
 
 bool SingleInstance::acquire()
 {
-    if (!m_lock.tryLock(0)) {
-        // A lock that cannot even be written (no such directory, no rights)
-        // skips the guard; only a lock held by a live instance stops the start.
+    if (!m_lock.tryLock(0))
         return m_lock.error() != QLockFile::LockFailedError;
+    QFile request(requestPath(m_base));
+    if (request.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        request.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        request.close();
+        m_watcher.addPath(request.fileName());
     }
-    QLocalServer::removeServer(socketPath());
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(socketPath());
     return true;
 }
 
 bool SingleInstance::askRunningInstanceToRaise()
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(1000))
+    QFile request(requestPath(m_base));
+    if (!request.exists() || !request.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    socket.write(raiseRequest.data(), raiseRequest.size());
-    const bool sent = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return sent;
-}
-
-QString SingleInstance::socketPath() const
-{
-    return QDir(guardDirectory()).filePath(m_name + QStringLiteral(".socket"));
-}
-
-void SingleInstance::onNewConnection()
-{
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().startsWith(QByteArray(raiseRequest.data(), raiseRequest.size())))
-                emit raiseRequested();
-            socket->disconnectFromServer();
-        });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    }
+    return request.write("raise\n") == 6;
 }
 
 void refuseSecondStart(SingleInstance &guard)
