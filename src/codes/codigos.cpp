@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -45,6 +46,17 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &capt
     button->setToolTip(hint);
     button->setGeometry(geometry);
     return button;
+}
+
+// Shrinks the label's font until its text fits `width` pixels, so the whole
+// status text can be read whatever the system font; clipped if it never fits.
+void fitOnOneLine(QLabel *label, int width)
+{
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > width && font.pointSizeF() > 6.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setMinimumWidth(1);
 }
 
 // The rule of the save dialog: a name typed without an extension gets the
@@ -121,10 +133,9 @@ void Tfrm_codigos::buildControls()
     stb_observacao->setSizeGripEnabled(false);
     auto *panel = new QLabel(
         u" Clique no botão Copiar, selecione a seção que abrirá ao lado, a página de criação do tópico será aberta, cole os códigos."_s);
-    // A panel narrower than its text clips it, as a status panel does.
-    panel->setMinimumWidth(1);
     stb_observacao->addWidget(panel, 1);
     stb_observacao->setGeometry(0, 522, 654, 22);
+    fitOnOneLine(panel, width() - 12);
 
     setTabOrder(mem_codigos, btn_copiar);
     setTabOrder(btn_copiar, btn_salvar);
