@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,6 +177,7 @@ void Tfrm_codigos::connectHandlers()
             [this](QTreeWidgetItem *current) { trv_forumChange(current); });
     btn_indice->installEventFilter(this);
     trv_forum->installEventFilter(this);
+    trv_forum->viewport()->installEventFilter(this);
 }
 
 void Tfrm_codigos::showEvent(QShowEvent *event)
@@ -190,6 +192,12 @@ bool Tfrm_codigos::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == btn_indice && event->type() == QEvent::Leave)
         btn_indiceMouseLeave();
+    if (watched == trv_forum->viewport() && event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton) {
+        // A section is chosen by a click; dragging over the index would
+        // otherwise open a page for every node it passes.
+        return true;
+    }
     if (watched == trv_forum && event->type() == QEvent::KeyPress) {
         // Enter in the index would otherwise press the dialog's default button.
         const int key = static_cast<QKeyEvent *>(event)->key();

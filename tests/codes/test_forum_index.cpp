@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -192,6 +194,27 @@ private slots:
         click(node(14));
         const QList<QUrl> expected = {newTopic(42), listing(41), newTopic(42)};
         QCOMPARE(fx->urls.opened, expected);
+    }
+
+    // Only the node under the released click is chosen: dragging over the
+    // index opens no page for every node passed.
+    void draggingOverNodesOpensOnlyThePressedOne()
+    {
+        openWithIndex();
+        for (int parent : {0, 1})
+            node(parent)->setExpanded(true);
+        const QPoint from = tree()->visualItemRect(node(2)).center();
+        const QPoint to = tree()->visualItemRect(node(5)).center();
+        QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, from);
+        for (int y = from.y(); y <= to.y(); y += 4) {
+            const QPointF at(from.x(), y);
+            QMouseEvent move(QEvent::MouseMove, at, tree()->viewport()->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree()->viewport(), &move);
+        }
+        QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(fx->urls.opened, QList<QUrl>{newTopic(292)});
+        QCOMPARE(tree()->currentItem(), node(2));
     }
 
     void selectionAndExpansionSurviveShowings()
