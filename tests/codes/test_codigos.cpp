@@ -139,6 +139,12 @@ private slots:
         QVERIFY(panel);
         QCOMPARE(panel->text(), u" Clique no botão Copiar, selecione a seção que abrirá ao lado, a página de "
                                 u"criação do tópico será aberta, cole os códigos."_s);
+
+        // The whole text can be read on the window's one line.
+        open("post\r\n");
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->width() < fx->window->width());
+        QVERIFY(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) <= panel->width());
     }
 
     void showDecodesTheTopicFile()
