@@ -1,15 +1,92 @@
 #include "codigos.h"
 
+#include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTreeWidget>
 
+#include "colors.h"
 #include "effects.h"
-#include "memo_text.h"
+#include "forum.h"
+#include "forum_index.h"
 #include "publish.h"
 #include "text_codec.h"
 #include "text_file.h"
+#include "topic_buffer.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The memo is 652 pixels wide alone and 500 beside the 150-pixel index.
+constexpr int memoWideWidth = 652;
+constexpr int memoNarrowWidth = 500;
+constexpr int indexWidth = 150;
+constexpr int areaTop = 24;
+constexpr int areaHeight = 454;
+
+const QString saveFilter = u"Arquivo de Texto (*.txt)"_s;
+const QString saveSuffix = u"txt"_s;
+
+QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint,
+                       const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setGeometry(geometry);
+    return button;
+}
+
+// Shrinks the label's font until its text fits `width` pixels, so the whole
+// status text can be read whatever the system font; clipped if it never fits.
+void fitOnOneLine(QLabel *label, int width)
+{
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > width && font.pointSizeF() > 6.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setMinimumWidth(1);
+}
+
+// The rule of the save dialog: a name typed without an extension gets the
+// default one. Applied here too, since a native dialog may not apply it.
+QString withDefaultSuffix(const QString &fileName)
+{
+    if (QFileInfo(fileName).fileName().contains(u'.'))
+        return fileName;
+    return fileName + u'.' + saveSuffix;
+}
+
+// Any line break of the file ends a line of the memo.
+QString withLfBreaks(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// Writes the memo's lines in the format of tempcod.txt. Returns the message
+// for the error box, or an empty string when the file was written.
+QString writeCodes(const QString &fileName, const QString &text)
+{
+    TopicBuffer buffer;
+    buffer.addAllLines(text);
+    return writeFileAtomically(fileName, buffer.bytes());
+}
+
+} // namespace
 
 Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -17,19 +94,117 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     setObjectName(u"frm_codigos"_s);
     setWindowTitle(u"Vevoruv de Códigos"_s);
     setFixedSize(654, 544);
-    auto *label = new QLabel(u"Códigos:"_s, this);
-    label->setObjectName(u"lbl_codigos"_s);
-    label->setGeometry(8, 6, 200, 16);
+    buildControls();
+    buildForumIndex();
+    connectHandlers();
+}
+
+void Tfrm_codigos::buildControls()
+{
+    lbl_codigos = new QLabel(u"Códigos:"_s, this);
+    lbl_codigos->setObjectName(u"lbl_codigos"_s);
+    lbl_codigos->setGeometry(8, 5, 200, 16);
+
+    btn_indice = addButton(this, u"btn_indice"_s, u"Indice"_s,
+                           u"Mostra o indice do fórum para criar o tópico"_s, QRect(594, 1, 58, 21));
+    // Reachable with Tab, but a click leaves the focus where it was.
+    btn_indice->setFocusPolicy(Qt::TabFocus);
+
     mem_codigos = new QPlainTextEdit(this);
     mem_codigos->setObjectName(u"mem_codigos"_s);
     mem_codigos->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mem_codigos->setGeometry(1, 24, 652, 440);
+    mem_codigos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mem_codigos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mem_codigos->setTabChangesFocus(true);
+    mem_codigos->setGeometry(1, areaTop, memoWideWidth, areaHeight);
+    lbl_codigos->setBuddy(mem_codigos);
+
+    trv_forum = new QTreeWidget(this);
+    trv_forum->setObjectName(u"trv_forum"_s);
+    trv_forum->setGeometry(1 + memoNarrowWidth + 2, areaTop, indexWidth, areaHeight);
+    trv_forum->setHidden(true);
+
+    btn_copiar = addButton(this, u"btn_copiar"_s, u"Copiar"_s, u"Copiar Códigos"_s, QRect(8, 487, 90, 27));
+    btn_salvar = addButton(this, u"btn_salvar"_s, u"Salvar"_s, u"Salvar os Códigos em texto"_s,
+                           QRect(106, 487, 90, 27));
+    btn_fechar = addButton(this, u"btn_fechar"_s, u"Fechar"_s, u"Fechar"_s, QRect(556, 487, 90, 27));
+
+    stb_observacao = new QStatusBar(this);
+    stb_observacao->setObjectName(u"stb_observacao"_s);
+    stb_observacao->setSizeGripEnabled(false);
+    auto *panel = new QLabel(
+        u" Clique no botão Copiar, selecione a seção que abrirá ao lado, a página de criação do tópico será aberta, cole os códigos."_s);
+    stb_observacao->addWidget(panel, 1);
+    stb_observacao->setGeometry(0, 522, 654, 22);
+    fitOnOneLine(panel, width() - 12);
+
+    setTabOrder(mem_codigos, btn_copiar);
+    setTabOrder(btn_copiar, btn_salvar);
+    setTabOrder(btn_salvar, btn_fechar);
+    setTabOrder(btn_fechar, btn_indice);
+    setTabOrder(btn_indice, trv_forum);
+}
+
+void Tfrm_codigos::buildForumIndex()
+{
+    trv_forum->setColumnCount(1);
+    trv_forum->setHeaderHidden(true);
+    // Long names scroll sideways instead of being cut short.
+    trv_forum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    trv_forum->header()->setStretchLastSection(false);
+    trv_forum->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    // parents[d] is the latest node at depth d + 1.
+    QList<QTreeWidgetItem *> parents;
+    const QList<ForumIndexNode> &nodes = forumIndex();
+    for (qsizetype number = 0; number < nodes.size(); ++number) {
+        const ForumIndexNode &node = nodes.at(number);
+        parents.resize(node.level - 1);
+        auto *item = parents.isEmpty() ? new QTreeWidgetItem(trv_forum) : new QTreeWidgetItem(parents.last());
+        item->setText(0, node.text);
+        item->setData(0, Qt::UserRole, int(number));
+        parents.append(item);
+    }
+}
+
+void Tfrm_codigos::connectHandlers()
+{
+    connect(btn_copiar, &QPushButton::clicked, this, &Tfrm_codigos::btn_copiarClick);
+    connect(btn_salvar, &QPushButton::clicked, this, &Tfrm_codigos::btn_salvarClick);
+    connect(btn_fechar, &QPushButton::clicked, this, &Tfrm_codigos::btn_fecharClick);
+    connect(btn_indice, &QPushButton::clicked, this, &Tfrm_codigos::btn_indiceClick);
+    connect(trv_forum, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { trv_forumChange(current); });
+    btn_indice->installEventFilter(this);
+    trv_forum->installEventFilter(this);
+    trv_forum->viewport()->installEventFilter(this);
 }
 
 void Tfrm_codigos::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored from the task bar is not shown anew.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool Tfrm_codigos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == btn_indice && event->type() == QEvent::Leave)
+        btn_indiceMouseLeave();
+    if (watched == trv_forum->viewport() && event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton) {
+        // A section is chosen by a click; dragging over the index would
+        // otherwise open a page for every node it passes.
+        return true;
+    }
+    if (watched == trv_forum && event->type() == QEvent::KeyPress) {
+        // Enter in the index would otherwise press the dialog's default button.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_codigos::FormShow()
@@ -37,10 +212,91 @@ void Tfrm_codigos::FormShow()
     QString error;
     const QByteArray bytes = readWholeFile(topicFileName.toString(), &error);
     if (!error.isEmpty()) {
+        // The window still opens, on the text and layout it had.
         showErrorBox(error);
         return;
     }
-    QString text = textcodec::decode(bytes);
-    text.replace(u"\r\n"_s, u"\n"_s);
-    mem_codigos->setPlainText(text);
+    mem_codigos->setPlainText(withLfBreaks(textcodec::decode(bytes)));
+    mem_codigos->resize(memoWideWidth, mem_codigos->height());
+    trv_forum->hide();
+}
+
+void Tfrm_codigos::btn_copiarClick()
+{
+    mem_codigos->selectAll();
+    QGuiApplication::clipboard()->setText(memoText());
+    effects::messages().show(MessageIcon::Warning, u"Aviso"_s,
+                             u"Códigos copiado!\r\nSelecione a seção ao lado, crie o tópico e cole os códigos."_s);
+    showIndex();
+    trv_forum->setFocus(Qt::OtherFocusReason);
+    if (!trv_forum->currentItem())
+        trv_forum->setCurrentItem(trv_forum->topLevelItem(0));
+}
+
+void Tfrm_codigos::btn_salvarClick()
+{
+    const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, svd_codigosFileName,
+                                                         saveFilter, saveSuffix);
+    svd_codigosFileName = chosen.isEmpty() ? QString() : withDefaultSuffix(chosen);
+    if (svd_codigosFileName.isEmpty())
+        return;
+    if (QFileInfo::exists(svd_codigosFileName)
+        && !effects::messages().confirm(u"Confirmação"_s, u"Deseja Substituir o arquivo?"_s)) {
+        svd_codigosFileName.clear();
+        return;
+    }
+    const QString error = writeCodes(svd_codigosFileName, memoText());
+    if (!error.isEmpty()) {
+        // The name stays, so the member can correct it in the next save.
+        showErrorBox(error);
+        return;
+    }
+    effects::messages().show(MessageIcon::Information, u"Informação"_s, u"Arquivo Salvo!"_s);
+    svd_codigosFileName.clear();
+}
+
+void Tfrm_codigos::btn_fecharClick()
+{
+    close();
+}
+
+void Tfrm_codigos::btn_indiceClick()
+{
+    showIndex();
+    paintHighlight(trv_forum, true);
+}
+
+void Tfrm_codigos::btn_indiceMouseLeave()
+{
+    paintHighlight(trv_forum, false);
+}
+
+void Tfrm_codigos::trv_forumChange(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    // A node made current without a selection (the index taking the focus)
+    // counts as selected, as it looks to the member.
+    if (!node->isSelected())
+        node->setSelected(true);
+    const QString &path = forumIndex().at(node->data(0, Qt::UserRole).toInt()).path;
+    if (!path.isEmpty())
+        forum::open(path);
+}
+
+void Tfrm_codigos::showIndex()
+{
+    mem_codigos->resize(memoNarrowWidth, mem_codigos->height());
+    trv_forum->show();
+}
+
+QString Tfrm_codigos::memoText() const
+{
+    // toPlainText() would turn no-break spaces into plain ones; the post keeps them.
+    QString text = mem_codigos->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
 }

@@ -2,9 +2,16 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// The codes window: shows the post just published so the member can copy it.
+// The codes window: shows the post just published so the member can copy or
+// save it, and the forum index that opens the chosen section's new-topic page.
+// Created once; the index keeps its selection and expansion between showings.
 class Tfrm_codigos : public QDialog
 {
     Q_OBJECT
@@ -14,9 +21,33 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void buildControls();
+    void buildForumIndex();
+    void connectHandlers();
 
+    void FormShow();
+    void btn_copiarClick();
+    void btn_salvarClick();
+    void btn_fecharClick();
+    void btn_indiceClick();
+    void btn_indiceMouseLeave();
+    void trv_forumChange(QTreeWidgetItem *node);
+
+    void showIndex();
+    QString memoText() const;
+
+    QLabel *lbl_codigos = nullptr;
     QPlainTextEdit *mem_codigos = nullptr;
+    QPushButton *btn_copiar = nullptr;
+    QPushButton *btn_salvar = nullptr;
+    QPushButton *btn_fechar = nullptr;
+    QPushButton *btn_indice = nullptr;
+    QTreeWidget *trv_forum = nullptr;
+    QStatusBar *stb_observacao = nullptr;
+    // The save dialog's file name: the start of the next save. Cleared after a
+    // save and after a declined overwrite; kept after a failed write.
+    QString svd_codigosFileName;
 };

@@ -1,0 +1,129 @@
+// How long the codes window takes to open on a big post, and to copy and save
+// it. Prints milliseconds per step; asserts nothing.
+//
+//   build/bench/bench_codes_window [RUNS]      (offscreen unless a display is chosen)
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "codigos.h"
+#include "effects.h"
+#include "text_codec.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A post of about `size` bytes made of lines like the ones the generators write.
+QByteArray postOfSize(qsizetype size)
+{
+    const QList<QByteArray> lines = {
+        "[td2col][b]Informa\xe7\xf5\x65s do Arquivo[/b][/td2col]",
+        "[tdkv]Tamanho:[/tdkv][tdkv]700 MB[/tdkv]",
+        "[tdkv]V\xed" "deo:[/tdkv][tdkv]XviD 1.1.2 - 640x272 - 23,976 fps[/tdkv]",
+        "[shot]http://i123.tinypic.com/abcdef.jpg[/shot]",
+        "Sinopse: uma hist\xf3" "ria de a\xe7\xe3o e ver\xe3o na cidade, com \x93" "aspas\x94 e \x80.",
+        "",
+    };
+    QByteArray post;
+    post.reserve(size + 128);
+    for (qsizetype i = 0; post.size() < size; ++i)
+        post += lines.at(i % lines.size()) + "\r\n";
+    return post;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double timeMs(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char *what, qsizetype size, const QList<double> &runs)
+{
+    std::printf("%-28s %6.1f MB  median %8.1f ms  min %8.1f ms  max %8.1f ms  (%lld runs)\n", what,
+                double(size) / (1024.0 * 1024.0), median(runs), *std::min_element(runs.begin(), runs.end()),
+                *std::max_element(runs.begin(), runs.end()), static_cast<long long>(runs.size()));
+}
+
+void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &dir)
+{
+    QFile file(dir + u"/tempcod.txt"_s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(postOfSize(size)) < 0)
+        qFatal("cannot write tempcod.txt");
+    file.close();
+
+    RecordingMessageBoxes messages;
+    RecordingFileDialogs dialogs;
+    effects::setMessageBoxes(&messages);
+    effects::setFileDialogs(&dialogs);
+    auto *copy = window.findChild<QPushButton *>(u"btn_copiar"_s);
+    auto *save = window.findChild<QPushButton *>(u"btn_salvar"_s);
+
+    QList<double> shown, copied, saved;
+    for (int run = 0; run < runs; ++run) {
+        window.hide();
+        QCoreApplication::processEvents();
+        // Shown: the file loaded, the window painted, its events handled.
+        shown.append(timeMs([&] {
+            window.show();
+            window.repaint();
+            QCoreApplication::processEvents();
+        }));
+        copied.append(timeMs([&] { copy->click(); }));
+        dialogs.answers = {dir + u"/saved.txt"_s};
+        messages.answers = {true};
+        saved.append(timeMs([&] { save->click(); }));
+    }
+    // Where the opening goes: decoding the file, and filling a bare memo.
+    QList<double> decoded, filled;
+    const QByteArray bytes = postOfSize(size);
+    QPlainTextEdit memo;
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    for (int run = 0; run < runs; ++run) {
+        QString text;
+        decoded.append(timeMs([&] { text = textcodec::decode(bytes); }));
+        filled.append(timeMs([&] { memo.setPlainText(text); }));
+    }
+    report("open window (time to shown)", size, shown);
+    report("  of which: decode", size, decoded);
+    report("  of which: memo setPlainText", size, filled);
+    report("Copiar", size, copied);
+    report("Salvar (over an existing)", size, saved);
+    effects::setMessageBoxes(nullptr);
+    effects::setFileDialogs(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    Tfrm_codigos window; // created once, as the program does
+    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(10) << 20})
+        benchSize(window, size, runs, dir.path());
+    return 0;
+}
