@@ -43,19 +43,7 @@ MemoryForm filledMovieForm()
 
 VideoFixture movieFields(const MemoryForm &form)
 {
-    const VideoInfoTargets &t = movieTargets();
-    return {QString(), form.text(t.size), form.text(t.videoCodec), form.text(t.audioCodec), form.text(t.resolution),
-            form.text(t.frameRate)};
-}
-
-void compareFields(const MemoryForm &form, const VideoFixture &expected)
-{
-    const VideoFixture actual = movieFields(form);
-    QCOMPARE(actual.size, expected.size);
-    QCOMPARE(actual.videoCodec, expected.videoCodec);
-    QCOMPARE(actual.audioCodec, expected.audioCodec);
-    QCOMPARE(actual.resolution, expected.resolution);
-    QCOMPARE(actual.frameRate, expected.frameRate);
+    return fieldsOf(form, movieTargets());
 }
 
 MediaInfoLibrary loadOrFail(const QString &fileName)
@@ -130,26 +118,18 @@ private slots:
 
     void loadFails_data()
     {
-        QTest::addColumn<QString>("fileName");
-        QTest::newRow("no such file") << u"/nonexistent/folder/libmediainfo.so.0"_s;
-        QTest::newRow("no such library") << u"libmediainfo-absent.so.0"_s;
-        QTest::newRow("plain MediaInfo_Get missing") << u"" FAKE_MEDIAINFO_NO_PLAIN_GET ""_s;
-        QTest::newRow("8-bit MediaInfoA_Inform missing") << u"" FAKE_MEDIAINFO_NO_8BIT_INFORM ""_s;
-        QTest::newRow("list MediaInfoList_Count_Get missing") << u"" FAKE_MEDIAINFO_NO_LIST_COUNT ""_s;
+        addUnusableLibraryRows();
     }
 
     void loadFails()
     {
-        QFETCH(QString, fileName);
-        QVERIFY(!MediaInfoLibrary::load(fileName).has_value());
+        QFETCH(QString, library);
+        QVERIFY(!MediaInfoLibrary::load(library).has_value());
     }
 
     void fillsFromRealFile_data()
     {
-        QTest::addColumn<VideoFixture>("fixture");
-        QTest::newRow("video and audio") << videoWithAudio();
-        QTest::newRow("video only: no audio codec") << videoOnly();
-        QTest::newRow("audio only: no video codec, frame rate, \" x \"") << audioOnly();
+        addVideoFixtureRows();
     }
 
     void fillsFromRealFile()
@@ -158,7 +138,7 @@ private slots:
         const MediaInfoLibrary library = loadOrFail(MediaInfoLibrary::defaultFileName());
         MemoryForm form = filledMovieForm();
         QVERIFY(fillVideoInfo(library, fixture.path, movieTargets(), form));
-        compareFields(form, fixture);
+        COMPARE_VIDEO_FIELDS(movieFields(form), fixture);
         // The codec texts are written as they come; no item of the lists is chosen,
         // not even "XviD", which is one of them.
         QCOMPARE(form.selectedIndex(movieTargets().videoCodec), -1);
@@ -175,7 +155,7 @@ private slots:
         const MediaInfoLibrary library = loadOrFail(MediaInfoLibrary::defaultFileName());
         MemoryForm form = filledMovieForm();
         QVERIFY(fillVideoInfo(library, path, movieTargets(), form));
-        compareFields(form, videoWithAudio());
+        COMPARE_VIDEO_FIELDS(movieFields(form), videoWithAudio());
         QCOMPARE(std::string(std::setlocale(LC_CTYPE, nullptr)), localeBefore);
     }
 
@@ -187,7 +167,7 @@ private slots:
         const QString path = u"/videos/vídeo ação.avi"_s;
         QVERIFY(fillVideoInfo(library, path, movieTargets(), form));
         QCOMPARE(fakeCalls(), fakeCallsFor(path));
-        compareFields(form, fakeAnswers());
+        COMPARE_VIDEO_FIELDS(movieFields(form), fakeAnswers());
     }
 
     void fileTheLibraryCannotOpenChangesNothing()
@@ -198,7 +178,7 @@ private slots:
         const VideoFixture before = movieFields(form);
         const QString path = u"/videos/fail-open.avi"_s;
         QVERIFY(!fillVideoInfo(library, path, movieTargets(), form));
-        compareFields(form, before);
+        COMPARE_VIDEO_FIELDS(movieFields(form), before);
         QCOMPARE(form.selectedIndex(movieTargets().videoCodec), 2);
         QCOMPARE(fakeCalls(), (QStringList{u"New"_s, u"Option Legacy 1"_s, u"Open "_s + path, u"Close"_s, u"Delete"_s}));
     }
@@ -241,8 +221,6 @@ private slots:
         QCOMPARE(fakeCalls(), expectedCalls);
     }
 };
-
-Q_DECLARE_METATYPE(VideoFixture)
 
 QTEST_GUILESS_MAIN(TestVideoInfo)
 #include "test_video_info.moc"

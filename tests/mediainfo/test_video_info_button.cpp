@@ -62,12 +62,6 @@ QWidget *buildVideoTabs()
     return root;
 }
 
-VideoFixture fieldsOf(const Form &form, const VideoInfoTargets &tab)
-{
-    return {QString(), form.text(tab.size), form.text(tab.videoCodec), form.text(tab.audioCodec),
-            form.text(tab.resolution), form.text(tab.frameRate)};
-}
-
 void typeInto(Form &form, const VideoInfoTargets &tab)
 {
     form.setText(tab.size, u"700 MB"_s);
@@ -76,17 +70,6 @@ void typeInto(Form &form, const VideoInfoTargets &tab)
     form.setText(tab.resolution, u"640 x 480"_s);
     form.setText(tab.frameRate, u"29.97"_s);
 }
-
-#define COMPARE_FIELDS(actualFields, expectedFields)                                                              \
-    do {                                                                                                          \
-        const VideoFixture a = (actualFields);                                                                    \
-        const VideoFixture e = (expectedFields);                                                                  \
-        QCOMPARE(a.size, e.size);                                                                                 \
-        QCOMPARE(a.videoCodec, e.videoCodec);                                                                     \
-        QCOMPARE(a.audioCodec, e.audioCodec);                                                                     \
-        QCOMPARE(a.resolution, e.resolution);                                                                     \
-        QCOMPARE(a.frameRate, e.frameRate);                                                                       \
-    } while (false)
 
 // A form whose video codec field cannot be written.
 class FailingForm : public MemoryForm
@@ -147,10 +130,7 @@ private slots:
 
     void fillsTheTabFromTheChosenFile_data()
     {
-        QTest::addColumn<VideoFixture>("fixture");
-        QTest::newRow("video and audio") << videoWithAudio();
-        QTest::newRow("video only") << videoOnly();
-        QTest::newRow("audio only") << audioOnly();
+        addVideoFixtureRows();
     }
 
     void fillsTheTabFromTheChosenFile()
@@ -160,7 +140,7 @@ private slots:
         VideoInfoButtons buttons;
         m_dialogs->answers = {fixture.path};
         buttons.press(movie(), *m_form, m_root);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), fixture);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), fixture);
         // The drop-downs show the codec as text and no longer have an item chosen,
         // even when the text equals an item ("XviD").
         QCOMPARE(m_form->selectedIndex(movie().videoCodec), -1);
@@ -175,7 +155,7 @@ private slots:
         VideoInfoButtons buttons;
         buttons.press(movie(), *m_form, m_root);
         QCOMPARE(m_dialogs->calls.size(), 1);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), before);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), before);
         QCOMPARE(m_form->selectedIndex(movie().videoCodec), 3);
     }
 
@@ -185,7 +165,7 @@ private slots:
         m_dialogs->answers = {videoWithAudio().path};
         buttons.press(movie(), *m_form, m_root);
         buttons.press(series(), *m_form, m_root); // cancelled
-        COMPARE_FIELDS(fieldsOf(*m_form, series()), videoWithAudio());
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, series()), videoWithAudio());
         QCOMPARE(buttons.lastFile(), videoWithAudio().path);
     }
 
@@ -196,7 +176,7 @@ private slots:
         buttons.press(movie(), *m_form, m_root);
         typeInto(*m_form, movie());
         buttons.press(movie(), *m_form, m_root); // cancelled: the same file again
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), videoOnly());
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), videoOnly());
         QCOMPARE(m_form->selectedIndex(movie().videoCodec), -1);
     }
 
@@ -216,20 +196,16 @@ private slots:
         m_dialogs->answers = {videoOnly().path, name};
         buttons.press(series(), *m_form, m_root);
         buttons.press(movie(), *m_form, m_root);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), before);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), before);
         // The name replaced the earlier file: a cancelled press does nothing either.
         QCOMPARE(buttons.lastFile(), name);
         buttons.press(movie(), *m_form, m_root);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), before);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), before);
     }
 
     void missingOrIncompleteLibraryDoesNothing_data()
     {
-        QTest::addColumn<QString>("library");
-        QTest::newRow("missing") << u"/nonexistent/folder/libmediainfo.so.0"_s;
-        QTest::newRow("no plain MediaInfo_Get") << u"" FAKE_MEDIAINFO_NO_PLAIN_GET ""_s;
-        QTest::newRow("no 8-bit MediaInfoA_Inform") << u"" FAKE_MEDIAINFO_NO_8BIT_INFORM ""_s;
-        QTest::newRow("no list MediaInfoList_Count_Get") << u"" FAKE_MEDIAINFO_NO_LIST_COUNT ""_s;
+        addUnusableLibraryRows();
     }
 
     void missingOrIncompleteLibraryDoesNothing()
@@ -240,7 +216,7 @@ private slots:
         VideoInfoButtons buttons(library);
         m_dialogs->answers = {videoWithAudio().path};
         buttons.press(movie(), *m_form, m_root);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), before);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), before);
         QCOMPARE(m_form->selectedIndex(movie().videoCodec), 3);
     }
 
@@ -250,7 +226,7 @@ private slots:
         VideoInfoButtons buttons(u"" FAKE_MEDIAINFO_COMPLETE ""_s);
         m_dialogs->answers = {videoWithAudio().path};
         buttons.press(movie(), *m_form, m_root);
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), fakeAnswers());
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), fakeAnswers());
     }
 
     void busyCursorWhileTheFieldsAreFilled()
@@ -298,11 +274,11 @@ private slots:
 
         m_dialogs->answers = {audioOnly().path};
         QTest::mouseClick(m_root->findChild<QPushButton *>(series().button), Qt::LeftButton);
-        COMPARE_FIELDS(fieldsOf(*m_form, series()), audioOnly());
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), movieBefore);
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, series()), audioOnly());
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), movieBefore);
 
         QTest::mouseClick(m_root->findChild<QPushButton *>(movie().button), Qt::LeftButton); // cancelled
-        COMPARE_FIELDS(fieldsOf(*m_form, movie()), audioOnly());
+        COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), audioOnly());
         QCOMPARE(m_dialogs->calls.size(), 2);
     }
 
@@ -312,8 +288,6 @@ private:
     QWidget *m_root = nullptr;
     WidgetForm *m_form = nullptr;
 };
-
-Q_DECLARE_METATYPE(VideoFixture)
 
 QTEST_MAIN(TestVideoInfoButton)
 #include "test_video_info_button.moc"
