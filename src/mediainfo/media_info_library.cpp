@@ -5,9 +5,9 @@
 #include <QLibrary>
 
 #ifndef _WIN32
-#include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <locale.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -23,7 +23,8 @@ constexpr int searchByName = 0;
 // The library turns a wide file name into the bytes of the current 8-bit
 // locale before it opens the file. Qt always writes file names in UTF-8, so
 // under a non-UTF-8 locale (LANG=C, say) a name with accents would be lost
-// on the way; for the moment of the open the library gets UTF-8 as well.
+// on the way; for the moment of the open the library gets UTF-8 as well. Only
+// this thread's character type changes, and only for that moment.
 class Utf8FileNames
 {
 public:
@@ -31,20 +32,29 @@ public:
     {
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
             return;
-        m_previous = std::setlocale(LC_CTYPE, nullptr);
-        m_switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+        locale_t current = duplocale(uselocale(locale_t(nullptr)));
+        if (!current)
+            return;
+        m_utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
+        if (!m_utf8) {
+            freelocale(current);
+            return;
+        }
+        m_previous = uselocale(m_utf8);
     }
     ~Utf8FileNames()
     {
-        if (m_switched)
-            std::setlocale(LC_CTYPE, m_previous.c_str());
+        if (!m_utf8)
+            return;
+        uselocale(m_previous);
+        freelocale(m_utf8);
     }
     Utf8FileNames(const Utf8FileNames &) = delete;
     Utf8FileNames &operator=(const Utf8FileNames &) = delete;
 
 private:
-    std::string m_previous;
-    bool m_switched = false;
+    locale_t m_utf8 = nullptr;
+    locale_t m_previous = nullptr;
 };
 #else
 // Windows hands wide file names to the system as they are.

@@ -1,5 +1,6 @@
 // Loading the MediaInfo library and filling a tab's fields from a video file.
 #include <clocale>
+#include <locale.h>
 #include <string>
 
 #include <QFile>
@@ -150,13 +151,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"vídeo ação.avi"_s);
         QVERIFY(QFile::copy(videoWithAudio().path, path));
+        // Under a non-UTF-8 locale (the test runs under C too) the name still arrives.
         const std::string localeBefore = std::setlocale(LC_CTYPE, nullptr);
+        const locale_t threadLocaleBefore = uselocale(locale_t(nullptr));
 
         const MediaInfoLibrary library = loadOrFail(MediaInfoLibrary::defaultFileName());
         MemoryForm form = filledMovieForm();
         QVERIFY(fillVideoInfo(library, path, movieTargets(), form));
         COMPARE_VIDEO_FIELDS(movieFields(form), videoWithAudio());
         QCOMPARE(std::string(std::setlocale(LC_CTYPE, nullptr)), localeBefore);
+        QCOMPARE(uselocale(locale_t(nullptr)), threadLocaleBefore);
     }
 
     void callsTheLibraryInOrder()
