@@ -101,6 +101,7 @@ Tfrm_principal::Tfrm_principal(QWidget *parent)
     setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
     buildMenu();
     buildTabs();
+    m_videoInfo.connectButtons(m_tabs, m_form);
     setFixedSize(sizeHint());
 }
 

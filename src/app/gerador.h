@@ -5,6 +5,7 @@
 #include <QPair>
 
 #include "topic_buffer.h"
+#include "video_info_button.h"
 #include "widget_form.h"
 
 class QComboBox;
@@ -64,6 +65,8 @@ private:
     QTabWidget *m_tabs = nullptr;
     WidgetForm m_form;
     TopicBuffer m_buffer;
+    // The video tabs' "Obter Informações do Video" buttons and their shared last file.
+    VideoInfoButtons m_videoInfo;
     const AppWindows *m_windows = nullptr;
     bool m_shownOnce = false;
     QHash<int, const TabDef *> m_unbuiltTabs;

@@ -1,0 +1,156 @@
+#include "media_info_library.h"
+
+#include <string>
+
+#include <QLibrary>
+
+#ifndef _WIN32
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Info kind 1 asks for the answer as text; search kind 0 looks the parameter
+// up by its name.
+constexpr int infoText = 1;
+constexpr int searchByName = 0;
+
+#ifndef _WIN32
+// The library turns a wide file name into the bytes of the current 8-bit
+// locale before it opens the file. Qt always writes file names in UTF-8, so
+// under a non-UTF-8 locale (LANG=C, say) a name with accents would be lost
+// on the way; for the moment of the open the library gets UTF-8 as well. Only
+// this thread's character type changes, and only for that moment.
+class Utf8FileNames
+{
+public:
+    Utf8FileNames()
+    {
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+            return;
+        locale_t current = duplocale(uselocale(locale_t(nullptr)));
+        if (!current)
+            return;
+        m_utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", current);
+        if (!m_utf8) {
+            freelocale(current);
+            return;
+        }
+        m_previous = uselocale(m_utf8);
+    }
+    ~Utf8FileNames()
+    {
+        if (!m_utf8)
+            return;
+        uselocale(m_previous);
+        freelocale(m_utf8);
+    }
+    Utf8FileNames(const Utf8FileNames &) = delete;
+    Utf8FileNames &operator=(const Utf8FileNames &) = delete;
+
+private:
+    locale_t m_utf8 = nullptr;
+    locale_t m_previous = nullptr;
+};
+#else
+// Windows hands wide file names to the system as they are.
+struct Utf8FileNames
+{
+};
+#endif
+
+template <typename Function>
+bool resolveInto(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+} // namespace
+
+QString MediaInfoLibrary::defaultFileName()
+{
+#ifdef _WIN32
+    return u"MediaInfo.DLL"_s;
+#elif defined(__APPLE__)
+    return u"libmediainfo.0.dylib"_s;
+#else
+    return u"libmediainfo.so.0"_s;
+#endif
+}
+
+const QStringList &MediaInfoLibrary::requiredEntryPoints()
+{
+    static const QStringList names = [] {
+        static const QStringList operations = {
+            u"New"_s,    u"Delete"_s, u"Open"_s,   u"Close"_s,     u"Inform"_s,
+            u"GetI"_s,   u"Get"_s,    u"Option"_s, u"State_Get"_s, u"Count_Get"_s,
+        };
+        QStringList all;
+        for (const QString &variant : {u"MediaInfo_"_s, u"MediaInfoA_"_s, u"MediaInfoList_"_s}) {
+            for (const QString &operation : operations)
+                all.append(variant + operation);
+        }
+        return all;
+    }();
+    return names;
+}
+
+std::optional<MediaInfoLibrary> MediaInfoLibrary::load(const QString &fileName)
+{
+    QLibrary library(fileName);
+    if (!library.load())
+        return std::nullopt;
+    for (const QString &name : requiredEntryPoints()) {
+        if (!library.resolve(name.toLatin1().constData())) {
+            library.unload();
+            return std::nullopt;
+        }
+    }
+    MediaInfoLibrary loaded;
+    const bool resolved = resolveInto(library, "MediaInfo_New", loaded.m_new)
+                          && resolveInto(library, "MediaInfo_Open", loaded.m_open)
+                          && resolveInto(library, "MediaInfo_Option", loaded.m_option)
+                          && resolveInto(library, "MediaInfo_Get", loaded.m_get)
+                          && resolveInto(library, "MediaInfo_Close", loaded.m_close)
+                          && resolveInto(library, "MediaInfo_Delete", loaded.m_delete);
+    // The QLibrary goes out of scope without unloading: the entry points stay valid.
+    return resolved ? std::optional(loaded) : std::nullopt;
+}
+
+MediaInfoFile::MediaInfoFile(const MediaInfoLibrary &library, const QString &path)
+    : m_library(library)
+{
+    m_handle = m_library.m_new();
+    if (!m_handle)
+        return;
+    // Recent versions of the library answer the classic codec names
+    // ("Codec/String": "XviD", "AC3") only in legacy mode; older ones ignore
+    // the option.
+    m_library.m_option(m_handle, L"Legacy", L"1");
+    const std::wstring name = path.toStdWString();
+    const Utf8FileNames utf8;
+    m_opened = m_library.m_open(m_handle, name.c_str()) != 0;
+}
+
+MediaInfoFile::~MediaInfoFile()
+{
+    if (!m_handle)
+        return;
+    m_library.m_close(m_handle);
+    m_library.m_delete(m_handle);
+}
+
+std::optional<QString> MediaInfoFile::get(MediaInfoLibrary::Stream stream, const QString &parameter) const
+{
+    const std::wstring name = parameter.toStdWString();
+    const wchar_t *answer = m_library.m_get(m_handle, static_cast<int>(stream), 0, name.c_str(), infoText,
+                                            searchByName);
+    if (!answer)
+        return std::nullopt;
+    return QString::fromWCharArray(answer);
+}

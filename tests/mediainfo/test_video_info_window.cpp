@@ -1,0 +1,64 @@
+// The main window's video tabs: their "Obter Informações do Video" button
+// fills their own technical fields. A tab not built yet is skipped.
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "effects.h"
+#include "gerador.h"
+#include "video_fixtures.h"
+
+using namespace Qt::StringLiterals;
+
+class TestVideoInfoWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        effects::setFileDialogs(&m_dialogs);
+        effects::setMessageBoxes(&m_boxes);
+    }
+
+    void cleanup()
+    {
+        effects::setFileDialogs(nullptr);
+        effects::setMessageBoxes(nullptr);
+    }
+
+    void buttonFillsItsTab_data()
+    {
+        QTest::addColumn<int>("row");
+        for (qsizetype i = 0; i < videoInfoTabs().size(); ++i)
+            QTest::newRow(qPrintable(videoInfoTabs().at(i).sheet)) << int(i);
+    }
+
+    void buttonFillsItsTab()
+    {
+        QFETCH(int, row);
+        const VideoInfoTargets &tab = videoInfoTabs().at(row);
+        Tfrm_principal window;
+        auto *button = window.findChild<QPushButton *>(tab.button);
+        if (!button)
+            QSKIP("this tab has no video-information button yet");
+        QCOMPARE(button->text(), u"Obter Informações do Video"_s);
+        window.findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentWidget(window.findChild<QWidget *>(tab.sheet));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        m_dialogs.answers = {videoWithAudio().path};
+        QTest::mouseClick(button, Qt::LeftButton);
+        COMPARE_VIDEO_FIELDS(fieldsOf(window.form(), tab), videoWithAudio());
+        QCOMPARE(window.form().selectedIndex(tab.videoCodec), -1);
+        QCOMPARE(m_dialogs.calls.size(), 1);
+        QVERIFY(m_boxes.shown.isEmpty());
+    }
+
+private:
+    RecordingFileDialogs m_dialogs;
+    RecordingMessageBoxes m_boxes;
+};
+
+QTEST_MAIN(TestVideoInfoWindow)
+#include "test_video_info_window.moc"
