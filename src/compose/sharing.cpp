@@ -115,6 +115,24 @@ bool inMultipleMode(const Section &s, const Form &form)
     return s.isFiveMode() && form.selectedIndex(s.selector()) == Multiple;
 }
 
+// A ticked box shows its memo with its label over it, and the link memo
+// narrows to share the row. The boxes are on screen only in the multiple
+// mode: a click reported in any other mode is the selector unticking them,
+// which its own row settles.
+void showLinksOfBox(const Section &s, Form &form, const QString &box, const QString &memo, const QString &label,
+                    int labelLeft)
+{
+    if (!inMultipleMode(s, form))
+        return;
+    const bool ticked = form.isChecked(box);
+    form.setVisible(memo, ticked);
+    form.setVisible(label, ticked);
+    if (ticked) {
+        form.setWidth(s.linkMemo(), narrowMemoWidth);
+        form.setLeft(label, labelLeft);
+    }
+}
+
 const QString downloadTitle = u"Download"_s;
 const QString closeCell = u"[/td2col][/tr]"_s;
 const QString endOfTable = u"[/table]"_s;
@@ -263,32 +281,14 @@ void reactToSelector(const Section &section, Form &form)
         showModeRow(section, form, form.selectedIndex(section.selector()));
 }
 
-// The boxes are on screen only in the multiple mode; a click reported in any
-// other mode is the selector unticking them, which its own row settles.
 void reactToHttpBox(const Section &s, Form &form)
 {
-    if (!inMultipleMode(s, form))
-        return;
-    const bool ticked = form.isChecked(s.httpBox());
-    form.setVisible(s.linkMemo(), ticked);
-    form.setVisible(s.httpLabel(), ticked);
-    if (ticked) {
-        form.setWidth(s.linkMemo(), narrowMemoWidth);
-        form.setLeft(s.httpLabel(), httpLabelMultipleLeft);
-    }
+    showLinksOfBox(s, form, s.httpBox(), s.linkMemo(), s.httpLabel(), httpLabelMultipleLeft);
 }
 
 void reactToEd2kBox(const Section &s, Form &form)
 {
-    if (!inMultipleMode(s, form))
-        return;
-    const bool ticked = form.isChecked(s.ed2kBox());
-    form.setVisible(s.ed2kMemo(), ticked);
-    form.setVisible(s.ed2kLabel(), ticked);
-    if (ticked) {
-        form.setWidth(s.linkMemo(), narrowMemoWidth);
-        form.setLeft(s.ed2kLabel(), ed2kLabelMultipleLeft);
-    }
+    showLinksOfBox(s, form, s.ed2kBox(), s.ed2kMemo(), s.ed2kLabel(), ed2kLabelMultipleLeft);
 }
 
 void reset(const Section &s, Form &form)

@@ -185,12 +185,10 @@ private slots:
     void fourModeKeepsLinksAcrossModes();
     void reset_data();
     void reset();
-    void standardBlock_data();
-    void standardBlock();
+    void singleModeBlocks_data();
+    void singleModeBlocks();
     void standardBlockMultiple_data();
     void standardBlockMultiple();
-    void fourModeBlock_data();
-    void fourModeBlock();
 };
 
 void TestSharing::declaresTheSectionHiddenButCaptionAndSelector_data()
@@ -502,33 +500,43 @@ void TestSharing::reset()
     QCOMPARE(after, expected);
 }
 
-void TestSharing::standardBlock_data()
+void TestSharing::singleModeBlocks_data()
 {
+    QTest::addColumn<bool>("fiveMode");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("links");
     QTest::addColumn<QString>("expected");
     const QString links = u"http://a.example/1\r\nhttp://a.example/2"_s;
     const QString linkLines = u"http://a.example/1\r\nhttp://a.example/2\r\n"_s;
-    QTest::newRow("torrent") << int(Torrent) << links << download + torrentNote + closeCell + endOfTable;
-    QTest::newRow("http") << int(Http) << links << download + linkLines + closeCell + endOfTable;
-    QTest::newRow("pando") << int(Pando) << links << download + pandoNote + closeCell + endOfTable;
-    QTest::newRow("ed2k") << int(Ed2k) << links << download + linkLines + closeCell + endOfTable;
-    QTest::newRow("http, empty memo") << int(Http) << QString() << download + closeCell + endOfTable;
-    QTest::newRow("ed2k, empty memo") << int(Ed2k) << QString() << download + closeCell + endOfTable;
-    QTest::newRow("http, empty lines and a final break")
-        << int(Http) << u"\r\nhttp://a\r\n\r\nhttp://b\r\n"_s
-        << download + u"\r\nhttp://a\r\n\r\nhttp://b\r\n"_s + closeCell + endOfTable;
+    const QString oddLinks = u"\r\nhttp://a\r\n\r\nhttp://b\r\n"_s;
+    // The standard block closes with two lines, the four-mode block with one.
+    const QString standardEnd = closeCell + endOfTable;
+    const QString fourModeEnd = u"[/td2col][/tr][/table]\r\n"_s;
+    for (bool fiveMode : {true, false}) {
+        const char *family = fiveMode ? "standard" : "four-mode";
+        const QString end = fiveMode ? standardEnd : fourModeEnd;
+        QTest::addRow("%s, torrent", family) << fiveMode << int(Torrent) << links << download + torrentNote + end;
+        QTest::addRow("%s, http", family) << fiveMode << int(Http) << links << download + linkLines + end;
+        QTest::addRow("%s, pando", family) << fiveMode << int(Pando) << links << download + pandoNote + end;
+        QTest::addRow("%s, ed2k", family) << fiveMode << int(Ed2k) << links << download + linkLines + end;
+        QTest::addRow("%s, http, empty memo", family) << fiveMode << int(Http) << QString() << download + end;
+        QTest::addRow("%s, ed2k, empty memo", family) << fiveMode << int(Ed2k) << QString() << download + end;
+        QTest::addRow("%s, http, empty lines and a final break", family)
+            << fiveMode << int(Http) << oddLinks << download + oddLinks + end;
+    }
 }
 
-void TestSharing::standardBlock()
+void TestSharing::singleModeBlocks()
 {
+    QFETCH(bool, fiveMode);
     QFETCH(int, mode);
     QFETCH(QString, links);
-    const Section s = fiveModeSection();
+    const Section s = fiveMode ? fiveModeSection() : fourModeSection();
     MemoryForm form(fields(s));
     choose(s, form, mode);
     form.setText(s.linkMemo(), links);
-    form.setText(s.ed2kMemo(), someEd2kLinks);
+    if (fiveMode)
+        form.setText(s.ed2kMemo(), someEd2kLinks);
     QTEST(composeBlock(s, form), "expected");
 }
 
@@ -567,32 +575,6 @@ void TestSharing::standardBlockMultiple()
     form.setText(s.ed2kMemo(), u"ed2k://e1\r\n"_s);
     tickBoxes(s, form, AllBoxes & ~boxes);
     QCOMPARE(checkedBoxes(s, form), boxes);
-    QTEST(composeBlock(s, form), "expected");
-}
-
-void TestSharing::fourModeBlock_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("links");
-    QTest::addColumn<QString>("expected");
-    const QString links = u"http://a\r\n\r\nhttp://b"_s;
-    const QString end = u"[/td2col][/tr][/table]\r\n"_s;
-    QTest::newRow("torrent") << int(Torrent) << links << download + torrentNote + end;
-    QTest::newRow("http") << int(Http) << links << download + u"http://a\r\n\r\nhttp://b\r\n"_s + end;
-    QTest::newRow("pando") << int(Pando) << links << download + pandoNote + end;
-    QTest::newRow("ed2k") << int(Ed2k) << links << download + u"http://a\r\n\r\nhttp://b\r\n"_s + end;
-    QTest::newRow("http, empty memo") << int(Http) << QString() << download + end;
-    QTest::newRow("ed2k, empty memo") << int(Ed2k) << QString() << download + end;
-}
-
-void TestSharing::fourModeBlock()
-{
-    QFETCH(int, mode);
-    QFETCH(QString, links);
-    const Section s = fourModeSection();
-    MemoryForm form(fields(s));
-    choose(s, form, mode);
-    form.setText(s.linkMemo(), links);
     QTEST(composeBlock(s, form), "expected");
 }
 
