@@ -164,6 +164,8 @@ private slots:
     void generationLeavesTheFormAsItWas();
     void composeCommandWritesTheMoviePost();
     void composeCommandNamesTheMissingField();
+    void formFileRefusesLabelsAndButtons_data();
+    void formFileRefusesLabelsAndButtons();
 };
 
 void TestFilmes::isRegisteredBeforeTheNewsTab()
@@ -391,6 +393,25 @@ void TestFilmes::composeCommandNamesTheMissingField()
     QCOMPARE(rozevuz.exitCode(), 1);
     QVERIFY(rozevuz.readAllStandardError().contains("cbb_compartfilme"));
     QVERIFY(!QFile::exists(dir.filePath(u"out.txt"_s)));
+}
+
+void TestFilmes::formFileRefusesLabelsAndButtons_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("instruction label") << u"lbl_httpfilme"_s;
+    QTest::newRow("multiple label") << u"lbl_compartmultfilme"_s;
+    QTest::newRow("video information button") << u"btn_mediainfofilme"_s;
+}
+
+// A form file sets what the member types or picks, never a caption.
+void TestFilmes::formFileRefusesLabelsAndButtons()
+{
+    QFETCH(QString, control);
+    const QByteArray json = "{\"tab\": \"tbs_filmes\", \"fields\": {\"" + control.toUtf8() + "\": \"x\"}}";
+    FormFile file;
+    QString error;
+    QVERIFY(!parseFormFile(json, file, error));
+    QVERIFY2(error.contains(control), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestFilmes)
