@@ -49,13 +49,23 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
     }
     case FieldKind::Check: return new QCheckBox(field.caption, page);
     case FieldKind::Radio: return new QRadioButton(field.caption, page);
+    case FieldKind::Label: {
+        // Long instructions wrap inside their place and sit right above the
+        // control they explain.
+        auto *label = new QLabel(field.caption, page);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        return label;
+    }
+    case FieldKind::Button: return new QPushButton(field.caption, page);
     }
     return nullptr;
 }
 
 bool hasOwnCaption(FieldKind kind)
 {
-    return kind == FieldKind::Check || kind == FieldKind::Radio;
+    return kind != FieldKind::Edit && kind != FieldKind::BoldEdit && kind != FieldKind::Memo
+        && kind != FieldKind::Combo;
 }
 
 void placeLabel(const FieldDef &field, QWidget *page)
@@ -112,7 +122,10 @@ QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page)
         control->setGeometry(field.geometry);
         if (!field.hint.isEmpty())
             control->setToolTip(field.hint);
-        order.append(control);
+        if (field.hidden)
+            control->hide();
+        if (field.kind != FieldKind::Label)
+            order.append(control);
         if (!field.uploadButton.isEmpty())
             order.append(placeUploadButton(field, page));
     }

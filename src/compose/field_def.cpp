@@ -1,6 +1,11 @@
 #include "form.h"
 #include "field_def.h"
 
+bool isInputKind(FieldKind kind)
+{
+    return kind != FieldKind::Label && kind != FieldKind::Button;
+}
+
 const FieldDef *TabDef::field(const QString &name) const
 {
     for (const FieldDef &f : fields) {

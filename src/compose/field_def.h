@@ -17,7 +17,12 @@ enum class FieldKind {
     Combo,    // editable drop-down list, starts at "Selecione..." with no item chosen
     Check,    // check box
     Radio,    // radio button
+    Label,    // a plain label whose caption is its text (instructions shown by a reaction)
+    Button,   // a push button with its caption; the tab's other code gives it its action
 };
+
+// Whether the member types or picks a value in a control of this kind.
+bool isInputKind(FieldKind kind);
 
 inline constexpr QStringView comboPlaceholder = u"Selecione...";
 
@@ -36,6 +41,7 @@ struct FieldDef
     QRect geometry;       // the control's place on the tab page; the label stands above it
     QString uploadButton; // name of the "..." button beside an image address, if any
     QString hint;         // tool tip
+    bool hidden = false;  // starts hidden until a reaction shows it
 };
 
 // A required field and the test it must pass; `onlyIf`, when set, says when

@@ -29,6 +29,8 @@ bool isToggle(FieldKind kind)
 
 QString typeProblem(const FieldDef &field, const QJsonValue &value)
 {
+    if (!isInputKind(field.kind))
+        return u"o controle "_s + field.name + u" não é um campo do formulário"_s;
     if (isToggle(field.kind))
         return value.isBool() ? QString() : u"o campo "_s + field.name + u" espera true ou false"_s;
     if (field.kind == FieldKind::Combo) {

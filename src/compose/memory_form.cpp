@@ -2,6 +2,23 @@
 
 #include "memo_text.h"
 
+namespace {
+
+// What the control shows before the member touches it, as the widgets show it.
+QString initialText(const FieldDef &field)
+{
+    switch (field.kind) {
+    case FieldKind::Combo: return comboPlaceholder.toString();
+    case FieldKind::Check:
+    case FieldKind::Radio:
+    case FieldKind::Label:
+    case FieldKind::Button: return field.caption;
+    default: return field.initialText;
+    }
+}
+
+} // namespace
+
 MemoryForm::MemoryForm(const QList<FieldDef> &fields)
 {
     for (const FieldDef &f : fields)
@@ -13,7 +30,8 @@ void MemoryForm::declare(const FieldDef &field)
     Control c;
     c.kind = field.kind;
     c.items = field.items;
-    c.text = field.kind == FieldKind::Combo ? comboPlaceholder.toString() : field.initialText;
+    c.text = initialText(field);
+    c.visible = !field.hidden;
     c.width = field.geometry.width();
     c.left = field.geometry.left();
     m_controls.insert(field.name, c);

@@ -26,7 +26,7 @@ const QList<FieldDef> &generalFields()
 
 const QList<const TabDef *> &contentTabs()
 {
-    static const QList<const TabDef *> tabs = {&newsTab()};
+    static const QList<const TabDef *> tabs = {&movieTab(), &newsTab()};
     return tabs;
 }
 

@@ -8,6 +8,7 @@
 // signature read.
 const QList<FieldDef> &generalFields();
 
+const TabDef &movieTab();
 const TabDef &newsTab();
 
 // Every content tab built so far, in the main window's order.

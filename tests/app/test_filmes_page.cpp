@@ -1,0 +1,460 @@
+// The Filmes tab in the real main window, offscreen: the page built from the
+// table, the sharing section driven through the real combo box and boxes,
+// generating, clearing and the "..." buttons.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app_windows.h"
+#include "codigos.h"
+#include "colors.h"
+#include "effects.h"
+#include "form_file.h"
+#include "gerador.h"
+#include "memory_form.h"
+#include "navegador.h"
+#include "sharing.h"
+#include "sharing_state.h"
+#include "tab_page.h"
+#include "tabs.h"
+#include "widget_form.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString postsDir = QStringLiteral(MOVIE_POSTS);
+
+sharing::Section movieSection()
+{
+    return {.suffix = u"filme"_s, .family = sharing::Family::FiveMode,
+            .captionName = u"lbt_compartilhamentofilme"_s};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// Chooses an item the way the member does: opens the list and clicks it.
+void pickItem(QComboBox *combo, int index)
+{
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Two controls overlap when their rectangles share any pixel.
+QString overlapBetween(const QList<QWidget *> &shown)
+{
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            if (shown.at(i)->geometry().intersects(shown.at(j)->geometry()))
+                return shown.at(i)->objectName() + u" overlaps "_s + shown.at(j)->objectName();
+        }
+    }
+    return {};
+}
+
+// A text that does not fit its control is cut off on screen.
+QString clippedText(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : label->sizeHint().width() <= label->width();
+        return fits ? QString() : label->objectName() + u" is clipped"_s;
+    }
+    if (auto *box = qobject_cast<QCheckBox *>(w))
+        return box->sizeHint().width() <= box->width() ? QString() : box->objectName() + u" is clipped"_s;
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        return textWidth + 8 <= button->width() ? QString() : button->objectName() + u" is clipped"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFilmesPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void buildsEveryFieldOfTheTable();
+    void tabOrderFollowsTheTable();
+    void sectionStartsHidden();
+    void reactionsThroughTheRealWidgets_data();
+    void reactionsThroughTheRealWidgets();
+    void typingOverTheSelectorHidesTheSection();
+    void fitsThePageInEveryMode_data();
+    void fitsThePageInEveryMode();
+    void widgetsAndMemoryAgree();
+    void generatesTheSamePostAsTheComposeCommand();
+    void highlightsAndPaintsBack();
+    void clearButtonResetsTheTab();
+    void uploadButtonsShowTheBrowser();
+
+private:
+    QWidget *child(const QString &name) const { return m_page->findChild<QWidget *>(name); }
+    QComboBox *selector() const { return m_page->findChild<QComboBox *>(u"cbb_compartfilme"_s); }
+    QCheckBox *box(const QString &name) const { return m_page->findChild<QCheckBox *>(name); }
+    WidgetForm &form() const { return m_windows->frm_principal->form(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    RecordingMessageBoxes m_messages;
+    std::unique_ptr<AppWindows> m_windows;
+    QWidget *m_page = nullptr;
+};
+
+void TestFilmesPage::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    m_messages = {};
+    effects::setMessageBoxes(&m_messages);
+    m_windows = std::make_unique<AppWindows>();
+    m_windows->frm_principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frm_principal));
+    m_windows->frm_principal->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_windows->frm_principal));
+    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    tabs->setCurrentIndex(1);
+    m_page = tabs->currentWidget();
+    QCOMPARE(m_page->objectName(), u"tbs_filmes"_s);
+}
+
+void TestFilmesPage::cleanup()
+{
+    m_windows.reset();
+    effects::setMessageBoxes(nullptr);
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void TestFilmesPage::buildsEveryFieldOfTheTable()
+{
+    for (const FieldDef &f : movieTab().fields) {
+        QWidget *w = child(f.name);
+        QVERIFY2(w, qPrintable(f.name));
+        QCOMPARE(w->geometry().topLeft(), f.geometry.topLeft());
+        QCOMPARE(w->height(), f.geometry.height());
+        if (f.kind != FieldKind::Label)
+            QCOMPARE(w->width(), f.geometry.width());
+        QCOMPARE(w->isHidden(), f.hidden);
+        if (!f.labelName.isEmpty()) {
+            auto *label = m_page->findChild<QLabel *>(f.labelName);
+            QVERIFY2(label, qPrintable(f.labelName));
+            QCOMPARE(label->text(), f.caption);
+            // The caption stands right above its control.
+            QCOMPARE(label->geometry().top(), f.geometry.top() - 18);
+        }
+        if (f.requiredMark) {
+            auto *asterisk = m_page->findChild<QLabel *>(f.asteriskName);
+            QVERIFY2(asterisk, qPrintable(f.asteriskName));
+            QCOMPARE(asterisk->text(), u"*"_s);
+            QCOMPARE(asterisk->palette().color(QPalette::WindowText), QColor(Qt::red));
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QVERIFY(combo->isEditable());
+            QCOMPARE(combo->currentIndex(), -1);
+            QCOMPARE(combo->currentText(), u"Selecione..."_s);
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items.append(combo->itemText(i));
+            QCOMPARE(items, f.items);
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(edit->text(), f.initialText);
+        if (f.kind == FieldKind::BoldEdit)
+            QVERIFY(w->font().bold());
+        if (!f.uploadButton.isEmpty()) {
+            auto *upload = m_page->findChild<QPushButton *>(f.uploadButton);
+            QVERIFY2(upload, qPrintable(f.uploadButton));
+            QCOMPARE(upload->text(), u"..."_s);
+            QCOMPARE(upload->toolTip(), u"Fazer upload de imagens"_s);
+        }
+    }
+    QCOMPARE(child(u"edt_trailerfilme"_s)->toolTip(), u"Exemplo: [youtube]ID do Video[/youtube]"_s);
+    auto *mediainfo = m_page->findChild<QPushButton *>(u"btn_mediainfofilme"_s);
+    QCOMPARE(mediainfo->text(), u"Obter Informações do Video"_s);
+    QCOMPARE(mediainfo->toolTip(), u"Obter Informações do Video"_s);
+    auto *note = m_page->findChild<QLabel *>(u"lbl_preenfilme"_s);
+    QCOMPARE(note->text(), u"* Preenchimento obrigatório"_s);
+    QCOMPARE(m_page->findChild<QPushButton *>(u"btn_gerarfilme"_s)->text(), u"Gerar Códigos"_s);
+    QCOMPARE(m_page->findChild<QPushButton *>(u"btn_limparfilme"_s)->text(), u"Limpar Campos"_s);
+}
+
+void TestFilmesPage::tabOrderFollowsTheTable()
+{
+    // The visible input fields, then the two buttons, as the table lists them.
+    QStringList expected;
+    for (const FieldDef &f : movieTab().fields) {
+        if (!f.hidden && f.kind != FieldKind::Label) {
+            expected.append(f.name);
+            if (!f.uploadButton.isEmpty())
+                expected.append(f.uploadButton);
+        }
+    }
+    expected << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
+
+    QWidget *first = child(u"edt_nomefilme"_s);
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QStringList visited = {first->objectName()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        // An editable list's line edit takes the focus on the list's behalf.
+        while (focused && focused->objectName().isEmpty() && focused->parentWidget())
+            focused = focused->parentWidget();
+        visited.append(focused ? focused->objectName() : QString());
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestFilmesPage::sectionStartsHidden()
+{
+    const sharing::Section s = movieSection();
+    QVERIFY(child(u"lbt_compartilhamentofilme"_s)->isVisible());
+    QVERIFY(selector()->isVisible());
+    for (const QString &name : s.boxes() + QStringList{s.linkMemo(), s.ed2kMemo(), s.torrentLabel(), s.httpLabel(),
+                                                         s.pandoLabel(), s.ed2kLabel(), s.multipleLabel()})
+        QVERIFY2(!child(name)->isVisible(), qPrintable(name));
+}
+
+void TestFilmesPage::reactionsThroughTheRealWidgets_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("to");
+    QTest::newRow("none to http") << -1 << int(NoBox) << 1;
+    QTest::newRow("http to ed2k") << 1 << int(NoBox) << 3;
+    QTest::newRow("ed2k to multiple") << 3 << int(NoBox) << 4;
+    QTest::newRow("multiple (http+ed2k) to ed2k") << 4 << int(HttpBox | Ed2kBox) << 3;
+    QTest::newRow("multiple (all) to http") << 4 << int(AllBoxes) << 1;
+    QTest::newRow("multiple (all) to torrent") << 4 << int(AllBoxes) << 0;
+    QTest::newRow("multiple (http) to multiple") << 4 << int(HttpBox) << 4;
+    QTest::newRow("pando to multiple") << 2 << int(NoBox) << 4;
+}
+
+// The same steps on the real window and on a MemoryForm end in the same state.
+void TestFilmesPage::reactionsThroughTheRealWidgets()
+{
+    QFETCH(int, from);
+    QFETCH(int, boxes);
+    QFETCH(int, to);
+    const sharing::Section s = movieSection();
+    MemoryForm memory(movieTab().fields);
+    auto applyToMemory = [&](const QString &control) { movieTab().react(memory, control); };
+
+    auto choose = [&](int mode) {
+        if (mode >= 0)
+            pickItem(selector(), mode);
+        memory.setSelectedIndex(s.selector(), mode);
+        applyToMemory(s.selector());
+    };
+    choose(from);
+    const int bits[4] = {TorrentBox, HttpBox, PandoBox, Ed2kBox};
+    for (int i = 0; i < 4; ++i) {
+        if (!(boxes & bits[i]))
+            continue;
+        QTest::mouseClick(box(s.boxes().at(i)), Qt::LeftButton);
+        memory.setChecked(s.boxes().at(i), true);
+        applyToMemory(s.boxes().at(i));
+    }
+    QCOMPARE(checkedBoxes(s, form()), boxes);
+    for (Form *f : {static_cast<Form *>(&form()), static_cast<Form *>(&memory)}) {
+        f->setText(s.linkMemo(), u"http://a\r\nhttp://b"_s);
+        f->setText(s.ed2kMemo(), u"ed2k://c"_s);
+    }
+    QCOMPARE(captureSection(s, form()), captureSection(s, memory));
+
+    choose(to);
+
+    const SectionState shown = captureSection(s, form());
+    QCOMPARE(shown, captureSection(s, memory));
+    QCOMPARE(selector()->currentIndex(), to);
+    QCOMPARE(shown.linkText, QString());
+    QCOMPARE(shown.ed2kText, u"ed2k://c"_s);
+    QCOMPARE(shown.multipleArea, to == 4);
+    QCOMPARE(shown.linkMemo, to == 1 || to == 3 || (to == 4 && (boxes & HttpBox)));
+}
+
+void TestFilmesPage::typingOverTheSelectorHidesTheSection()
+{
+    const sharing::Section s = movieSection();
+    pickItem(selector(), 4);
+    QTest::mouseClick(box(s.httpBox()), Qt::LeftButton);
+    QVERIFY(child(s.linkMemo())->isVisible());
+    selector()->lineEdit()->selectAll();
+    QTest::keyClicks(selector()->lineEdit(), u"qualquer"_s);
+    QCOMPARE(selector()->currentIndex(), -1);
+    QVERIFY(!child(s.linkMemo())->isVisible());
+    QVERIFY(!child(s.httpLabel())->isVisible());
+    QVERIFY(!box(s.httpBox())->isVisible());
+    QVERIFY(!box(s.httpBox())->isChecked());
+}
+
+void TestFilmesPage::fitsThePageInEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("opening") << -1 << int(NoBox);
+    QTest::newRow("torrent") << 0 << int(NoBox);
+    QTest::newRow("http") << 1 << int(NoBox);
+    QTest::newRow("pando") << 2 << int(NoBox);
+    QTest::newRow("ed2k") << 3 << int(NoBox);
+    QTest::newRow("multiple, both links") << 4 << int(AllBoxes);
+    QTest::newRow("multiple, ed2k only") << 4 << int(Ed2kBox);
+}
+
+void TestFilmesPage::fitsThePageInEveryMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, boxes);
+    const sharing::Section s = movieSection();
+    if (mode >= 0)
+        pickItem(selector(), mode);
+    for (int i = 0; i < 4; ++i) {
+        if (boxes & (1 << i))
+            QTest::mouseClick(box(s.boxes().at(i)), Qt::LeftButton);
+    }
+    QList<QWidget *> shown;
+    for (QWidget *w : m_page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible())
+            continue;
+        shown.append(w);
+        QVERIFY2(m_page->rect().contains(w->geometry()), qPrintable(w->objectName() + u" leaves the page"_s));
+        const QString clipped = clippedText(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+    }
+    const QString overlap = overlapBetween(shown);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+
+    const QString shots = qEnvironmentVariable("ROZEVUZ_SHOTS");
+    if (!shots.isEmpty()) {
+        QString file = shots + u"/filmes-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
+        file.remove(u',').replace(u' ', u'-');
+        QVERIFY(m_windows->frm_principal->grab().save(file));
+    }
+}
+
+// Labels, boxes and memos read the same through both forms from the start.
+void TestFilmesPage::widgetsAndMemoryAgree()
+{
+    const MemoryForm memory(movieTab().fields);
+    for (const FieldDef &f : movieTab().fields) {
+        QCOMPARE(form().text(f.name), memory.text(f.name));
+        QCOMPARE(form().isVisible(f.name), memory.isVisible(f.name));
+        QCOMPARE(form().left(f.name), memory.left(f.name));
+        if (f.kind != FieldKind::Label)
+            QCOMPARE(form().width(f.name), memory.width(f.name));
+        QCOMPARE(form().selectedIndex(f.name), memory.selectedIndex(f.name));
+        QCOMPARE(form().isChecked(f.name), memory.isChecked(f.name));
+    }
+}
+
+void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
+{
+    FormFile file;
+    QString error;
+    QVERIFY2(parseFormFile(readFile(postsDir + u"/full.json"_s), file, error), qPrintable(error));
+    // The member's choices through the window, the texts typed in.
+    const sharing::Section s = movieSection();
+    for (const FieldDef &f : movieTab().fields) {
+        if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0 && f.name != s.selector())
+            pickItem(m_page->findChild<QComboBox *>(f.name), file.form.selectedIndex(f.name));
+    }
+    pickItem(selector(), 4);
+    for (const QString &name : s.boxes())
+        QTest::mouseClick(box(name), Qt::LeftButton);
+    for (const FieldDef &f : movieTab().fields + generalFields()) {
+        if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)
+            form().setText(f.name, file.form.text(f.name));
+    }
+
+    bool codesShown = false;
+    QTimer::singleShot(0, m_windows->frm_codigos, [&] {
+        codesShown = m_windows->frm_codigos->isVisible();
+        m_windows->frm_codigos->reject();
+    });
+    QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_gerarfilme"_s), Qt::LeftButton);
+
+    QVERIFY(codesShown);
+    QCOMPARE(readFile(u"tempcod.txt"_s), readFile(postsDir + u"/full.txt"_s));
+}
+
+void TestFilmesPage::highlightsAndPaintsBack()
+{
+    QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_gerarfilme"_s), Qt::LeftButton);
+    QWidget *name = child(u"edt_nomefilme"_s);
+    QVERIFY(isHighlighted(name));
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    QVERIFY(!QFile::exists(u"tempcod.txt"_s));
+
+    // Never highlighted by the checks, yet it has its own exit handler.
+    QWidget *screen4 = child(u"edt_screen04filme"_s);
+    paintHighlight(screen4, true);
+    screen4->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), screen4);
+    QVERIFY(!isHighlighted(name));
+    child(u"edt_nomeoriginalfilme"_s)->setFocus();
+    QTRY_VERIFY(!isHighlighted(screen4));
+}
+
+void TestFilmesPage::clearButtonResetsTheTab()
+{
+    const sharing::Section s = movieSection();
+    pickItem(m_page->findChild<QComboBox *>(u"cbb_qualidadefilme"_s), 2);
+    pickItem(selector(), 4);
+    for (const QString &name : s.boxes())
+        QTest::mouseClick(box(name), Qt::LeftButton);
+    form().setText(s.ed2kMemo(), u"ed2k://c"_s);
+    form().setText(s.linkMemo(), u"http://a"_s);
+    form().setText(u"edt_screen03filme"_s, u"http://s3"_s);
+    form().setText(u"mem_sinopsefilme"_s, u"Sinopse"_s);
+
+    QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_limparfilme"_s), Qt::LeftButton);
+
+    const MemoryForm opening(movieTab().fields);
+    for (const FieldDef &f : movieTab().fields) {
+        QCOMPARE(form().text(f.name), opening.text(f.name));
+        QCOMPARE(form().isVisible(f.name), opening.isVisible(f.name));
+        QCOMPARE(form().selectedIndex(f.name), opening.selectedIndex(f.name));
+        QCOMPARE(form().isChecked(f.name), opening.isChecked(f.name));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), child(u"edt_nomefilme"_s));
+}
+
+void TestFilmesPage::uploadButtonsShowTheBrowser()
+{
+    for (const char *name : {"btn_uppfilme", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
+        m_windows->frm_navegador->hide();
+        QTest::mouseClick(m_page->findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
+        QVERIFY2(m_windows->frm_navegador->isVisible(), name);
+    }
+    m_windows->frm_navegador->hide();
+}
+
+QTEST_MAIN(TestFilmesPage)
+#include "test_filmes_page.moc"
