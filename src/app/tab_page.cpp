@@ -145,6 +145,9 @@ void populateTabPage(const TabDef &tab, QWidget *page)
 
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    for (QWidget *child : std::as_const(order))
-        child->show(); // the page may already be on screen
+    // The page may already be on screen: show what the table does not hide.
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
 }

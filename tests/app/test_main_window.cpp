@@ -252,8 +252,10 @@ void TestMainWindow::everyTabFitsTheWindow()
             QVERIFY2(page->rect().contains(child->geometry()), qPrintable(where + u" sticks out"_s));
             const auto *label = qobject_cast<QLabel *>(child);
             if (label && label->pixmap().isNull()) {
-                QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height() + 2,
-                         qPrintable(where + u" is cut short"_s));
+                const bool fits = label->wordWrap()
+                    ? label->heightForWidth(label->width()) <= label->height() + 2
+                    : label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height() + 2;
+                QVERIFY2(fits, qPrintable(where + u" is cut short"_s));
             }
             if (const auto *button = qobject_cast<QAbstractButton *>(child)) {
                 const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
