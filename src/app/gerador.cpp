@@ -101,7 +101,6 @@ Tfrm_principal::Tfrm_principal(QWidget *parent)
     setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
     buildMenu();
     buildTabs();
-    m_videoInfo.connectButtons(m_tabs, m_form);
     setFixedSize(sizeHint());
 }
 
@@ -161,6 +160,7 @@ void Tfrm_principal::buildTab(int index)
     QWidget *page = m_tabs->widget(index);
     populateTabPage(*tab, page);
     wireTab(*tab, page);
+    m_videoInfo.connectButtons(page, m_form);
 }
 
 void Tfrm_principal::buildAllTabs()

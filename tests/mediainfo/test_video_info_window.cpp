@@ -39,12 +39,12 @@ private slots:
         QFETCH(int, row);
         const VideoInfoTargets &tab = videoInfoTabs().at(row);
         Tfrm_principal window;
+        window.show();
+        window.findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentWidget(window.findChild<QWidget *>(tab.sheet));
         auto *button = window.findChild<QPushButton *>(tab.button);
         if (!button)
             QSKIP("this tab has no video-information button yet");
         QCOMPARE(button->text(), u"Obter Informações do Video"_s);
-        window.findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentWidget(window.findChild<QWidget *>(tab.sheet));
-        window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         m_dialogs.answers = {videoWithAudio().path};
