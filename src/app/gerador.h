@@ -8,6 +8,8 @@
 #include "widget_form.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QTabWidget;
 struct AppWindows;
 struct TabDef;
@@ -37,6 +39,9 @@ public slots:
     void mnu_sobreClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
+    // Saves the Geral tab's settings to config.ini; refuses an empty nick.
+    void btn_atualizarClick();
+    void edt_nickExit();
 
 signals:
     // After FormShow, once the first show's events are handled.
@@ -48,6 +53,7 @@ protected:
 
 private:
     void FormShow();
+    void loadSettings();
     void buildMenu();
     void buildTabs();
     QWidget *buildGeralTab();
@@ -61,6 +67,8 @@ private:
     TopicBuffer m_buffer;
     const AppWindows *m_windows = nullptr;
     bool m_shownOnce = false;
+    QLineEdit *m_nick = nullptr;
+    QLabel *m_nickLabel = nullptr;
     // Fields whose exit handler runs when they lose the focus.
     QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
 };
