@@ -22,6 +22,7 @@
 #include "codigos.h"
 #include "colors.h"
 #include "effects.h"
+#include "file_helpers.h"
 #include "gerador.h"
 #include "settings.h"
 
@@ -30,19 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString appTitle = u"Rozevuz id Arurora - Kalvora"_s;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 bool labelIsRed(const QLabel *label)
 {

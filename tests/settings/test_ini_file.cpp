@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "file_helpers.h"
 #include "ini_file.h"
 #include "ini_properties.h"
 #include "settings.h"
@@ -19,19 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString config = u"config"_s;
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList entries(const QString &dir)
 {
