@@ -193,21 +193,26 @@ QWidget *Tfrm_principal::buildGeralTab()
     atualizar->setObjectName(u"btn_atualizar"_s);
     atualizar->setToolTip(u"Atualizar os dados"_s);
     atualizar->setGeometry(690, 470, 110, 28);
+    wireSettings(page, order, atualizar);
+    order.append(atualizar);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    return page;
+}
+
+void Tfrm_principal::wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar)
+{
     // Enter on the focused button presses it, as on a dialog.
     atualizar->setAutoDefault(true);
     connect(atualizar, &QPushButton::clicked, this, &Tfrm_principal::btn_atualizarClick);
     // The tab's default button: Enter in its edits saves, and only there.
-    for (QWidget *field : std::as_const(order)) {
+    for (QWidget *field : fields) {
         if (auto *edit = qobject_cast<QLineEdit *>(field))
             connect(edit, &QLineEdit::returnPressed, atualizar, &QPushButton::click);
     }
     m_nick = page->findChild<QLineEdit *>(u"edt_nick"_s);
     m_nickLabel = page->findChild<QLabel *>(u"lbl_nick"_s);
     m_nick->installEventFilter(this);
-    order.append(atualizar);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    return page;
 }
 
 void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
@@ -254,9 +259,9 @@ void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const QSt
 
 bool Tfrm_principal::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && watched == m_nick)
-        edt_nickExit();
     if (event->type() == QEvent::FocusOut) {
+        if (watched == m_nick)
+            edt_nickExit();
         const auto it = m_exitFields.constFind(watched);
         if (it != m_exitFields.constEnd())
             runExitHandler(*it->first, m_form, it->second);

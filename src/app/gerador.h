@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 struct AppWindows;
 struct TabDef;
@@ -57,6 +58,7 @@ private:
     void buildMenu();
     void buildTabs();
     QWidget *buildGeralTab();
+    void wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar);
     void wireTab(const TabDef &tab, QWidget *page);
     void wireReaction(const TabDef &tab, QWidget *control, const QString &name);
     void generateTopic(const TabDef &tab);
