@@ -15,12 +15,14 @@
 #include "app_windows.h"
 #include "codigos.h"
 #include "decorations.h"
+#include "colors.h"
 #include "effects.h"
 #include "forum.h"
 #include "generation.h"
 #include "navegador.h"
 #include "pesquisar.h"
 #include "publish.h"
+#include "settings.h"
 #include "sobre.h"
 #include "tab_page.h"
 #include "tabs.h"
@@ -204,10 +206,26 @@ QWidget *Tfrm_principal::buildGeralTab()
     atualizar->setObjectName(u"btn_atualizar"_s);
     atualizar->setToolTip(u"Atualizar os dados"_s);
     atualizar->setGeometry(690, 470, 110, 28);
+    wireSettings(page, order, atualizar);
     order.append(atualizar);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     return page;
+}
+
+void Tfrm_principal::wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar)
+{
+    // Enter on the focused button presses it, as on a dialog.
+    atualizar->setAutoDefault(true);
+    connect(atualizar, &QPushButton::clicked, this, &Tfrm_principal::btn_atualizarClick);
+    // The tab's default button: Enter in its edits saves, and only there.
+    for (QWidget *field : fields) {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            connect(edit, &QLineEdit::returnPressed, atualizar, &QPushButton::click);
+    }
+    m_nick = page->findChild<QLineEdit *>(u"edt_nick"_s);
+    m_nickLabel = page->findChild<QLabel *>(u"lbl_nick"_s);
+    m_nick->installEventFilter(this);
 }
 
 void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
@@ -255,6 +273,8 @@ void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const QSt
 bool Tfrm_principal::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
+        if (watched == m_nick)
+            edt_nickExit();
         const auto it = m_exitFields.constFind(watched);
         if (it != m_exitFields.constEnd())
             runExitHandler(*it->first, m_form, it->second);
@@ -294,6 +314,42 @@ void Tfrm_principal::showEvent(QShowEvent *event)
 void Tfrm_principal::FormShow()
 {
     m_tabs->setCurrentIndex(0);
+    loadSettings();
+}
+
+// Runs before the window is first mapped, so the warning comes first.
+void Tfrm_principal::loadSettings()
+{
+    if (!QFileInfo::exists(configFilePath())) {
+        effects::messages().show(MessageIcon::Warning, u"Aviso"_s, u"Arquivo de Config Inexistente!"_s);
+        return;
+    }
+    const GeneralSettings settings = readGeneralSettings();
+    m_form.setText(u"edt_grupo"_s, settings.grupo);
+    m_form.setText(u"edt_imggrupo"_s, settings.imggrupo);
+    m_form.setText(u"edt_nick"_s, settings.nick);
+}
+
+void Tfrm_principal::btn_atualizarClick()
+{
+    // A single space counts as a nick: only an empty field is refused.
+    if (m_nick->text().isEmpty()) {
+        paintHighlight(m_nick, true);
+        paintLabelRed(m_nickLabel, true);
+        m_tabs->setCurrentIndex(0);
+        m_nick->setFocus();
+        return;
+    }
+    const QString error = writeGeneralSettings(
+        {m_form.text(u"edt_grupo"_s), m_form.text(u"edt_imggrupo"_s), m_form.text(u"edt_nick"_s)});
+    if (!error.isEmpty())
+        showErrorBox(error);
+}
+
+void Tfrm_principal::edt_nickExit()
+{
+    paintHighlight(m_nick, false);
+    paintLabelRed(m_nickLabel, false);
 }
 
 void Tfrm_principal::restoreAndRaise()

@@ -9,6 +9,9 @@
 #include "widget_form.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTabWidget;
 struct AppWindows;
 struct TabDef;
@@ -42,6 +45,9 @@ public slots:
     void mnu_sobreClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
+    // Saves the Geral tab's settings to config.ini; refuses an empty nick.
+    void btn_atualizarClick();
+    void edt_nickExit();
 
 signals:
     // After FormShow, once the first show's events are handled.
@@ -53,10 +59,12 @@ protected:
 
 private:
     void FormShow();
+    void loadSettings();
     void buildMenu();
     void buildTabs();
     QWidget *buildGeralTab();
     void buildTab(int index);
+    void wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar);
     void wireTab(const TabDef &tab, QWidget *page);
     void wireReaction(const TabDef &tab, QWidget *control, const QString &name);
     void generateTopic(const TabDef &tab);
@@ -70,6 +78,8 @@ private:
     const AppWindows *m_windows = nullptr;
     bool m_shownOnce = false;
     QHash<int, const TabDef *> m_unbuiltTabs;
+    QLineEdit *m_nick = nullptr;
+    QLabel *m_nickLabel = nullptr;
     // Fields whose exit handler runs when they lose the focus.
     QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
 };

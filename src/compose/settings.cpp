@@ -5,15 +5,50 @@
 
 #include "ini_file.h"
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString section = u"config"_s;
+
+QString &overriddenPath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
 QString configFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("config.ini"));
+    if (!overriddenPath().isEmpty())
+        return overriddenPath();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(u"config.ini"_s);
+}
+
+void setConfigFilePath(const QString &path)
+{
+    overriddenPath() = path;
 }
 
 GeneralSettings readGeneralSettings()
 {
     const IniFile ini = IniFile::load(configFilePath());
-    const QString section = QStringLiteral("config");
-    return {ini.value(section, QStringLiteral("grupo")), ini.value(section, QStringLiteral("imggrupo")),
-            ini.value(section, QStringLiteral("nick"))};
+    return {ini.value(section, u"grupo"_s), ini.value(section, u"imggrupo"_s), ini.value(section, u"nick"_s)};
+}
+
+QString writeGeneralSettings(const GeneralSettings &settings)
+{
+    const QString path = configFilePath();
+    const std::pair<QString, const QString &> keys[] = {
+        {u"grupo"_s, settings.grupo},
+        {u"imggrupo"_s, settings.imggrupo},
+        {u"nick"_s, settings.nick},
+    };
+    for (const auto &[key, value] : keys) {
+        const QString error = writeIniValue(path, section, key, value);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
 }

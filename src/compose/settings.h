@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The member's three settings, kept in config.ini beside the executable.
+// The member's three settings, kept in section "config" of config.ini beside
+// the executable.
 struct GeneralSettings
 {
     QString grupo;
@@ -13,6 +14,15 @@ struct GeneralSettings
 // config.ini beside the running executable, whatever the working directory.
 QString configFilePath();
 
-// Reads the three keys of section "config"; a missing file or key reads as
-// empty.
+// Points configFilePath() elsewhere, so that tests never write beside the
+// test executable; an empty path restores the file beside the executable.
+void setConfigFilePath(const QString &path);
+
+// Reads the three keys; a missing file or key reads as empty.
 GeneralSettings readGeneralSettings();
+
+// Writes grupo, imggrupo and nick in that order, each with its own atomic
+// write, and stops at the first that fails: the keys before it stay written.
+// Returns an empty string on success, otherwise the message for the error
+// box, naming the file's full path.
+QString writeGeneralSettings(const GeneralSettings &settings);

@@ -13,6 +13,14 @@ QString failure(const QString &verb, const QString &path, const QString &reason)
     return withFullStop(u"Não foi possível " + verb + u" o arquivo \"" + full + u"\": " + reason);
 }
 
+// A file that nobody may write is read-only even for root, whom the
+// permission bits do not stop: its owner marked it so on purpose.
+bool isReadOnly(const QFileInfo &info)
+{
+    constexpr auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & writeBits);
+}
+
 } // namespace
 
 QString withFullStop(const QString &message)
@@ -23,12 +31,14 @@ QString withFullStop(const QString &message)
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && isReadOnly(info))
         return failure(QStringLiteral("gravar"), path, QStringLiteral("Permission denied"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("criar"), path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    // Qt's commit() overlooks an error that only shows when the buffer is
+    // flushed (a full disk), and would put a cut file in place: flush first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failure(QStringLiteral("gravar"), path, reason);

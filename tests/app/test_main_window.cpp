@@ -60,6 +60,7 @@ void TestMainWindow::initTestCase()
     m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QApplication::setApplicationName(u"Rozevuz id Arurora - Kalvora"_s);
+    testsupport::useConfigIn(m_dir.path());
 }
 
 void TestMainWindow::init()

@@ -2,10 +2,12 @@
 // fills their own technical fields. A tab not built yet is skipped.
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "effects.h"
 #include "gerador.h"
+#include "test_support.h"
 #include "video_fixtures.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,8 @@ class TestVideoInfoWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { testsupport::useConfigIn(m_dir.path()); }
+
     void init()
     {
         effects::setFileDialogs(&m_dialogs);
@@ -56,6 +60,7 @@ private slots:
     }
 
 private:
+    QTemporaryDir m_dir;
     RecordingFileDialogs m_dialogs;
     RecordingMessageBoxes m_boxes;
 };

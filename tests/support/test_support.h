@@ -59,3 +59,18 @@ private:
 };
 
 } // namespace testsupport
+
+#include "settings.h"
+
+namespace testsupport {
+
+// A config.ini of the test's own in `dir`, so the main window finds its
+// settings and shows no warning; nothing is written beside the executable.
+inline void useConfigIn(const QString &dir, const QByteArray &contents = "[config]\r\nnick=fulano\r\n")
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("config.ini"));
+    writeBytes(path, contents);
+    setConfigFilePath(path);
+}
+
+} // namespace testsupport
