@@ -132,11 +132,10 @@ void Tfrm_codigos::buildControls()
     stb_observacao = new QStatusBar(this);
     stb_observacao->setObjectName(u"stb_observacao"_s);
     stb_observacao->setSizeGripEnabled(false);
-    auto *panel = new QLabel(
+    m_observacao = new QLabel(
         u" Clique no botão Copiar, selecione a seção que abrirá ao lado, a página de criação do tópico será aberta, cole os códigos."_s);
-    stb_observacao->addWidget(panel, 1);
+    stb_observacao->addWidget(m_observacao, 1);
     stb_observacao->setGeometry(0, 522, 654, 22);
-    fitOnOneLine(panel, width() - 12);
 
     setTabOrder(mem_codigos, btn_copiar);
     setTabOrder(btn_copiar, btn_salvar);
@@ -183,6 +182,11 @@ void Tfrm_codigos::connectHandlers()
 void Tfrm_codigos::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Measured on the first show rather than at start-up, which it would slow.
+    if (!m_observacaoFitted) {
+        fitOnOneLine(m_observacao, width() - 12);
+        m_observacaoFitted = true;
+    }
     // A window restored from the task bar is not shown anew.
     if (!event->spontaneous())
         FormShow();
