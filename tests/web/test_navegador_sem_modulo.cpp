@@ -1,0 +1,79 @@
+// The browser window when its module cannot be loaded: a frame that still
+// works and says why it shows no pages.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "colors.h"
+#include "effects.h"
+#include "navegador.h"
+#include "web_view_loader.h"
+
+using namespace Qt::StringLiterals;
+
+class TestNavegadorSemModulo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setWebViewModuleForTests(u"/nao/existe/rozevuz_webview"_s); }
+
+    void init()
+    {
+        m_window = new Tfrm_navegador;
+        effects::setMessageBoxes(&m_messages);
+    }
+
+    void cleanup()
+    {
+        effects::setMessageBoxes(nullptr);
+        m_messages = RecordingMessageBoxes();
+        delete m_window;
+    }
+
+    void showsTheFrameAndSaysWhy()
+    {
+        m_window->showBrowser();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QCOMPARE(m_window->webView(), nullptr);
+        QVERIFY(m_window->findChild<QLabel *>(u"lbl_semnavegador"_s)->isVisible());
+        QCOMPARE(m_window->findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"Navegador indisponível"_s);
+        QCOMPARE(m_window->statusPanelText(), u"Bem vindo ao Navegador!"_s);
+    }
+
+    void addressBoxAndFavouritesStillWork()
+    {
+        m_window->showBrowser();
+        QTest::mouseClick(m_window->findChild<QPushButton *>(u"btn_ir"_s), Qt::LeftButton);
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY(isHighlighted(address()));
+
+        m_window->findChild<QAction *>(u"mnu_rapidshare"_s)->trigger();
+        QCOMPARE(address()->text(), u"http://www.rapidshare.com/"_s);
+        QCOMPARE(m_window->statusPanelText(), u"http://www.rapidshare.com/"_s);
+
+        for (const QString &name : {u"btn_anterior"_s, u"btn_proximo"_s, u"btn_parar"_s, u"btn_atualizar"_s})
+            QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton);
+        QTest::keyClick(address(), Qt::Key_Return);
+        QCOMPARE(m_messages.shown.size(), 1);
+    }
+
+    void uploadStillFillsAddressAndStatus()
+    {
+        m_window->uploadImages();
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(address()->text(), u"http://tinypic.com/"_s);
+        QCOMPARE(m_window->statusPanelText(), u"http://tinypic.com/"_s);
+    }
+
+private:
+    QLineEdit *address() const { return m_window->findChild<QLineEdit *>(u"edt_endereco"_s); }
+
+    Tfrm_navegador *m_window = nullptr;
+    RecordingMessageBoxes m_messages;
+};
+
+QTEST_MAIN(TestNavegadorSemModulo)
+#include "test_navegador_sem_modulo.moc"
