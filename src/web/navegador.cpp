@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 
 #include "colors.h"
 #include "effects.h"
@@ -26,7 +25,7 @@ namespace {
 const QString defaultAddress = u"http:\\\\"_s;
 constexpr qsizetype longestRefusedAddress = 7;
 
-constexpr QSize pageSize(704, 544);
+constexpr QSize clientSize(704, 544);
 
 } // namespace
 
@@ -35,7 +34,6 @@ Tfrm_navegador::Tfrm_navegador(QWidget *parent)
 {
     setObjectName(u"frm_navegador"_s);
     setWindowTitle(u"Navegador"_s);
-    setFont(QFont(u"Arial"_s));
 
     auto *client = new QWidget(this);
     m_pageArea = new QVBoxLayout(client);
@@ -45,8 +43,6 @@ Tfrm_navegador::Tfrm_navegador(QWidget *parent)
     setCentralWidget(client);
     buildMenu();
     buildStatusBar();
-    resize(pageSize.width(),
-           pageSize.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     connectViewEvents();
 }
 
@@ -64,12 +60,11 @@ QWidget *Tfrm_navegador::buildAddressPanel()
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
 
-    const QStyle *look = style();
-    QPushButton *anterior = addImageButton(u"btn_anterior"_s, u"Anterior"_s, look->standardIcon(QStyle::SP_ArrowBack));
-    QPushButton *proximo = addImageButton(u"btn_proximo"_s, u"Próximo"_s, look->standardIcon(QStyle::SP_ArrowForward));
-    QPushButton *parar = addImageButton(u"btn_parar"_s, u"Parar"_s, look->standardIcon(QStyle::SP_BrowserStop));
-    QPushButton *atualizar =
-        addImageButton(u"btn_atualizar"_s, u"Atualizar"_s, look->standardIcon(QStyle::SP_BrowserReload));
+    // Drawn icons of our own: the style's themed ones cost start-up time.
+    QPushButton *anterior = addImageButton(u"btn_anterior"_s, u"Anterior"_s, u"anterior"_s);
+    QPushButton *proximo = addImageButton(u"btn_proximo"_s, u"Próximo"_s, u"proximo"_s);
+    QPushButton *parar = addImageButton(u"btn_parar"_s, u"Parar"_s, u"parar"_s);
+    QPushButton *atualizar = addImageButton(u"btn_atualizar"_s, u"Atualizar"_s, u"atualizar"_s);
     anterior->setShortcut(QKeySequence::Back);
     proximo->setShortcut(QKeySequence::Forward);
     atualizar->setShortcut(QKeySequence::Refresh);
@@ -82,7 +77,7 @@ QWidget *Tfrm_navegador::buildAddressPanel()
     m_endereco->setObjectName(u"edt_endereco"_s);
     m_endereco->setToolTip(u"Digite um endereço"_s);
     m_endereco->installEventFilter(this);
-    QPushButton *ir = addImageButton(u"btn_ir"_s, u"Ir"_s, look->standardIcon(QStyle::SP_CommandLink));
+    QPushButton *ir = addImageButton(u"btn_ir"_s, u"Ir"_s, u"ir"_s);
     connect(ir, &QPushButton::clicked, this, &Tfrm_navegador::btn_irClick);
 
     for (QPushButton *button : {anterior, proximo, parar, atualizar})
@@ -92,9 +87,9 @@ QWidget *Tfrm_navegador::buildAddressPanel()
     return panel;
 }
 
-QPushButton *Tfrm_navegador::addImageButton(const QString &name, const QString &hint, const QIcon &icon)
+QPushButton *Tfrm_navegador::addImageButton(const QString &name, const QString &hint, const QString &image)
 {
-    auto *button = new QPushButton(icon, QString(), this);
+    auto *button = new QPushButton(QIcon(u":/images/%1.png"_s.arg(image)), QString(), this);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -182,11 +177,16 @@ void Tfrm_navegador::ensureView()
     m_statusNote->setText(u"Navegador indisponível"_s);
 }
 
-void Tfrm_navegador::placeOverMainWindow()
+// Settled on the first showing, not at start-up: finding the font costs time
+// that a member who never opens the browser should not wait for.
+void Tfrm_navegador::settleOnFirstShow()
 {
     if (m_placed)
         return;
     m_placed = true;
+    setFont(QFont(u"Arial"_s));
+    // The client area holds the address panel, the page and the status bar; the menu sits above it.
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     if (QWidget *owner = parentWidget()) {
         QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
@@ -200,15 +200,14 @@ void Tfrm_navegador::showEvent(QShowEvent *event)
     // Only a show by the program, not the window manager restoring it.
     if (event->spontaneous())
         return;
-    placeOverMainWindow();
+    settleOnFirstShow();
     ensureView();
     FormShow();
 }
 
 void Tfrm_navegador::FormShow()
 {
-    if (m_view)
-        m_view->navigate(web::startPage());
+    navigateQuietly(web::startPage());
     setStatusPanel(u"Bem vindo ao Navegador!"_s);
 }
 
@@ -226,7 +225,7 @@ void Tfrm_navegador::uploadImages()
     // The box first: the page's download begin copies it into the status panel.
     m_endereco->setText(host);
     setStatusPanel(host);
-    navigateTo(host);
+    navigateQuietly(QUrl(host));
 }
 
 QString Tfrm_navegador::statusPanelText() const
@@ -245,6 +244,14 @@ void Tfrm_navegador::navigateTo(const QString &address)
     // browser's address bar does; nothing else is added or trimmed.
     if (m_view)
         m_view->navigate(QUrl::fromUserInput(address));
+}
+
+void Tfrm_navegador::navigateQuietly(const QUrl &address)
+{
+    if (!m_view)
+        return;
+    m_quietAddress = address;
+    m_view->navigate(address);
 }
 
 void Tfrm_navegador::btn_anteriorClick()
@@ -310,12 +317,17 @@ void Tfrm_navegador::openFavourite(const web::Favourite &favourite)
     if (favourite.showsInStatus)
         setStatusPanel(address);
     m_endereco->setText(address);
-    navigateTo(address);
+    navigateQuietly(QUrl(address));
 }
 
 void Tfrm_navegador::wbr_navegacaoDownloadBegin()
 {
-    setStatusPanel(m_endereco->text());
+    // The start page, a favourite and the image host have just written the
+    // status panel themselves; their own loads leave it alone.
+    const bool quiet = !m_quietAddress.isEmpty() && m_view->url() == m_quietAddress;
+    m_quietAddress.clear();
+    if (!quiet)
+        setStatusPanel(m_endereco->text());
     m_loading->setValue(0);
     m_loading->show();
 }

@@ -50,8 +50,8 @@ private:
     QWidget *buildAddressPanel();
     void buildMenu();
     void buildStatusBar();
-    QPushButton *addImageButton(const QString &name, const QString &hint, const QIcon &icon);
-    void placeOverMainWindow();
+    QPushButton *addImageButton(const QString &name, const QString &hint, const QString &image);
+    void settleOnFirstShow();
     void ensureView();
     void connectViewEvents();
 
@@ -62,6 +62,7 @@ private:
     void wbr_navegacaoDownloadComplete();
     void openFavourite(const web::Favourite &favourite);
     void navigateTo(const QString &address);
+    void navigateQuietly(const QUrl &address);
     void setStatusPanel(const QString &text);
     QString askDownloadFileName(const QString &suggestedName);
     void downloadFinished(const QString &fileName, bool ok);
@@ -76,4 +77,6 @@ private:
     bool m_viewTried = false;
     bool m_placed = false;
     QString m_downloadFolder;
+    // What the program itself last loaded, until its load begins.
+    QUrl m_quietAddress;
 };

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include "colors.h"
 #include "forum.h"
@@ -32,7 +31,6 @@ Tfrm_pesquisar::Tfrm_pesquisar(QWidget *parent)
 {
     setObjectName(u"frm_pesquisar"_s);
     setWindowTitle(u"Pesquisar no fórum..."_s);
-    setFont(QFont(u"Tahoma"_s));
 
     auto *label = new QLabel(u"Pesquisar:"_s, this);
     label->setObjectName(u"lbl_pesquisar"_s);
@@ -41,7 +39,7 @@ Tfrm_pesquisar::Tfrm_pesquisar(QWidget *parent)
     m_pesquisar->setToolTip(u"Digite a(s) palavra(s) a ser pesquisada"_s);
     m_pesquisar->installEventFilter(this);
     label->setBuddy(m_pesquisar);
-    auto *search = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
+    auto *search = new QPushButton(QIcon(u":/images/pesquisar.png"_s), QString(), this);
     search->setObjectName(u"btn_pesquisar"_s);
     search->setToolTip(u"Pesquisar"_s);
     search->setAccessibleName(u"Pesquisar"_s);
@@ -57,6 +55,16 @@ Tfrm_pesquisar::Tfrm_pesquisar(QWidget *parent)
     grid->addWidget(search, 0, 2);
     grid->addWidget(advanced, 1, 1, 1, 2, Qt::AlignRight);
     setFixedSize(274, 80);
+}
+
+// The font is looked up on the first showing: it costs start-up time.
+void Tfrm_pesquisar::showEvent(QShowEvent *event)
+{
+    if (!m_fontSet) {
+        m_fontSet = true;
+        setFont(QFont(u"Tahoma"_s));
+    }
+    QDialog::showEvent(event);
 }
 
 void Tfrm_pesquisar::btn_pesquisarClick()

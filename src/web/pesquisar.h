@@ -19,11 +19,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void edt_pesquisarExit();
 
     QLineEdit *m_pesquisar = nullptr;
+    bool m_fontSet = false;
 };
 
 // The forum path of a topic search for `keywords`. Blanks stay as typed; the

@@ -49,11 +49,10 @@ Tfrm_sobre::Tfrm_sobre(QWidget *parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    auto *logo = new QLabel(this);
+    auto *logo = m_logo = new QLabel(this);
     logo->setObjectName(u"img_ico"_s);
     logo->setFixedSize(240, 147);
     logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(about::logo.toString()));
 
     QLabel *gerador = makeLabel(u"lbl_gerador"_s, about::programName.toString(), this);
     QFont bold = gerador->font();
@@ -104,6 +103,14 @@ QHBoxLayout *Tfrm_sobre::buildLinkRow(const QString &labelName, const QString &c
     line->addWidget(link);
     line->addStretch(1);
     return line;
+}
+
+// The logo is read on the first showing: decoding it costs start-up time.
+void Tfrm_sobre::showEvent(QShowEvent *event)
+{
+    if (m_logo->pixmap().isNull())
+        m_logo->setPixmap(QPixmap(about::logo.toString()));
+    QDialog::showEvent(event);
 }
 
 void Tfrm_sobre::lbl_contatoClick()

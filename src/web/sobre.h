@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QHBoxLayout;
+class QLabel;
 
 // The about box: the program's name and version, links to the forum and to
 // the developer, and the forum's slogan.
@@ -17,6 +18,11 @@ public slots:
     void lbl_contatoClick();
     void lbl_sitekalvoraClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QHBoxLayout *buildLinkRow(const QString &labelName, const QString &caption, QWidget *link);
+
+    QLabel *m_logo = nullptr;
 };

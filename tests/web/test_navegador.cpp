@@ -88,6 +88,8 @@ private slots:
         QCOMPARE(m_window->webView()->url(), local(startPath));
         waitForLoads(1);
         QVERIFY(m_server.requested.contains(startPath));
+        // The start page's own load leaves the welcome in place.
+        QCOMPARE(m_window->statusPanelText(), u"Bem vindo ao Navegador!"_s);
     }
 
     void irRefusesSevenCharacters_data()
@@ -127,6 +129,7 @@ private slots:
         QVERIFY(m_messages.shown.isEmpty());
         QCOMPARE(m_window->webView()->url(), QUrl(u"data:,ok"_s));
         QVERIFY(!isHighlighted(address()));
+        QTRY_COMPARE(m_window->statusPanelText(), u"data:,ok"_s);
     }
 
     void irFixesUpAnAddressTypedWithoutScheme()
@@ -162,7 +165,7 @@ private slots:
         QCOMPARE(m_window->statusPanelText(), host);
         QCOMPARE(m_window->webView()->url(), QUrl(host));
         QTRY_VERIFY(m_server.requested.contains(u"/tinypic.com/"_s));
-        QTRY_COMPARE(m_loading->hidden, m_loading->shown);
+        waitForLoads(1);
         QCOMPARE(m_window->statusPanelText(), host);
     }
 
@@ -212,15 +215,28 @@ private slots:
         QCOMPARE(m_window->webView()->url(), QUrl(expected));
         QCOMPARE(m_window->statusPanelText(), showsInStatus ? expected : before);
         QTRY_VERIFY(m_server.requested.contains(path));
+        waitForLoads(2);
+        QCOMPARE(m_window->statusPanelText(), showsInStatus ? expected : before);
+    }
+
+    void downloadBeginWritesTheAddressBoxIntoTheStatus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a link in the page") << u"link"_s;
+        QTest::newRow("Atualizar") << u"btn_atualizar"_s;
     }
 
     void downloadBeginWritesTheAddressBoxIntoTheStatus()
     {
+        QFETCH(QString, how);
         showAndWaitForStartPage();
         address()->setText(u"caixa de endereço"_s);
         const int loadsBefore = m_loading->shown;
 
-        m_window->webView()->navigate(local(u"/outra.htm"_s));
+        if (how == u"link")
+            m_window->webView()->navigate(local(u"/outra.htm"_s)); // as the page itself does
+        else
+            QTest::mouseClick(button(how), Qt::LeftButton);
 
         QTRY_COMPARE(m_window->statusPanelText(), u"caixa de endereço"_s);
         QTRY_COMPARE(m_loading->shown, loadsBefore + 1);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -41,6 +42,10 @@ private slots:
         QVERIFY(m_window->findChild<QLabel *>(u"lbl_semnavegador"_s)->isVisible());
         QCOMPARE(m_window->findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"Navegador indisponível"_s);
         QCOMPARE(m_window->statusPanelText(), u"Bem vindo ao Navegador!"_s);
+        QCOMPARE(m_window->font().family(), u"Arial"_s);
+        QCOMPARE(m_window->windowTitle(), u"Navegador"_s);
+        QCOMPARE(m_window->width(), 704);
+        QCOMPARE(m_window->height() - m_window->menuBar()->height(), 544);
     }
 
     void addressBoxAndFavouritesStillWork()

@@ -43,6 +43,7 @@ private slots:
         QCOMPARE(m_window->windowTitle(), u"Pesquisar no fórum..."_s);
         QCOMPARE(m_window->size(), QSize(274, 80));
         QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        QCOMPARE(m_window->font().family(), u"Tahoma"_s);
         QCOMPARE(m_window->findChild<QLabel *>(u"lbl_pesquisar"_s)->text(), u"Pesquisar:"_s);
         QCOMPARE(edit()->toolTip(), u"Digite a(s) palavra(s) a ser pesquisada"_s);
         QCOMPARE(edit()->text(), QString());
