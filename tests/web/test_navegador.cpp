@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -184,27 +185,43 @@ private slots:
     void favouritesNavigateAndFillTheAddressBox_data()
     {
         QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("menuCaption");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("showsInStatus");
-        QTest::newRow("Kalvora") << u"mnu_kalvora"_s << u"/www.kalvora.com.br/forum"_s << true;
-        QTest::newRow("TinyPic") << u"mnu_tinypic"_s << u"/tinypic.com/"_s << true;
-        QTest::newRow("PhotoBucket") << u"PhotoBucket1"_s << u"/photobucket.com/"_s << false;
-        QTest::newRow("ImageShack") << u"ImageShack"_s << u"/imageshack.com/"_s << false;
-        QTest::newRow("RapidShare") << u"mnu_rapidshare"_s << u"/www.rapidshare.com/"_s << true;
-        QTest::newRow("MediaFire") << u"MediaFire1"_s << u"/www.mediafire.com/"_s << false;
-        QTest::newRow("MegaUpload") << u"MegaUpload1"_s << u"/www.megaupload.com/"_s << false;
-        QTest::newRow("Legendas.TV") << u"LegendasTV1"_s << u"/legendas.tv/"_s << false;
-        QTest::newRow("Mininova") << u"Mininova1"_s << u"/www.mininova.org/"_s << false;
-        QTest::newRow("The Pirate Bay") << u"ThePirateBay1"_s << u"/thepiratebay.org/"_s << false;
-        QTest::newRow("Google") << u"Google1"_s << u"/www.google.com.br/"_s << false;
-        QTest::newRow("Yahoo") << u"Yahoo1"_s << u"/br.yahoo.com/"_s << false;
+        const auto row = [](const QString &item, const QString &caption, const QString &menu,
+                            const QString &menuCaption, const QString &path, bool status) {
+            QTest::newRow(qPrintable(caption)) << item << caption << menu << menuCaption << path << status;
+        };
+        row(u"mnu_kalvora"_s, u"Kalvora"_s, u"Favoritos1"_s, u"Favoritos"_s, u"/www.kalvora.com.br/forum"_s, true);
+        row(u"mnu_tinypic"_s, u"TinyPic"_s, u"Imagens1"_s, u"Imagens"_s, u"/tinypic.com/"_s, true);
+        row(u"PhotoBucket1"_s, u"PhotoBucket"_s, u"Imagens1"_s, u"Imagens"_s, u"/photobucket.com/"_s, false);
+        row(u"ImageShack"_s, u"ImageShack"_s, u"Imagens1"_s, u"Imagens"_s, u"/imageshack.com/"_s, false);
+        row(u"mnu_rapidshare"_s, u"RapidShare"_s, u"Arquivos1"_s, u"Arquivos"_s, u"/www.rapidshare.com/"_s, true);
+        row(u"MediaFire1"_s, u"MediaFire"_s, u"Arquivos1"_s, u"Arquivos"_s, u"/www.mediafire.com/"_s, false);
+        row(u"MegaUpload1"_s, u"MegaUpload"_s, u"Arquivos1"_s, u"Arquivos"_s, u"/www.megaupload.com/"_s, false);
+        row(u"LegendasTV1"_s, u"Legendas.TV"_s, u"Legendas1"_s, u"Legendas"_s, u"/legendas.tv/"_s, false);
+        row(u"Mininova1"_s, u"Mininova"_s, u"orrent1"_s, u"Torrent"_s, u"/www.mininova.org/"_s, false);
+        row(u"ThePirateBay1"_s, u"The Pirate Bay"_s, u"orrent1"_s, u"Torrent"_s, u"/thepiratebay.org/"_s, false);
+        row(u"Google1"_s, u"Google"_s, u"Pesquisa1"_s, u"Pesquisa"_s, u"/www.google.com.br/"_s, false);
+        row(u"Yahoo1"_s, u"Yahoo"_s, u"Pesquisa1"_s, u"Pesquisa"_s, u"/br.yahoo.com/"_s, false);
     }
 
     void favouritesNavigateAndFillTheAddressBox()
     {
         QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, menu);
+        QFETCH(QString, menuCaption);
         QFETCH(QString, path);
         QFETCH(bool, showsInStatus);
+        QAction *action = m_window->findChild<QAction *>(item);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        const QMenu *owner = m_window->findChild<QMenu *>(menu);
+        QVERIFY(owner && owner->actions().contains(action));
+        QCOMPARE(owner->title(), menuCaption);
         showAndWaitForStartPage();
         const QString before = m_window->statusPanelText();
 
@@ -243,10 +260,24 @@ private slots:
         QTRY_COMPARE(m_loading->hidden, m_loading->shown);
     }
 
+    void offeredFileIsSavedWhereTheMemberChooses_data()
+    {
+        QTest::addColumn<bool>("alreadyThere");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over an old file, replace: Yes") << true;
+    }
+
     void offeredFileIsSavedWhereTheMemberChooses()
     {
+        QFETCH(bool, alreadyThere);
         QTemporaryDir folder;
         const QString target = folder.filePath(u"minha legenda.srt"_s);
+        if (alreadyThere) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("velho");
+            m_messages.answers = {true};
+        }
         m_files.answers = {target};
         showAndWaitForStartPage();
 
@@ -259,6 +290,30 @@ private slots:
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nOi\r\n"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"minha legenda.srt"_s});
+        QCOMPARE(m_messages.shown.size(), alreadyThere ? 1 : 0);
+    }
+
+    void oldFileIsKeptWhenTheMemberSaysNo()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(u"legenda.srt"_s);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("velho");
+        old.close();
+        m_files.answers = {target};
+        m_messages.answers = {false};
+        showAndWaitForStartPage();
+
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+
+        QTRY_COMPARE(m_messages.shown.size(), 1);
+        QCOMPARE(m_messages.shown.first().text, u"Deseja Substituir o arquivo?"_s);
+        QTest::qWait(500); // a download the engine went on with would finish by now
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("velho"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"legenda.srt"_s});
     }
 
     void offeredFileIsNotSavedWhenTheMemberCancels()

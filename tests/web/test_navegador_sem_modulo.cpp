@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "colors.h"
 #include "effects.h"
 #include "navegador.h"
@@ -63,6 +65,53 @@ private slots:
             QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton);
         QTest::keyClick(address(), Qt::Key_Return);
         QCOMPARE(m_messages.shown.size(), 1);
+    }
+
+    void favouritesMenuInOrder()
+    {
+        const QMenu *favoritos = m_window->findChild<QMenu *>(u"Favoritos1"_s);
+        QCOMPARE(favoritos->title(), u"Favoritos"_s);
+        QStringList items;
+        for (const QAction *action : favoritos->actions())
+            items.append(action->menu() ? action->menu()->objectName()
+                                        : action->objectName() + (action->isSeparator() ? u" -"_s : QString()));
+        QCOMPARE(items, (QStringList{u"mnu_kalvora"_s, u"N1 -"_s, u"Imagens1"_s, u"Arquivos1"_s, u"Legendas1"_s,
+                                     u"orrent1"_s, u"Pesquisa1"_s}));
+    }
+
+    void buttonsCarryTheirHints_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("back") << u"btn_anterior"_s << u"Anterior"_s;
+        QTest::newRow("forward") << u"btn_proximo"_s << u"Próximo"_s;
+        QTest::newRow("stop") << u"btn_parar"_s << u"Parar"_s;
+        QTest::newRow("reload") << u"btn_atualizar"_s << u"Atualizar"_s;
+        QTest::newRow("go") << u"btn_ir"_s << u"Ir"_s;
+    }
+
+    void buttonsCarryTheirHints()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        const QPushButton *button = m_window->findChild<QPushButton *>(name);
+        QCOMPARE(button->toolTip(), hint);
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(button->text().isEmpty());
+        QCOMPARE(address()->toolTip(), u"Digite um endereço"_s);
+        QCOMPARE(address()->text(), u"http:\\\\"_s);
+    }
+
+    // The engine's sandbox cannot start as root; anyone else keeps it.
+    void sandboxOffOnlyForRoot()
+    {
+        const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        prepareWebEngineFlags();
+        prepareWebEngineFlags();
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
+        QCOMPARE(flags, geteuid() == 0 ? QByteArray("--disable-gpu --no-sandbox") : QByteArray("--disable-gpu"));
     }
 
     void uploadStillFillsAddressAndStatus()

@@ -1,5 +1,6 @@
 // The browser module: the only code of the program that links Qt WebEngine.
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
@@ -84,12 +85,13 @@ private:
         const QFileInfo target(fileName);
         download->setDownloadDirectory(target.absolutePath());
         download->setDownloadFileName(target.fileName());
-        QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, m_view,
-                         [this, download, fileName] {
-                             if (download->isFinished() && m_events->downloadFinished)
-                                 m_events->downloadFinished(
-                                     fileName, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
-                         });
+        QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, m_view, [this, download] {
+            if (!download->isFinished() || !m_events->downloadFinished)
+                return;
+            // Where the engine really wrote it.
+            const QString saved = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+            m_events->downloadFinished(saved, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        });
         download->accept();
     }
 
