@@ -6,6 +6,7 @@
 
 #include "colors.h"
 #include "effects.h"
+#include "shown_dialog.h"
 #include "pesquisar.h"
 #include "web_link.h"
 
@@ -25,26 +26,19 @@ class TestPesquisar : public QObject
 private slots:
     void init()
     {
-        m_window = new Tfrm_pesquisar;
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_urls = RecordingUrlOpener();
-        effects::setUrlOpener(&m_urls);
+        m_shown = std::make_unique<ShownDialog<Tfrm_pesquisar>>();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shown->window));
     }
 
-    void cleanup()
-    {
-        effects::setUrlOpener(nullptr);
-        delete m_window;
-    }
+    void cleanup() { m_shown.reset(); }
 
     void windowLooksAsTheMenuShowsIt()
     {
-        QCOMPARE(m_window->windowTitle(), u"Pesquisar no fórum..."_s);
-        QCOMPARE(m_window->size(), QSize(274, 80));
-        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
-        QCOMPARE(m_window->font().family(), u"Tahoma"_s);
-        QCOMPARE(m_window->findChild<QLabel *>(u"lbl_pesquisar"_s)->text(), u"Pesquisar:"_s);
+        QCOMPARE(m_shown->window->windowTitle(), u"Pesquisar no fórum..."_s);
+        QCOMPARE(m_shown->window->size(), QSize(274, 80));
+        QCOMPARE(m_shown->window->minimumSize(), m_shown->window->maximumSize());
+        QCOMPARE(m_shown->window->font().family(), u"Tahoma"_s);
+        QCOMPARE(m_shown->window->findChild<QLabel *>(u"lbl_pesquisar"_s)->text(), u"Pesquisar:"_s);
         QCOMPARE(edit()->toolTip(), u"Digite a(s) palavra(s) a ser pesquisada"_s);
         QCOMPARE(edit()->text(), QString());
         QCOMPARE(searchButton()->toolTip(), u"Pesquisar"_s);
@@ -77,14 +71,14 @@ private slots:
         edit()->insert(keywords); // keyClicks types ASCII only
         QTest::mouseClick(searchButton(), Qt::LeftButton);
 
-        QCOMPARE(m_urls.opened.size(), 1);
-        const QUrl opened = m_urls.opened.first();
+        QCOMPARE(m_shown->urls.opened.size(), 1);
+        const QUrl opened = m_shown->urls.opened.first();
         QCOMPARE(opened.toString(),
                  u"http://www.kalvora.com.br/forum/index.php?keywords="_s + shownInAddress + searchTail);
         QCOMPARE(QUrlQuery(opened).queryItemValue(u"keywords"_s, QUrl::FullyDecoded), searchedFor);
         QCOMPARE(QUrlQuery(opened).queryItemValue(u"act"_s), u"Search"_s);
         QVERIFY(!isHighlighted(edit()));
-        QVERIFY(m_window->isVisible());
+        QVERIFY(m_shown->window->isVisible());
     }
 
     void emptyEditIsHighlightedAndNothingOpens()
@@ -92,7 +86,7 @@ private slots:
         searchButton()->setFocus();
         QTest::mouseClick(searchButton(), Qt::LeftButton);
 
-        QVERIFY(m_urls.opened.isEmpty());
+        QVERIFY(m_shown->urls.opened.isEmpty());
         QVERIFY(isHighlighted(edit()));
         QTRY_COMPARE(QApplication::focusWidget(), edit());
 
@@ -104,12 +98,12 @@ private slots:
     {
         QTest::keyClicks(edit(), u"matrix"_s);
         QTest::mouseClick(searchButton(), Qt::LeftButton);
-        m_window->hide();
-        m_window->show();
+        m_shown->window->hide();
+        m_shown->window->show();
         QCOMPARE(edit()->text(), u"matrix"_s);
         QTest::mouseClick(searchButton(), Qt::LeftButton);
-        QCOMPARE(m_urls.opened.size(), 2);
-        QCOMPARE(m_urls.opened.at(1), m_urls.opened.at(0));
+        QCOMPARE(m_shown->urls.opened.size(), 2);
+        QCOMPARE(m_shown->urls.opened.at(1), m_shown->urls.opened.at(0));
     }
 
     void advancedSearchOpensItsFixedAddress_data()
@@ -124,18 +118,17 @@ private slots:
         QFETCH(QString, keywords);
         edit()->setText(keywords);
         QTest::mouseClick(advancedLink(), Qt::LeftButton);
-        QCOMPARE(m_urls.opened,
+        QCOMPARE(m_shown->urls.opened,
                  QList<QUrl>{QUrl(u"http://www.kalvora.com.br/forum/index.php?act=post&do=new_post&f=34"_s)});
         QVERIFY(!isHighlighted(edit()));
     }
 
 private:
-    QLineEdit *edit() const { return m_window->findChild<QLineEdit *>(u"edt_pesquisar"_s); }
-    QPushButton *searchButton() const { return m_window->findChild<QPushButton *>(u"btn_pesquisar"_s); }
-    LinkLabel *advancedLink() const { return m_window->findChild<LinkLabel *>(u"Label1"_s); }
+    QLineEdit *edit() const { return m_shown->window->findChild<QLineEdit *>(u"edt_pesquisar"_s); }
+    QPushButton *searchButton() const { return m_shown->window->findChild<QPushButton *>(u"btn_pesquisar"_s); }
+    LinkLabel *advancedLink() const { return m_shown->window->findChild<LinkLabel *>(u"Label1"_s); }
 
-    Tfrm_pesquisar *m_window = nullptr;
-    RecordingUrlOpener m_urls;
+    std::unique_ptr<ShownDialog<Tfrm_pesquisar>> m_shown;
 };
 
 QTEST_MAIN(TestPesquisar)

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "effects.h"
+#include "shown_dialog.h"
 #include "sobre.h"
 #include "web_link.h"
 
@@ -16,18 +17,11 @@ class TestSobre : public QObject
 private slots:
     void init()
     {
-        m_window = new Tfrm_sobre;
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_urls = RecordingUrlOpener();
-        effects::setUrlOpener(&m_urls);
+        m_shown = std::make_unique<ShownDialog<Tfrm_sobre>>();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shown->window));
     }
 
-    void cleanup()
-    {
-        effects::setUrlOpener(nullptr);
-        delete m_window;
-    }
+    void cleanup() { m_shown.reset(); }
 
     void showsNameVersionSloganAndThanks_data()
     {
@@ -48,7 +42,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        auto *label = m_window->findChild<QLabel *>(name);
+        auto *label = m_shown->window->findChild<QLabel *>(name);
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
         QVERIFY(label->isVisible());
@@ -56,16 +50,16 @@ private slots:
 
     void looksAsAnAboutBox()
     {
-        QCOMPARE(m_window->windowTitle(), u"Sobre"_s);
-        QCOMPARE(m_window->size(), QSize(244, 354));
-        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
-        QCOMPARE(m_window->palette().color(QPalette::Window), QColor(Qt::white));
-        auto *logo = m_window->findChild<QLabel *>(u"img_ico"_s);
+        QCOMPARE(m_shown->window->windowTitle(), u"Sobre"_s);
+        QCOMPARE(m_shown->window->size(), QSize(244, 354));
+        QCOMPARE(m_shown->window->minimumSize(), m_shown->window->maximumSize());
+        QCOMPARE(m_shown->window->palette().color(QPalette::Window), QColor(Qt::white));
+        auto *logo = m_shown->window->findChild<QLabel *>(u"img_ico"_s);
         QCOMPARE(logo->size(), QSize(240, 147));
         QVERIFY(!logo->pixmap().isNull());
-        QVERIFY(m_window->findChild<QLabel *>(u"lbl_gerador"_s)->font().bold());
+        QVERIFY(m_shown->window->findChild<QLabel *>(u"lbl_gerador"_s)->font().bold());
         for (const QString &half : {u"lbl_frase1"_s, u"lbl_frase2"_s}) {
-            const QLabel *slogan = m_window->findChild<QLabel *>(half);
+            const QLabel *slogan = m_shown->window->findChild<QLabel *>(half);
             QVERIFY(slogan->font().bold() && slogan->font().italic());
             QCOMPARE(slogan->palette().color(QPalette::WindowText), QColor(Qt::red));
         }
@@ -90,24 +84,23 @@ private slots:
         QVERIFY(label->font().underline());
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(label, Qt::LeftButton);
-        QCOMPARE(m_urls.opened, QList<QUrl>{opened});
+        QCOMPARE(m_shown->urls.opened, QList<QUrl>{opened});
     }
 
     void okClosesTheBox()
     {
-        m_window->hide();
-        QTimer::singleShot(0, m_window, [this] {
-            QTest::mouseClick(m_window->findChild<QPushButton *>(u"btn_ok"_s), Qt::LeftButton);
+        m_shown->window->hide();
+        QTimer::singleShot(0, m_shown->window, [this] {
+            QTest::mouseClick(m_shown->window->findChild<QPushButton *>(u"btn_ok"_s), Qt::LeftButton);
         });
-        QCOMPARE(m_window->exec(), int(QDialog::Accepted));
-        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_shown->window->exec(), int(QDialog::Accepted));
+        QVERIFY(!m_shown->window->isVisible());
     }
 
 private:
-    LinkLabel *link(const QString &name) const { return m_window->findChild<LinkLabel *>(name); }
+    LinkLabel *link(const QString &name) const { return m_shown->window->findChild<LinkLabel *>(name); }
 
-    Tfrm_sobre *m_window = nullptr;
-    RecordingUrlOpener m_urls;
+    std::unique_ptr<ShownDialog<Tfrm_sobre>> m_shown;
 };
 
 QTEST_MAIN(TestSobre)
