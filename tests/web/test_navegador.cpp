@@ -236,6 +236,21 @@ private slots:
         QCOMPARE(m_window->statusPanelText(), showsInStatus ? expected : before);
     }
 
+    void backAndForwardWalkTheHistory()
+    {
+        showAndWaitForStartPage();
+        m_window->findChild<QAction *>(u"Google1"_s)->trigger();
+        waitForLoads(2);
+
+        QTest::mouseClick(button(u"btn_anterior"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_window->webView()->url(), local(startPath));
+        waitForLoads(3);
+        QTest::mouseClick(button(u"btn_proximo"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_window->webView()->url(), local(u"/www.google.com.br/"_s));
+        // The address box shows what the member last chose, not where the history went.
+        QCOMPARE(address()->text(), local(u"/www.google.com.br/"_s).toString());
+    }
+
     void downloadBeginWritesTheAddressBoxIntoTheStatus_data()
     {
         QTest::addColumn<QString>("how");
