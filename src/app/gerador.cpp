@@ -381,7 +381,7 @@ void Tfrm_principal::mnu_pesquisarClick()
 
 void Tfrm_principal::Upload1Click()
 {
-    m_windows->frm_navegador->show();
+    m_windows->frm_navegador->showBrowser();
 }
 
 void Tfrm_principal::mnu_sobreClick()

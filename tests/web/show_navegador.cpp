@@ -1,0 +1,25 @@
+// Shows the browser window on a local page, for a look at it (screenshots):
+// the same local server the tests use, no outside address.
+#include <QApplication>
+
+#include "local_http_server.h"
+#include "navegador.h"
+#include "web_addresses.h"
+
+int main(int argc, char **argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    LocalHttpServer server;
+    if (!server.start())
+        return 1;
+    server.addPage(QStringLiteral("/www.kalvora.com.br/forum/gerador/navegador.htm"),
+                   "<html><head><title>Navegador</title></head><body style='font-family:sans-serif'>"
+                   "<h1>Gerador Kalvora</h1><p>Bem vindo ao navegador do gerador de t&oacute;picos.</p>"
+                   "<p><a href='/arquivos/legenda.srt'>Baixar uma legenda</a></p></body></html>");
+    server.addAttachment(QStringLiteral("/arquivos/legenda.srt"), "legenda.srt", "1\r\n");
+    web::redirectAddressesForTests(server.root());
+    Tfrm_navegador window;
+    window.showBrowser();
+    return app.exec();
+}
