@@ -3,10 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QOpenGLContext>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+// QtGui's own setter of the context that every OpenGL user shares (exported,
+// declared in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +57,20 @@ CreateWebViewFunction resolveFactory(QString *error)
     return nullptr;
 }
 
+// The browser engine renders through a context shared with the program's.
+// Setting Qt::AA_ShareOpenGLContexts at start-up would create that context on
+// every start, browser or not, at the cost of an OpenGL stack in memory and
+// most of the start-up time; it is made here instead, just before the engine
+// loads, which is what the engine itself would do (with a warning).
+void createSharedOpenGLContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 } // namespace
 
 void prepareWebEngineFlags()
@@ -69,6 +89,7 @@ std::unique_ptr<WebView> loadWebView(QWidget *parent, const WebViewEvents *event
     static CreateWebViewFunction factory = nullptr;
     if (!factory) {
         prepareWebEngineFlags();
+        createSharedOpenGLContext();
         factory = resolveFactory(error);
         if (!factory)
             return nullptr;
