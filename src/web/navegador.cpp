@@ -87,9 +87,14 @@ QWidget *Tfrm_navegador::buildAddressPanel()
     return panel;
 }
 
+// Where a button keeps the picture it shows from the first show on.
+constexpr char iconProperty[] = "rozevuzIcon";
+
 QPushButton *Tfrm_navegador::addImageButton(const QString &name, const QString &hint, const QString &image)
 {
-    auto *button = new QPushButton(QIcon(u":/images/%1.png"_s.arg(image)), QString(), this);
+    auto *button = new QPushButton(this);
+    // The picture is read on the first show: reading it now would slow every start.
+    button->setProperty(iconProperty, u":/images/%1.png"_s.arg(image));
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -185,6 +190,11 @@ void Tfrm_navegador::settleOnFirstShow()
         return;
     m_placed = true;
     setFont(QFont(u"Arial"_s));
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        const QVariant icon = button->property(iconProperty);
+        if (icon.isValid())
+            button->setIcon(QIcon(icon.toString()));
+    }
     // The client area holds the address panel, the page and the status bar; the menu sits above it.
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     if (QWidget *owner = parentWidget()) {

@@ -94,6 +94,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, hint);
+        m_window->show(); // the pictures are read on the first show
         const QPushButton *button = m_window->findChild<QPushButton *>(name);
         QCOMPARE(button->toolTip(), hint);
         QVERIFY(!button->icon().isNull());
