@@ -99,6 +99,14 @@ void WidgetForm::setText(const QString &name, const QString &text)
     }
 }
 
+void WidgetForm::setShownText(const QString &name, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(widget(name)))
+        combo->setEditText(text);
+    else
+        setText(name, text);
+}
+
 void WidgetForm::setSelectedIndex(const QString &name, int index)
 {
     if (auto *combo = qobject_cast<QComboBox *>(widget(name)))

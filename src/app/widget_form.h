@@ -24,6 +24,7 @@ public:
     int left(const QString &name) const override;
 
     void setText(const QString &name, const QString &text) override;
+    void setShownText(const QString &name, const QString &text) override;
     void setSelectedIndex(const QString &name, int index) override;
     void setChecked(const QString &name, bool checked) override;
     void setVisible(const QString &name, bool visible) override;

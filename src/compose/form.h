@@ -19,6 +19,9 @@ public:
     virtual int left(const QString &name) const = 0;
 
     virtual void setText(const QString &name, const QString &text) = 0;
+    // The text a drop-down list shows, leaving its chosen item (or none) as
+    // it is; on any other control the same as setText.
+    virtual void setShownText(const QString &name, const QString &text) = 0;
     // Chooses item `index` of a drop-down list (its text becomes the item's);
     // -1 leaves no item chosen and empties the text.
     virtual void setSelectedIndex(const QString &name, int index) = 0;

@@ -104,6 +104,15 @@ void MemoryForm::setText(const QString &name, const QString &text)
         c.selectedIndex = -1;
 }
 
+void MemoryForm::setShownText(const QString &name, const QString &text)
+{
+    if (kind(name) != FieldKind::Combo) {
+        setText(name, text);
+        return;
+    }
+    control(name).text = text;
+}
+
 void MemoryForm::setSelectedIndex(const QString &name, int index)
 {
     Control &c = control(name);

@@ -30,7 +30,7 @@ bool fillVideoInfo(const MediaInfoLibrary &library, const QString &path, const V
     const auto fill = [&](Stream stream, const QString &parameter, const QString &field) {
         const std::optional<QString> value = file.get(stream, parameter);
         if (value)
-            form.setText(field, *value);
+            form.setShownText(field, *value); // a codec list keeps its chosen item, if any
         return value.has_value();
     };
     if (!fill(Stream::General, u"FileSize/String4"_s, targets.size)

@@ -140,10 +140,10 @@ private slots:
         MemoryForm form = filledMovieForm();
         QVERIFY(fillVideoInfo(library, fixture.path, movieTargets(), form));
         COMPARE_VIDEO_FIELDS(movieFields(form), fixture);
-        // The codec texts are written as they come; no item of the lists is chosen,
-        // not even "XviD", which is one of them.
-        QCOMPARE(form.selectedIndex(movieTargets().videoCodec), -1);
-        QCOMPARE(form.selectedIndex(movieTargets().audioCodec), -1);
+        // The codec texts are written as they come and choose no item, not even
+        // "XviD", which is one of them; the items the member chose stay chosen.
+        QCOMPARE(form.selectedIndex(movieTargets().videoCodec), 2);
+        QCOMPARE(form.selectedIndex(movieTargets().audioCodec), 2);
     }
 
     void readsAFileWithAccentsInItsName()

@@ -75,11 +75,11 @@ void typeInto(Form &form, const VideoInfoTargets &tab)
 class FailingForm : public MemoryForm
 {
 public:
-    void setText(const QString &name, const QString &text) override
+    void setShownText(const QString &name, const QString &text) override
     {
         if (name == movie().videoCodec)
             throw std::runtime_error("write failed");
-        MemoryForm::setText(name, text);
+        MemoryForm::setShownText(name, text);
     }
 };
 
@@ -141,10 +141,10 @@ private slots:
         m_dialogs->answers = {fixture.path};
         buttons.press(movie(), *m_form, m_root);
         COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), fixture);
-        // The drop-downs show the codec as text and no longer have an item chosen,
-        // even when the text equals an item ("XviD").
-        QCOMPARE(m_form->selectedIndex(movie().videoCodec), -1);
-        QCOMPARE(m_form->selectedIndex(movie().audioCodec), -1);
+        // The drop-downs show the codec as text; the items the member had
+        // chosen stay chosen, so the post's codec lines carry the new text.
+        QCOMPARE(m_form->selectedIndex(movie().videoCodec), 3);
+        QCOMPARE(m_form->selectedIndex(movie().audioCodec), 1);
         QCOMPARE(buttons.lastFile(), fixture.path);
     }
 
@@ -177,7 +177,7 @@ private slots:
         typeInto(*m_form, movie());
         buttons.press(movie(), *m_form, m_root); // cancelled: the same file again
         COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), videoOnly());
-        QCOMPARE(m_form->selectedIndex(movie().videoCodec), -1);
+        QCOMPARE(m_form->selectedIndex(movie().videoCodec), 3);
     }
 
     void nameOfNoExistingFileDoesNothing_data()
