@@ -26,6 +26,7 @@
 #include "sobre.h"
 #include "tab_page.h"
 #include "tabs.h"
+#include "typed_combo.h"
 
 namespace {
 
@@ -253,12 +254,7 @@ void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
 void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const QString &name)
 {
     if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, &tab, combo, name](const QString &text) {
-            syncTypedText(combo, text);
-            if (tab.react)
-                tab.react(m_form, name);
-        });
-        connect(combo, &QComboBox::activated, this, [this, &tab, name] {
+        watchTypedCombo(combo, [this, &tab, name] {
             if (tab.react)
                 tab.react(m_form, name);
         });
@@ -392,17 +388,4 @@ void Tfrm_principal::mnu_sobreClick()
 void Tfrm_principal::btn_uppfilmeClick()
 {
     m_windows->frm_navegador->uploadImages();
-}
-
-void syncTypedText(QComboBox *combo, const QString &text)
-{
-    const int match = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (match == combo->currentIndex())
-        return;
-    QLineEdit *edit = combo->lineEdit();
-    const int cursor = edit->cursorPosition();
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(match);
-    combo->setEditText(text);
-    edit->setCursorPosition(cursor);
 }

@@ -83,7 +83,3 @@ private:
     // Fields whose exit handler runs when they lose the focus.
     QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
 };
-
-// The typed text of an editable list chooses the item it matches exactly,
-// and no item when it matches none.
-void syncTypedText(QComboBox *combo, const QString &text);
