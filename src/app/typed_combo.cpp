@@ -1,7 +1,6 @@
 #include "typed_combo.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -19,29 +18,11 @@ void chooseTypedItem(QComboBox *combo, const QString &text)
     edit->setCursorPosition(cursor);
 }
 
-class SwallowEnter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        return key == Qt::Key_Return || key == Qt::Key_Enter;
-    }
-};
-
 } // namespace
 
 void watchTypedCombo(QComboBox *combo, std::function<void()> changed)
 {
     combo->setCompleter(nullptr);
-    auto *swallow = new SwallowEnter(combo);
-    combo->installEventFilter(swallow);
-    combo->lineEdit()->installEventFilter(swallow);
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo, changed](const QString &text) {
         chooseTypedItem(combo, text);
         changed();

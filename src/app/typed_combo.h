@@ -9,6 +9,6 @@ class QComboBox;
 //   chooses the item it matches exactly, or no item when it matches none;
 // - `changed` runs on every change: an item picked from the list or with the
 //   arrow keys, or an edit of the text;
-// - Enter changes nothing: it does not pick the shown item again, which would
-//   run `changed` and, on a sharing selector, empty the links typed below it.
+// - Enter on a chosen item picks nothing again (which would run `changed` and,
+//   on a sharing selector, empty the links typed below it).
 void watchTypedCombo(QComboBox *combo, std::function<void()> changed);
