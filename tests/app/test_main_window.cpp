@@ -17,6 +17,7 @@
 #include "gerador.h"
 #include "modal_closer.h"
 #include "navegador.h"
+#include "app_fixture.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -26,7 +27,6 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void fixedWindowWithTitle();
@@ -47,49 +47,27 @@ private slots:
 private:
     QAction *action(const QString &name) const;
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    RecordingUrlOpener m_urls;
-    RecordingMessageBoxes m_messages;
-    std::unique_ptr<AppWindows> m_windows;
+    testsupport::AppFixture m_app;
 };
-
-void TestMainWindow::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QApplication::setApplicationName(u"Rozevuz id Arurora - Kalvora"_s);
-    testsupport::useConfigIn(m_dir.path());
-}
 
 void TestMainWindow::init()
 {
-    m_urls.opened.clear();
-    m_messages.shown.clear();
-    effects::setUrlOpener(&m_urls);
-    effects::setMessageBoxes(&m_messages);
-    QFile::remove(m_dir.filePath(u"tempcod.txt"_s));
-    m_windows = std::make_unique<AppWindows>();
-    m_windows->frm_principal->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frm_principal));
+    QVERIFY(m_app.open());
 }
 
 void TestMainWindow::cleanup()
 {
-    m_windows.reset();
-    effects::setUrlOpener(nullptr);
-    effects::setMessageBoxes(nullptr);
+    m_app.close();
 }
 
 QAction *TestMainWindow::action(const QString &name) const
 {
-    return m_windows->frm_principal->menuBar()->findChild<QAction *>(name);
+    return m_app.windows->frm_principal->menuBar()->findChild<QAction *>(name);
 }
 
 void TestMainWindow::fixedWindowWithTitle()
 {
-    Tfrm_principal *w = m_windows->frm_principal;
+    Tfrm_principal *w = m_app.windows->frm_principal;
     QCOMPARE(w->windowTitle(), u"Rozevuz id Arurora - Kalvora"_s);
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -99,11 +77,11 @@ void TestMainWindow::fixedWindowWithTitle()
 
 void TestMainWindow::opensOnTheGeralTab()
 {
-    m_windows.reset();
-    m_windows = std::make_unique<AppWindows>();
-    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    m_app.windows.reset();
+    m_app.windows = std::make_unique<AppWindows>();
+    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
     tabs->setCurrentIndex(9);
-    m_windows->frm_principal->show();
+    m_app.windows->frm_principal->show();
     QCOMPARE(tabs->currentIndex(), 0);
 }
 
@@ -125,7 +103,7 @@ void TestMainWindow::tabs()
     QFETCH(int, index);
     QFETCH(QString, sheet);
     QFETCH(QString, caption);
-    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
     QCOMPARE(tabs->count(), 11);
     QCOMPARE(tabs->widget(index)->objectName(), sheet);
     QCOMPARE(tabs->tabText(index), caption);
@@ -139,7 +117,7 @@ void TestMainWindow::menu()
             list.append(a->isSeparator() ? u"-"_s : a->objectName() + u'=' + a->text());
         return list;
     };
-    QMenuBar *bar = m_windows->frm_principal->menuBar();
+    QMenuBar *bar = m_app.windows->frm_principal->menuBar();
     QCOMPARE(bar->objectName(), u"mnu_principal"_s);
     QCOMPARE(captions(bar->actions()),
              QStringList({u"mnu_arquivo=Arquivo"_s, u"mnu_kalvora=Kalvora"_s, u"mnu_pesquisar=Pesquisar"_s,
@@ -178,26 +156,26 @@ void TestMainWindow::forumLinks()
     QFETCH(QString, item);
     QFETCH(QString, path);
     action(item)->trigger();
-    QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(forum::baseAddress.toString() + path)});
-    QVERIFY(!m_windows->frm_navegador->isVisible());
+    QCOMPARE(m_app.urls.opened, QList<QUrl>{QUrl(forum::baseAddress.toString() + path)});
+    QVERIFY(!m_app.windows->frm_navegador->isVisible());
 }
 
 void TestMainWindow::lastPostWithoutFile()
 {
     testsupport::ModalCloser closer;
     action(u"mnu_ultimopost"_s)->trigger();
-    QCOMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.shown.first().icon, MessageIcon::Warning);
-    QCOMPARE(m_messages.shown.first().caption, u"Aviso"_s);
-    QCOMPARE(m_messages.shown.first().text, u"Arquivo Inexistente!"_s);
+    QCOMPARE(m_app.messages.shown.size(), 1);
+    QCOMPARE(m_app.messages.shown.first().icon, MessageIcon::Warning);
+    QCOMPARE(m_app.messages.shown.first().caption, u"Aviso"_s);
+    QCOMPARE(m_app.messages.shown.first().text, u"Arquivo Inexistente!"_s);
     QVERIFY(closer.seen.isEmpty());
 }
 
 void TestMainWindow::lastPostReadsTheWorkingDirectory()
 {
     // The working directory is not the executable's: the post written there is found.
-    QVERIFY(QDir(m_dir.path()) != QDir(QCoreApplication::applicationDirPath()));
-    QVERIFY(testsupport::writeBytes(m_dir.filePath(u"tempcod.txt"_s), "[b]\xfaltimo[/b]\r\n"_ba));
+    QVERIFY(QDir(m_app.dir.path()) != QDir(QCoreApplication::applicationDirPath()));
+    QVERIFY(testsupport::writeBytes(m_app.dir.filePath(u"tempcod.txt"_s), "[b]\xfaltimo[/b]\r\n"_ba));
     QString shown;
     testsupport::ModalCloser closer([&shown](QWidget *modal) {
         shown = modal->findChild<QPlainTextEdit *>(u"mem_codigos"_s)->toPlainText();
@@ -205,7 +183,7 @@ void TestMainWindow::lastPostReadsTheWorkingDirectory()
     action(u"mnu_ultimopost"_s)->trigger();
     QCOMPARE(closer.seen, QStringList{u"frm_codigos"_s});
     QCOMPARE(shown, u"[b]último[/b]\n"_s);
-    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(m_app.messages.shown.isEmpty());
 }
 
 void TestMainWindow::otherWindows_data()
@@ -232,18 +210,18 @@ void TestMainWindow::otherWindows()
 void TestMainWindow::uploadLeavesTheMainWindowUsable()
 {
     action(u"Upload1"_s)->trigger();
-    QVERIFY(m_windows->frm_navegador->isVisible());
-    QCOMPARE(m_windows->frm_navegador->windowTitle(), u"Navegador"_s);
-    QVERIFY(!m_windows->frm_navegador->isModal());
+    QVERIFY(m_app.windows->frm_navegador->isVisible());
+    QCOMPARE(m_app.windows->frm_navegador->windowTitle(), u"Navegador"_s);
+    QVERIFY(!m_app.windows->frm_navegador->isModal());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(m_urls.opened.isEmpty());
+    QVERIFY(m_app.urls.opened.isEmpty());
 }
 
 // Nothing on any tab sticks out of the page, is cut short, or covers another
 // control that shows with it.
 void TestMainWindow::everyTabFitsTheWindow()
 {
-    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         QWidget *page = tabs->widget(i);
@@ -279,7 +257,7 @@ void TestMainWindow::everyTabFitsTheWindow()
 // Start-up pays only for the Geral tab; a tab's controls exist once it shows.
 void TestMainWindow::contentTabsAreMadeWhenFirstShown()
 {
-    Tfrm_principal *w = m_windows->frm_principal;
+    Tfrm_principal *w = m_app.windows->frm_principal;
     QVERIFY(w->findChild<QLineEdit *>(u"edt_nick"_s));
     QVERIFY(!w->findChild<QLineEdit *>(u"edt_nomenot"_s));
     w->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(9);

@@ -17,6 +17,7 @@
 #include "modal_closer.h"
 #include "navegador.h"
 #include "news_cases.h"
+#include "app_fixture.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,6 @@ class TestNewsTab : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void post_data() { addNewsPostRows(); }
@@ -43,50 +43,23 @@ private slots:
     void failedPublishIsReportedAndOpensNothing();
 
 private:
-    template<typename T> T *find(const QString &name) const
-    {
-        T *w = m_windows->frm_principal->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+    template<typename T> T *find(const QString &name) const { return m_app.find<T>(name); }
     // Clicks "Gerar Códigos"; a ModalCloser alive in the caller closes the codes window.
     void generate();
     void fill(const QString &title, const QString &content);
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    RecordingUrlOpener m_urls;
-    RecordingMessageBoxes m_messages;
-    std::unique_ptr<AppWindows> m_windows;
+    testsupport::AppFixture m_app;
 };
-
-void TestNewsTab::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    QApplication::setApplicationName(u"Rozevuz id Arurora - Kalvora"_s);
-    testsupport::useConfigIn(m_dir.path());
-}
 
 void TestNewsTab::init()
 {
-    m_messages.shown.clear();
-    effects::setUrlOpener(&m_urls);
-    effects::setMessageBoxes(&m_messages);
-    QFile::remove(m_dir.filePath(u"tempcod.txt"_s));
-    m_windows = std::make_unique<AppWindows>();
-    m_windows->frm_principal->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows->frm_principal));
-    find<QTabWidget>(u"pgc_principal"_s)->setCurrentIndex(9);
+    QVERIFY(m_app.open());
+    m_app.find<QTabWidget>(u"pgc_principal"_s)->setCurrentIndex(9);
 }
 
 void TestNewsTab::cleanup()
 {
-    m_windows.reset();
-    effects::setUrlOpener(nullptr);
-    effects::setMessageBoxes(nullptr);
+    m_app.close();
 }
 
 void TestNewsTab::generate()
@@ -107,14 +80,14 @@ void TestNewsTab::post()
     QFETCH(QString, formFile);
     QFETCH(QString, golden);
     const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(formFile))).object().value(u"fields").toObject();
-    WidgetForm &form = m_windows->frm_principal->form();
+    WidgetForm &form = m_app.windows->frm_principal->form();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         form.setText(it.key(), it.value().toString());
 
     testsupport::ModalCloser closer;
     generate();
     QCOMPARE(closer.seen, QStringList{u"frm_codigos"_s});
-    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), readBytes(dataPath(golden)));
+    QCOMPARE(readBytes(m_app.dir.filePath(u"tempcod.txt"_s)), readBytes(dataPath(golden)));
 }
 
 void TestNewsTab::refused()
@@ -122,7 +95,7 @@ void TestNewsTab::refused()
     QFETCH(QString, title);
     QFETCH(QString, content);
     QFETCH(QString, highlighted);
-    QVERIFY(testsupport::writeBytes(m_dir.filePath(u"tempcod.txt"_s), "previous\r\n"_ba));
+    QVERIFY(testsupport::writeBytes(m_app.dir.filePath(u"tempcod.txt"_s), "previous\r\n"_ba));
     fill(title, content);
     testsupport::ModalCloser closer;
     generate();
@@ -131,8 +104,8 @@ void TestNewsTab::refused()
     QCOMPARE(field->palette().color(QPalette::Base), QColor(166, 202, 240));
     QCOMPARE(QApplication::focusWidget(), field);
     QVERIFY(closer.seen.isEmpty());
-    QVERIFY(m_messages.shown.isEmpty());
-    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), "previous\r\n"_ba);
+    QVERIFY(m_app.messages.shown.isEmpty());
+    QCOMPARE(readBytes(m_app.dir.filePath(u"tempcod.txt"_s)), "previous\r\n"_ba);
 }
 
 void TestNewsTab::highlightMovesOnAndLeavingRepaints()
@@ -154,11 +127,11 @@ void TestNewsTab::highlightMovesOnAndLeavingRepaints()
 void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 {
     // Stand-ins for the magazine tab's two fields, highlighted by a failed magazine post.
-    auto *poster = new QLineEdit(m_windows->frm_principal);
+    auto *poster = new QLineEdit(m_app.windows->frm_principal);
     poster->setObjectName(u"edt_posterrev"_s);
-    auto *description = new QPlainTextEdit(m_windows->frm_principal);
+    auto *description = new QPlainTextEdit(m_app.windows->frm_principal);
     description->setObjectName(u"mem_descricaorev"_s);
-    WidgetForm &form = m_windows->frm_principal->form();
+    WidgetForm &form = m_app.windows->frm_principal->form();
     form.highlight(u"edt_posterrev"_s);
     form.highlight(u"mem_descricaorev"_s);
 
@@ -177,7 +150,7 @@ void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 
 void TestNewsTab::resetRestoresTheDefaults()
 {
-    WidgetForm &form = m_windows->frm_principal->form();
+    WidgetForm &form = m_app.windows->frm_principal->form();
     const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(u"news/full.json"_s))).object().value(u"fields").toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         form.setText(it.key(), it.value().toString());
@@ -210,29 +183,29 @@ void TestNewsTab::uploadButtonShowsTheBrowser()
     QCOMPARE(upload->text(), u"..."_s);
     QCOMPARE(upload->toolTip(), u"Fazer upload de imagens"_s);
     QTest::mouseClick(upload, Qt::LeftButton);
-    QVERIFY(m_windows->frm_navegador->isVisible());
+    QVERIFY(m_app.windows->frm_navegador->isVisible());
 }
 
 void TestNewsTab::failedPublishIsReportedAndOpensNothing()
 {
-    QVERIFY(testsupport::writeBytes(m_dir.filePath(u"tempcod.txt"_s), "previous\r\n"_ba));
+    QVERIFY(testsupport::writeBytes(m_app.dir.filePath(u"tempcod.txt"_s), "previous\r\n"_ba));
     fill(u"A"_s, u"B"_s);
     testsupport::ModalCloser closer;
     {
-        testsupport::UnwritableDirectory unwritable(m_dir.path());
+        testsupport::UnwritableDirectory unwritable(m_app.dir.path());
         if (!unwritable.ok())
             QSKIP("this file system cannot make a directory unwritable");
         generate();
     }
-    QCOMPARE(m_messages.shown.size(), 1);
-    const RecordingMessageBoxes::Shown &box = m_messages.shown.first();
+    QCOMPARE(m_app.messages.shown.size(), 1);
+    const RecordingMessageBoxes::Shown &box = m_app.messages.shown.first();
     QCOMPARE(box.icon, MessageIcon::Error);
     QCOMPARE(box.caption, u"Rozevuz id Arurora - Kalvora"_s);
-    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_dir.filePath(u"tempcod.txt"_s))), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_app.dir.filePath(u"tempcod.txt"_s))), qPrintable(box.text));
     QVERIFY(box.text.endsWith(u'.'));
     QVERIFY(closer.seen.isEmpty());
-    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), "previous\r\n"_ba);
-    QVERIFY(m_windows->frm_principal->topicBuffer().text().startsWith(u"[center]"_s));
+    QCOMPARE(readBytes(m_app.dir.filePath(u"tempcod.txt"_s)), "previous\r\n"_ba);
+    QVERIFY(m_app.windows->frm_principal->topicBuffer().text().startsWith(u"[center]"_s));
 }
 
 QTEST_MAIN(TestNewsTab)
