@@ -1,12 +1,31 @@
 // The floor the start-up benchmark compares against: a fixed 844 x 614 window
 // with an eleven-tab page control and a menu bar, and nothing else. It quits
-// as soon as the event loop is idle after the first show, as
+// once the window has been painted for the first time, as
 // `rozevuz --quit-after-start` does.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTimer>
+
+namespace {
+
+class QuitAfterFirstPaint : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_painted = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,7 +40,8 @@ int main(int argc, char **argv)
         tabs->addTab(new QWidget, QStringLiteral("Aba %1").arg(i));
     window.setCentralWidget(tabs);
     window.setFixedSize(window.sizeHint());
+    QuitAfterFirstPaint quit;
+    window.installEventFilter(&quit);
     window.show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

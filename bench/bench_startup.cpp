@@ -1,6 +1,6 @@
 // Start-up of rozevuz against the bare Qt window program: wall time from
-// process start to exit (both quit once their main window is shown and idle)
-// and peak resident memory, over several alternating runs.
+// process start to exit and peak resident memory, over several alternating
+// runs. Both quit once their main window has been painted for the first time.
 //
 //   bench_startup [RUNS]     needs a display (DISPLAY, or QT_QPA_PLATFORM=offscreen)
 #include <QCoreApplication>

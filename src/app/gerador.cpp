@@ -304,7 +304,17 @@ void Tfrm_principal::showEvent(QShowEvent *event)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormShow();
-    QMetaObject::invokeMethod(this, &Tfrm_principal::firstShown, Qt::QueuedConnection);
+}
+
+bool Tfrm_principal::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_paintedOnce) {
+        m_paintedOnce = true;
+        // Queued: the children paint in the same pass, after the window itself.
+        QMetaObject::invokeMethod(this, &Tfrm_principal::firstShown, Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void Tfrm_principal::FormShow()

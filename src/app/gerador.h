@@ -50,11 +50,13 @@ public slots:
     void edt_nickExit();
 
 signals:
-    // After FormShow, once the first show's events are handled.
+    // Once the window has been painted for the first time: what the member
+    // sees as the program having started.
     void firstShown();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,6 +79,7 @@ private:
     VideoInfoButtons m_videoInfo;
     const AppWindows *m_windows = nullptr;
     bool m_shownOnce = false;
+    bool m_paintedOnce = false;
     QHash<int, const TabDef *> m_unbuiltTabs;
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;

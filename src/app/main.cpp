@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -32,7 +31,7 @@ void describe(QCommandLineParser &parser)
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)"_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela estiver pronta."_s});
+    parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
 }
 
 int runCompose(int argc, char **argv)
@@ -94,8 +93,7 @@ int runWindows(int argc, char **argv)
     QObject::connect(&guard, &SingleInstance::raiseRequested, windows.frm_principal,
                      &Tfrm_principal::restoreAndRaise);
     if (parser.isSet(u"quit-after-start"_s)) {
-        QObject::connect(windows.frm_principal, &Tfrm_principal::firstShown, &app,
-                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+        QObject::connect(windows.frm_principal, &Tfrm_principal::firstShown, &app, &QCoreApplication::quit);
     }
     windows.frm_principal->show();
     return app.exec();
