@@ -1,6 +1,5 @@
 #include "topic_buffer.h"
 
-#include "memo_text.h"
 #include "text_codec.h"
 
 void TopicBuffer::clear()
@@ -9,6 +8,11 @@ void TopicBuffer::clear()
 }
 
 void TopicBuffer::add(const QString &line)
+{
+    appendLine(line);
+}
+
+void TopicBuffer::appendLine(QStringView line)
 {
     m_text.append(line);
     m_text.append(u"\r\n");
@@ -21,8 +25,21 @@ void TopicBuffer::addEmpty()
 
 void TopicBuffer::addAllLines(const QString &memoText)
 {
-    for (const QString &line : memo::lines(memoText))
-        add(line);
+    // The memo's lines by the rules of memo::lines, appended in one pass
+    // without a list of copies: a large memo costs its size, once.
+    const QStringView text(memoText);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        appendLine(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        appendLine(text.sliced(start));
 }
 
 QByteArray TopicBuffer::bytes() const

@@ -21,5 +21,7 @@ public:
     QByteArray bytes() const;
 
 private:
+    void appendLine(QStringView line);
+
     QString m_text;
 };
