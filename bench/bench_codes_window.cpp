@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <algorithm>
@@ -77,16 +78,32 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     auto *copy = window.findChild<QPushButton *>(u"btn_copiar"_s);
     auto *save = window.findChild<QPushButton *>(u"btn_salvar"_s);
 
-    QList<double> shown, copied, saved;
+    auto *shownMemo = window.findChild<QPlainTextEdit *>(u"mem_codigos"_s);
+    QString expected = textcodec::decode(postOfSize(size));
+    expected.remove(u'\r');
+    // A document counts one character more than its text: the final block end.
+    const auto whole = [&] { return shownMemo->document()->characterCount() - 1 >= expected.size(); };
+
+    QList<double> shown, complete, longestPause, copied, saved;
     for (int run = 0; run < runs; ++run) {
         window.hide();
         QCoreApplication::processEvents();
-        // Shown: the file loaded, the window painted, its events handled.
-        shown.append(timeMs([&] {
+        // Shown: the window painted with the start of the post, its events handled.
+        QElapsedTimer sinceShow;
+        sinceShow.start();
+        const double firstPause = timeMs([&] {
             window.show();
             window.repaint();
             QCoreApplication::processEvents();
-        }));
+        });
+        shown.append(firstPause);
+        // The rest arrives between events: the longest of those steps is the
+        // longest the window leaves the member waiting.
+        double longest = firstPause;
+        while (!whole())
+            longest = std::max(longest, timeMs([] { QCoreApplication::processEvents(); }));
+        complete.append(sinceShow.nsecsElapsed() / 1e6);
+        longestPause.append(longest);
         copied.append(timeMs([&] { copy->click(); }));
         dialogs.answers = {dir + u"/saved.txt"_s};
         messages.answers = {true};
@@ -103,6 +120,8 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
         filled.append(timeMs([&] { memo.setPlainText(text); }));
     }
     report("open window (time to shown)", size, shown);
+    report("whole post in the memo", size, complete);
+    report("longest pause while loading", size, longestPause);
     report("  of which: decode", size, decoded);
     report("  of which: memo setPlainText", size, filled);
     report("Copiar", size, copied);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
 
@@ -20,6 +21,7 @@
 #include "effects.h"
 #include "forum.h"
 #include "forum_index.h"
+#include "memo_text.h"
 #include "publish.h"
 #include "text_codec.h"
 #include "text_file.h"
@@ -31,6 +33,8 @@ namespace {
 
 // The memo is 652 pixels wide alone and 500 beside the 150-pixel index.
 constexpr int memoWideWidth = 652;
+// Characters put into the memo at once while a large post loads.
+constexpr qsizetype postPieceLength = 256 * 1024;
 constexpr int memoNarrowWidth = 500;
 constexpr int indexWidth = 150;
 constexpr int areaTop = 24;
@@ -69,12 +73,14 @@ QString withDefaultSuffix(const QString &fileName)
     return fileName + u'.' + saveSuffix;
 }
 
-// Any line break of the file ends a line of the memo.
-QString withLfBreaks(QString text)
+// The end of the piece that starts at `from`: about a piece's length, after
+// a line break where there is one, so no line is split between two pieces.
+qsizetype pieceEnd(const QString &text, qsizetype from)
 {
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text;
+    if (text.size() - from <= postPieceLength)
+        return text.size();
+    const qsizetype lineEnd = text.lastIndexOf(u'\n', from + postPieceLength);
+    return lineEnd > from ? lineEnd + 1 : from + postPieceLength;
 }
 
 // Writes the memo's lines in the format of tempcod.txt. Returns the message
@@ -97,6 +103,9 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     buildControls();
     buildForumIndex();
     connectHandlers();
+    m_nextPiece.setSingleShot(true);
+    m_nextPiece.setInterval(0);
+    connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
 }
 
 void Tfrm_codigos::buildControls()
@@ -220,13 +229,14 @@ void Tfrm_codigos::FormShow()
         showErrorBox(error);
         return;
     }
-    mem_codigos->setPlainText(withLfBreaks(textcodec::decode(bytes)));
+    loadPost(memo::withLf(textcodec::decode(bytes)));
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
 }
 
 void Tfrm_codigos::btn_copiarClick()
 {
+    finishLoading();
     mem_codigos->selectAll();
     QGuiApplication::clipboard()->setText(memoText());
     effects::messages().show(MessageIcon::Warning, u"Aviso"_s,
@@ -239,6 +249,7 @@ void Tfrm_codigos::btn_copiarClick()
 
 void Tfrm_codigos::btn_salvarClick()
 {
+    finishLoading();
     const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, svd_codigosFileName,
                                                          saveFilter, saveSuffix);
     svd_codigosFileName = chosen.isEmpty() ? QString() : withDefaultSuffix(chosen);
@@ -292,6 +303,57 @@ void Tfrm_codigos::showIndex()
 {
     mem_codigos->resize(memoNarrowWidth, mem_codigos->height());
     trv_forum->show();
+}
+
+void Tfrm_codigos::loadPost(const QString &text)
+{
+    m_loading.clear();
+    m_nextPiece.stop();
+    const qsizetype first = pieceEnd(text, 0);
+    if (first == text.size()) {
+        mem_codigos->setPlainText(text);
+        return;
+    }
+    // What the member types meanwhile stays undoable only once the post is whole.
+    mem_codigos->setUndoRedoEnabled(false);
+    mem_codigos->setPlainText(text.first(first));
+    m_loading = text;
+    m_loadedUpTo = first;
+    m_nextPiece.start();
+}
+
+void Tfrm_codigos::appendNextPiece()
+{
+    if (m_loading.isEmpty())
+        return;
+    const qsizetype end = pieceEnd(m_loading, m_loadedUpTo);
+    QTextCursor cursor(mem_codigos->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_loading.sliced(m_loadedUpTo, end - m_loadedUpTo));
+    m_loadedUpTo = end;
+    if (end < m_loading.size()) {
+        m_nextPiece.start();
+        return;
+    }
+    m_loading.clear();
+    mem_codigos->setUndoRedoEnabled(true);
+}
+
+void Tfrm_codigos::finishLoading()
+{
+    while (!m_loading.isEmpty())
+        appendNextPiece();
+}
+
+void Tfrm_codigos::hideEvent(QHideEvent *event)
+{
+    // The next show loads tempcod.txt anew: the rest of this one is not needed.
+    if (!m_loading.isEmpty()) {
+        m_loading.clear();
+        m_nextPiece.stop();
+        mem_codigos->setUndoRedoEnabled(true);
+    }
+    QDialog::hideEvent(event);
 }
 
 QString Tfrm_codigos::memoText() const

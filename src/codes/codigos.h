@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,6 +22,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -37,6 +39,11 @@ private:
     void trv_forumChange(QTreeWidgetItem *node);
 
     void showIndex();
+    // A large post goes into the memo a piece at a time, so the window shows
+    // at once and answers the member while the rest arrives.
+    void loadPost(const QString &text);
+    void appendNextPiece();
+    void finishLoading();
     QString memoText() const;
 
     QLabel *lbl_codigos = nullptr;
@@ -52,4 +59,10 @@ private:
     // The save dialog's file name: the start of the next save. Cleared after a
     // save and after a declined overwrite; kept after a failed write.
     QString svd_codigosFileName;
+    // The post being loaded, and where the part still to append begins.
+    QString m_loading;
+    qsizetype m_loadedUpTo = 0;
+    // A timer, not a posted call: it fires once per turn of the event loop,
+    // after the member's input has been handled.
+    QTimer m_nextPiece;
 };

@@ -43,4 +43,22 @@ QString withCrLf(const QString &text)
     return result;
 }
 
+QString withLf(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r') {
+            result.append(c);
+            continue;
+        }
+        if (i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        result.append(u'\n');
+    }
+    return result;
+}
+
 } // namespace memo

@@ -13,4 +13,7 @@ QStringList lines(const QString &text);
 // Any line break (CR LF, LF, CR) becomes CR LF.
 QString withCrLf(const QString &text);
 
+// Any line break (CR LF, LF, CR) becomes LF, in one pass.
+QString withLf(const QString &text);
+
 } // namespace memo

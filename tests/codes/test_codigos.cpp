@@ -13,6 +13,7 @@
 
 #include "codes_fixture.h"
 #include "colors.h"
+#include "text_codec.h"
 
 using namespace Qt::StringLiterals;
 
@@ -380,6 +381,57 @@ private slots:
         // The name stays for the next save.
         press("btn_salvar");
         QCOMPARE(fx->dialogs.calls.at(1).startPath, target);
+    }
+
+    // A large post: the window shows before all of it is in the memo, and the
+    // rest follows while the window answers.
+    void largePostArrivesWhole()
+    {
+        const LargePost post = largePost();
+        open(post.bytes);
+        QVERIFY(memo()->document()->characterCount() < post.text.size());
+        QTRY_COMPARE(memoLines().join(u'\n'), post.text);
+        QVERIFY(memo()->document()->isUndoRedoEnabled());
+    }
+
+    void copyAndSaveWhileLoadingTakeTheWholePost()
+    {
+        const LargePost post = largePost();
+        open(post.bytes);
+        press("btn_copiar");
+        QCOMPARE(QGuiApplication::clipboard()->text(), post.text);
+
+        open(post.bytes);
+        fx->dialogs.answers = {fx->path(u"grande.txt"_s)};
+        press("btn_salvar");
+        QCOMPARE(readBytes(fx->path(u"grande.txt"_s)), post.bytes);
+    }
+
+    void closingWhileLoadingLeavesNothingBehind()
+    {
+        open(largePost().bytes);
+        fx->window->close();
+        open("curto\r\n");
+        QTest::qWait(50);
+        QCOMPARE(memo()->toPlainText(), u"curto\n"_s);
+    }
+
+private:
+    struct LargePost
+    {
+        QByteArray bytes; // tempcod.txt
+        QString text;     // what the memo holds
+    };
+
+    static LargePost largePost()
+    {
+        LargePost post;
+        for (int i = 0; i < 40000; ++i) {
+            const QString line = u"[b]Linha %1:[/b] ação, vídeo\u00a0técnica"_s.arg(i);
+            post.text += line + u'\n';
+            post.bytes += textcodec::encode(line) + "\r\n";
+        }
+        return post;
     }
 };
 

@@ -18,6 +18,8 @@ class TestText : public QObject
 private slots:
     void memoLines_data();
     void memoLines();
+    void lineBreaks_data();
+    void lineBreaks();
     void fieldTests_data();
     void fieldTests();
     void chosenFollowsTheSelectionNotTheText();
@@ -48,6 +50,27 @@ void TestText::memoLines()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(memo::lines(text), lines);
+}
+
+void TestText::lineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("crlf");
+    QTest::addColumn<QString>("lf");
+    QTest::newRow("none") << u"abc"_s << u"abc"_s << u"abc"_s;
+    QTest::newRow("CR LF") << u"a\r\nb\r\n"_s << u"a\r\nb\r\n"_s << u"a\nb\n"_s;
+    QTest::newRow("LF") << u"a\nb"_s << u"a\r\nb"_s << u"a\nb"_s;
+    QTest::newRow("lone CR") << u"a\rb\r"_s << u"a\r\nb\r\n"_s << u"a\nb\n"_s;
+    QTest::newRow("LF CR is two breaks") << u"a\n\rb"_s << u"a\r\n\r\nb"_s << u"a\n\nb"_s;
+}
+
+void TestText::lineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, crlf);
+    QFETCH(QString, lf);
+    QCOMPARE(memo::withCrLf(text), crlf);
+    QCOMPARE(memo::withLf(text), lf);
 }
 
 void TestText::fieldTests_data()
