@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -30,22 +31,31 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
     // Held for the whole run: never stale by age, only when its process is gone.
     m_lock.setStaleLockTime(0);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        if (!QFileInfo::exists(path)) {
+            watchRequests(); // removed behind our back: nobody asked for anything
+            return;
+        }
         if (!m_watcher.files().contains(path))
             m_watcher.addPath(path); // replaced rather than written: keep watching
         emit raiseRequested();
     });
 }
 
+void SingleInstance::watchRequests()
+{
+    QFile request(requestPath(m_base));
+    if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    request.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    request.close();
+    m_watcher.addPath(request.fileName());
+}
+
 bool SingleInstance::acquire()
 {
     if (!m_lock.tryLock(0))
         return m_lock.error() != QLockFile::LockFailedError;
-    QFile request(requestPath(m_base));
-    if (request.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        request.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        request.close();
-        m_watcher.addPath(request.fileName());
-    }
+    watchRequests();
     return true;
 }
 

@@ -29,6 +29,8 @@ signals:
     void raiseRequested();
 
 private:
+    void watchRequests();
+
     QString m_base;
     QLockFile m_lock;
     QFileSystemWatcher m_watcher;

@@ -1,5 +1,6 @@
 // One running program per user: the second start is told so, the first comes
 // forward, and a crashed instance's lock does not stand in the way.
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -21,6 +22,7 @@ private slots:
     void secondStartIsRefused();
     void messageComesBeforeTheRaise();
     void crashedInstanceDoesNotBlock();
+    void removedRequestFileRaisesNothing();
 
 private:
     QString m_key;
@@ -79,6 +81,27 @@ void TestSingleInstance::crashedInstanceDoesNotBlock()
     SingleInstance another(m_key);
     QVERIFY(!another.acquire());
     QVERIFY(another.askRunningInstanceToRaise());
+    QTRY_COMPARE(raised.count(), 1);
+}
+
+// A cleaner that empties the temporary folder asks nothing of the window,
+// and later starts are still heard.
+void TestSingleInstance::removedRequestFileRaisesNothing()
+{
+    SingleInstance first(m_key);
+    QVERIFY(first.acquire());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    QDir runtime(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ? QDir::tempPath()
+                                                                 : qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    const QStringList requests = runtime.entryList({m_key + u"-*.raise"_s});
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(runtime.remove(requests.first()));
+    QTest::qWait(100);
+    QCOMPARE(raised.count(), 0);
+
+    SingleInstance second(m_key);
+    QVERIFY(!second.acquire());
+    QVERIFY(second.askRunningInstanceToRaise());
     QTRY_COMPARE(raised.count(), 1);
 }
 
