@@ -41,6 +41,14 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
     });
 }
 
+SingleInstance::~SingleInstance()
+{
+    if (m_lock.isLocked()) {
+        m_watcher.removePaths(m_watcher.files());
+        QFile::remove(requestPath(m_base));
+    }
+}
+
 void SingleInstance::watchRequests()
 {
     QFile request(requestPath(m_base));

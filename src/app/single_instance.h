@@ -17,6 +17,7 @@ class SingleInstance : public QObject
 public:
     // `key` names the guard; the user's id is added so each user has their own.
     explicit SingleInstance(const QString &key, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     // True when this is the only running instance; it then watches for others.
     // A lock that cannot be written at all skips the guard (true).
