@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "codigos.h"
-#include "effects.h"
-#include "text_codec.h"
+#include "codes/codigos.h"
+#include "recording_effects.h"
+#include "core/text_codec.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "generation.h"
-#include "memory_form.h"
-#include "publish.h"
-#include "tabs.h"
-#include "topic_buffer.h"
+#include "core/generation.h"
+#include "core/memory_form.h"
+#include "core/publish.h"
+#include "core/tabs/tabs.h"
+#include "core/topic_buffer.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "media_info_library.h"
-#include "memory_form.h"
-#include "video_info.h"
+#include "mediainfo/media_info_library.h"
+#include "core/memory_form.h"
+#include "mediainfo/video_info.h"
 
 using namespace Qt::StringLiterals;
 

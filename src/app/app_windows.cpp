@@ -1,10 +1,10 @@
-#include "app_windows.h"
+#include "app/app_windows.h"
 
-#include "codigos.h"
-#include "gerador.h"
-#include "navegador.h"
-#include "pesquisar.h"
-#include "sobre.h"
+#include "codes/codigos.h"
+#include "app/gerador.h"
+#include "web/navegador.h"
+#include "web/pesquisar.h"
+#include "web/sobre.h"
 
 AppWindows::AppWindows()
 {

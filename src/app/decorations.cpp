@@ -1,4 +1,4 @@
-#include "decorations.h"
+#include "app/decorations.h"
 
 #include <QImage>
 #include <QResource>

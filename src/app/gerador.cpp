@@ -1,4 +1,4 @@
-#include "gerador.h"
+#include "app/gerador.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,21 +12,22 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "app_windows.h"
-#include "codigos.h"
-#include "decorations.h"
-#include "colors.h"
-#include "effects.h"
-#include "forum.h"
-#include "generation.h"
-#include "navegador.h"
-#include "pesquisar.h"
-#include "publish.h"
-#include "settings.h"
-#include "sobre.h"
-#include "tab_page.h"
-#include "tabs.h"
-#include "typed_combo.h"
+#include "app/app_windows.h"
+#include "codes/codigos.h"
+#include "app/decorations.h"
+#include "ui/colors.h"
+#include "ui/effects.h"
+#include "core/forum.h"
+#include "ui/forum_link.h"
+#include "core/generation.h"
+#include "web/navegador.h"
+#include "web/pesquisar.h"
+#include "core/publish.h"
+#include "core/settings.h"
+#include "web/sobre.h"
+#include "app/tab_page.h"
+#include "core/tabs/tabs.h"
+#include "ui/typed_combo.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <QPair>
 
-#include "topic_buffer.h"
-#include "video_info_button.h"
-#include "widget_form.h"
+#include "core/topic_buffer.h"
+#include "mediainfo/video_info_button.h"
+#include "app/widget_form.h"
 
 class QComboBox;
 class QLabel;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app_windows.h"
-#include "compose_command.h"
-#include "gerador.h"
-#include "single_instance.h"
+#include "app/app_windows.h"
+#include "core/compose_command.h"
+#include "app/gerador.h"
+#include "app/single_instance.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "effects.h"
+#include "ui/effects.h"
 
 namespace {
 

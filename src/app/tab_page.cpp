@@ -1,4 +1,4 @@
-#include "tab_page.h"
+#include "app/tab_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "colors.h"
+#include "ui/colors.h"
 
 namespace {
 

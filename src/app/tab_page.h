@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "field_def.h"
+#include "core/field_def.h"
 
 class QWidget;
 

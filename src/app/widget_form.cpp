@@ -1,4 +1,4 @@
-#include "widget_form.h"
+#include "app/widget_form.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "colors.h"
-#include "memo_text.h"
+#include "ui/colors.h"
+#include "core/memo_text.h"
 
 namespace {
 

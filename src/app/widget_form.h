@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "form.h"
+#include "core/form.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "codigos.h"
+#include "codes/codigos.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -17,15 +17,16 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
-#include "colors.h"
-#include "effects.h"
-#include "forum.h"
-#include "forum_index.h"
-#include "memo_text.h"
-#include "publish.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "topic_buffer.h"
+#include "ui/colors.h"
+#include "ui/effects.h"
+#include "core/forum.h"
+#include "ui/forum_link.h"
+#include "codes/forum_index.h"
+#include "core/memo_text.h"
+#include "core/publish.h"
+#include "core/text_codec.h"
+#include "core/text_file.h"
+#include "core/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "forum_index.h"
+#include "codes/forum_index.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "media_info_library.h"
+#include "mediainfo/media_info_library.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "video_info.h"
+#include "mediainfo/video_info.h"
 
-#include "form.h"
-#include "media_info_library.h"
+#include "core/form.h"
+#include "mediainfo/media_info_library.h"
 
 using namespace Qt::StringLiterals;
 

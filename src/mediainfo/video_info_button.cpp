@@ -1,10 +1,10 @@
-#include "video_info_button.h"
+#include "mediainfo/video_info_button.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "effects.h"
+#include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
 

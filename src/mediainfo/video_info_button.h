@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "media_info_library.h"
-#include "video_info.h"
+#include "mediainfo/media_info_library.h"
+#include "mediainfo/video_info.h"
 
 class Form;
 class QWidget;

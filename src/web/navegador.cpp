@@ -1,4 +1,4 @@
-#include "navegador.h"
+#include "web/navegador.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,10 +12,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
-#include "colors.h"
-#include "effects.h"
-#include "web_addresses.h"
-#include "web_view_loader.h"
+#include "ui/colors.h"
+#include "ui/effects.h"
+#include "web/web_addresses.h"
+#include "web/web_view_loader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-#include "web_view.h"
+#include "web/web_view.h"
 
 class QLabel;
 class QVBoxLayout;

@@ -1,4 +1,4 @@
-#include "pesquisar.h"
+#include "web/pesquisar.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -6,9 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "colors.h"
-#include "forum.h"
-#include "web_link.h"
+#include "ui/colors.h"
+#include "core/forum.h"
+#include "ui/forum_link.h"
+#include "web/web_link.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "sobre.h"
+#include "web/sobre.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "about_info.h"
-#include "effects.h"
-#include "forum.h"
-#include "web_link.h"
+#include "web/about_info.h"
+#include "ui/effects.h"
+#include "core/forum.h"
+#include "ui/forum_link.h"
+#include "web/web_link.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "web_addresses.h"
+#include "web/web_addresses.h"
 
-#include "forum.h"
+#include "core/forum.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "web_link.h"
+#include "web/web_link.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

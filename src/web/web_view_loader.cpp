@@ -1,4 +1,4 @@
-#include "web_view_loader.h"
+#include "web/web_view_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,9 +27,6 @@ QStringList moduleCandidates()
     if (!moduleOverride.isEmpty())
         return {moduleOverride};
     QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(moduleBaseName)};
-#ifdef ROZEVUZ_WEBVIEW_DIR
-    candidates.append(QDir(QStringLiteral(ROZEVUZ_WEBVIEW_DIR)).filePath(moduleBaseName));
-#endif
     return candidates;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "web_view.h"
+#include "web/web_view.h"
 
 // Opens the browser module (first beside the executable, then in the build's
 // library folder) and creates a view. On failure, returns null and says why

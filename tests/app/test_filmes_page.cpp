@@ -15,19 +15,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app_windows.h"
-#include "codigos.h"
-#include "colors.h"
-#include "effects.h"
-#include "form_file.h"
-#include "gerador.h"
-#include "memory_form.h"
-#include "navegador.h"
-#include "sharing.h"
+#include "app/app_windows.h"
+#include "codes/codigos.h"
+#include "ui/colors.h"
+#include "recording_effects.h"
+#include "core/form_file.h"
+#include "app/gerador.h"
+#include "core/memory_form.h"
+#include "web/navegador.h"
+#include "core/sharing.h"
 #include "sharing_state.h"
-#include "tab_page.h"
-#include "tabs.h"
-#include "widget_form.h"
+#include "app/tab_page.h"
+#include "core/tabs/tabs.h"
+#include "app/widget_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app_windows.h"
-#include "codigos.h"
-#include "effects.h"
-#include "forum.h"
-#include "gerador.h"
+#include "app/app_windows.h"
+#include "codes/codigos.h"
+#include "ui/effects.h"
+#include "core/forum.h"
+#include "app/gerador.h"
 #include "modal_closer.h"
-#include "navegador.h"
+#include "web/navegador.h"
 #include "app_fixture.h"
 #include "test_support.h"
 

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app_windows.h"
-#include "colors.h"
-#include "effects.h"
-#include "gerador.h"
+#include "app/app_windows.h"
+#include "ui/colors.h"
+#include "recording_effects.h"
+#include "app/gerador.h"
 #include "modal_closer.h"
-#include "navegador.h"
+#include "web/navegador.h"
 #include "news_cases.h"
 #include "app_fixture.h"
 #include "test_support.h"

@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "effects.h"
-#include "single_instance.h"
+#include "recording_effects.h"
+#include "app/single_instance.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "typed_combo.h"
+#include "ui/typed_combo.h"
 
 using namespace Qt::StringLiterals;
 

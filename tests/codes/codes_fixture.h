@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "codigos.h"
-#include "effects.h"
+#include "codes/codigos.h"
+#include "recording_effects.h"
 
 // One codes window in a temporary working directory, with every outside
 // effect recorded. Each test slot gets a fresh one (init/cleanup).

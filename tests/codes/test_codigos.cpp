@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "codes_fixture.h"
-#include "colors.h"
-#include "text_codec.h"
+#include "ui/colors.h"
+#include "core/text_codec.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "codes_fixture.h"
-#include "forum.h"
+#include "core/forum.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "media_info_library.h"
-#include "memory_form.h"
+#include "mediainfo/media_info_library.h"
+#include "core/memory_form.h"
 #include "video_fixtures.h"
-#include "video_info.h"
+#include "mediainfo/video_info.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "effects.h"
-#include "memory_form.h"
+#include "recording_effects.h"
+#include "core/memory_form.h"
 #include "video_fixtures.h"
-#include "video_info_button.h"
-#include "widget_form.h"
+#include "mediainfo/video_info_button.h"
+#include "app/widget_form.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "effects.h"
-#include "gerador.h"
+#include "recording_effects.h"
+#include "app/gerador.h"
 #include "test_support.h"
 #include "video_fixtures.h"
 

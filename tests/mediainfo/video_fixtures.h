@@ -4,8 +4,8 @@
 #include <QString>
 #include <QTest>
 
-#include "form.h"
-#include "video_info.h"
+#include "core/form.h"
+#include "mediainfo/video_info.h"
 
 // The small video files under tests/data/video and what the MediaInfo library
 // reports for them (as `mediainfo --Legacy --Inform=...` shows them).

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ini_file.h"
+#include "core/ini_file.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 #include <memory>
 
-#include "app_windows.h"
-#include "codigos.h"
-#include "colors.h"
-#include "effects.h"
+#include "app/app_windows.h"
+#include "codes/codigos.h"
+#include "ui/colors.h"
+#include "recording_effects.h"
 #include "file_helpers.h"
-#include "gerador.h"
-#include "settings.h"
+#include "app/gerador.h"
+#include "core/settings.h"
 
 using namespace Qt::StringLiterals;
 

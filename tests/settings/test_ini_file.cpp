@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "file_helpers.h"
-#include "ini_file.h"
+#include "core/ini_file.h"
 #include "ini_properties.h"
-#include "settings.h"
+#include "core/settings.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "app_windows.h"
-#include "effects.h"
-#include "gerador.h"
+#include "app/app_windows.h"
+#include "recording_effects.h"
+#include "app/gerador.h"
 #include "test_support.h"
 
 namespace testsupport {

@@ -60,7 +60,7 @@ private:
 
 } // namespace testsupport
 
-#include "settings.h"
+#include "core/settings.h"
 
 namespace testsupport {
 

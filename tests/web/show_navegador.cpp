@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "local_http_server.h"
-#include "navegador.h"
-#include "web_addresses.h"
+#include "web/navegador.h"
+#include "web/web_addresses.h"
 
 int main(int argc, char **argv)
 {

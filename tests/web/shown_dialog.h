@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "effects.h"
+#include "recording_effects.h"
 
 // A dialog created and shown for one test, with every address it opens
 // recorded instead of reaching a browser.

@@ -10,11 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "colors.h"
-#include "effects.h"
+#include "ui/colors.h"
+#include "recording_effects.h"
 #include "local_http_server.h"
-#include "navegador.h"
-#include "web_addresses.h"
+#include "web/navegador.h"
+#include "web/web_addresses.h"
+#include "web/web_view_loader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +51,7 @@ class TestNavegador : public QObject
 private slots:
     void initTestCase()
     {
+        setWebViewModuleForTests(QStringLiteral(ROZEVUZ_WEBVIEW_MODULE));
         QVERIFY(m_server.start());
         m_server.addPage(startPath, "<html><head><title>Navegador</title></head><body>"
                                     "<h1>Gerador Kalvora</h1><p>Bem vindo!</p></body></html>");

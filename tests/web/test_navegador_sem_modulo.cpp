@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "colors.h"
-#include "effects.h"
-#include "navegador.h"
-#include "web_view_loader.h"
+#include "ui/colors.h"
+#include "recording_effects.h"
+#include "web/navegador.h"
+#include "web/web_view_loader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "colors.h"
-#include "effects.h"
+#include "ui/colors.h"
+#include "ui/effects.h"
 #include "shown_dialog.h"
-#include "pesquisar.h"
-#include "web_link.h"
+#include "web/pesquisar.h"
+#include "web/web_link.h"
 
 using namespace Qt::StringLiterals;
 

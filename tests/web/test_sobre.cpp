@@ -3,10 +3,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "effects.h"
+#include "ui/effects.h"
 #include "shown_dialog.h"
-#include "sobre.h"
-#include "web_link.h"
+#include "web/sobre.h"
+#include "web/web_link.h"
 
 using namespace Qt::StringLiterals;
 

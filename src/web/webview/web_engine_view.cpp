@@ -9,7 +9,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include "web_view.h"
+#include "web/web_view.h"
 
 namespace {
 

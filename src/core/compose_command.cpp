@@ -1,0 +1,113 @@
+#include "core/compose_command.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include "core/form_file.h"
+#include "core/generation.h"
+#include "core/publish.h"
+#include "core/settings.h"
+#include "core/tabs/tabs.h"
+#include "core/text_file.h"
+#include "core/topic_buffer.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Arguments
+{
+    QString formPath;
+    QString outPath = topicFileName.toString();
+};
+
+bool parseArguments(const QStringList &args, Arguments &out, QString &error)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == u"-o" || a == u"--output") {
+            if (i + 1 >= args.size()) {
+                error = u"falta o arquivo de saída depois de "_s + a;
+                return false;
+            }
+            out.outPath = args.at(++i);
+        } else if (out.formPath.isEmpty() && (!a.startsWith(u'-') || a == u"-")) {
+            out.formPath = a;
+        } else {
+            error = u"argumento inesperado: "_s + a;
+            return false;
+        }
+    }
+    if (out.formPath.isEmpty()) {
+        error = u"uso: rozevuz compose FORMULARIO.json [-o SAIDA]"_s;
+        return false;
+    }
+    return true;
+}
+
+QByteArray readForm(const QString &path, QString &error)
+{
+    QFile file;
+    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        error = u"não foi possível ler "_s + path + u": "_s + file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+// The Geral fields the file leaves out come from config.ini, as at start-up.
+void fillGeneralFromSettings(FormFile &file)
+{
+    const GeneralSettings settings = readGeneralSettings();
+    const QString values[3] = {settings.grupo, settings.imggrupo, settings.nick};
+    for (int i = 0; i < 3; ++i) {
+        if (!file.setsGeneral[i])
+            file.form.setText(generalFields().at(i).name, values[i]);
+    }
+}
+
+bool writeOutput(const QString &path, const QByteArray &bytes, QString &error)
+{
+    if (path == u"-") {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            error = u"não foi possível escrever na saída padrão"_s;
+            return false;
+        }
+        return true;
+    }
+    error = writeFileAtomically(path, bytes);
+    return error.isEmpty();
+}
+
+} // namespace
+
+int runComposeCommand(const QStringList &args, QTextStream &err)
+{
+    Arguments arguments;
+    QString error;
+    if (!parseArguments(args, arguments, error)) {
+        err << "rozevuz compose: " << error << Qt::endl;
+        return 2;
+    }
+    const QByteArray json = readForm(arguments.formPath, error);
+    FormFile file;
+    if (!error.isEmpty() || !parseFormFile(json, file, error)) {
+        err << "rozevuz compose: " << arguments.formPath << ": " << error << Qt::endl;
+        return 2;
+    }
+    fillGeneralFromSettings(file);
+
+    TopicBuffer buffer;
+    const QString failed = composeTopic(*file.tab, file.form, buffer);
+    if (!failed.isEmpty()) {
+        err << "rozevuz compose: campo obrigatório não preenchido: " << failed << Qt::endl;
+        return 1;
+    }
+    if (!writeOutput(arguments.outPath, buffer.bytes(), error)) {
+        err << "rozevuz compose: " << error << Qt::endl;
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/memory_form.h"
+
+struct TabDef;
+
+// A form saved as JSON: { "tab": "TabSheet1", "fields": { "edt_nomenot": "..." } }.
+// Text fields and memos take strings ("\n" separates a memo's lines), drop-down
+// lists a string or {"text": ..., "index": N}, boxes and radios true or false.
+struct FormFile
+{
+    const TabDef *tab = nullptr;
+    MemoryForm form;
+    bool setsGeneral[3] = {false, false, false}; // edt_grupo, edt_imggrupo, edt_nick
+};
+
+// Parses and applies a form file. Radios are clicked first (their handlers
+// run), then lists and boxes (with their reactions), then texts and memos, so
+// no reaction empties a memo that the file sets. On a bad file returns false
+// and sets `error` to one line naming the problem.
+bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);

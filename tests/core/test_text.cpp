@@ -1,0 +1,212 @@
+// The building blocks every post is made of: field tests, memo lines, the
+// topic buffer and the Windows-1252 codec.
+#include <QTest>
+
+#include "core/field_tests.h"
+#include "core/group_header.h"
+#include "core/memo_text.h"
+#include "core/memory_form.h"
+#include "core/text_codec.h"
+#include "core/topic_buffer.h"
+
+using namespace Qt::StringLiterals;
+
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memoLines_data();
+    void memoLines();
+    void lineBreaks_data();
+    void lineBreaks();
+    void fieldTests_data();
+    void fieldTests();
+    void chosenFollowsTheSelectionNotTheText();
+    void topicBufferOperations();
+    void encode_data();
+    void encode();
+    void decodeMapsEveryByte();
+    void groupHeader_data();
+    void groupHeader();
+};
+
+void TestText::memoLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("one line") << u"a"_s << QStringList{u"a"_s};
+    QTest::newRow("final break adds no line") << u"a\r\n"_s << QStringList{u"a"_s};
+    QTest::newRow("only a break is one empty line") << u"\r\n"_s << QStringList{QString()};
+    QTest::newRow("two breaks") << u"\r\n\r\n"_s << QStringList{QString(), QString()};
+    QTest::newRow("empty line inside") << u"a\r\n\r\nb"_s << QStringList{u"a"_s, QString(), u"b"_s};
+    QTest::newRow("bare LF and CR") << u"a\nb\rc"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("blank line kept") << u" \r\nb"_s << QStringList{u" "_s, u"b"_s};
+}
+
+void TestText::memoLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(memo::lines(text), lines);
+}
+
+void TestText::lineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("crlf");
+    QTest::addColumn<QString>("lf");
+    QTest::newRow("none") << u"abc"_s << u"abc"_s << u"abc"_s;
+    QTest::newRow("CR LF") << u"a\r\nb\r\n"_s << u"a\r\nb\r\n"_s << u"a\nb\n"_s;
+    QTest::newRow("LF") << u"a\nb"_s << u"a\r\nb"_s << u"a\nb"_s;
+    QTest::newRow("lone CR") << u"a\rb\r"_s << u"a\r\nb\r\n"_s << u"a\nb\n"_s;
+    QTest::newRow("LF CR is two breaks") << u"a\n\rb"_s << u"a\r\n\r\nb"_s << u"a\n\nb"_s;
+}
+
+void TestText::lineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, crlf);
+    QFETCH(QString, lf);
+    QCOMPARE(memo::withCrLf(text), crlf);
+    QCOMPARE(memo::withLf(text), lf);
+}
+
+void TestText::fieldTests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("firstLineFilled");
+    QTest::addColumn<bool>("addressFilled");
+    QTest::newRow("empty") << QString() << false << false << false;
+    QTest::newRow("a space counts") << u" "_s << true << true << false;
+    QTest::newRow("default address") << u"http://"_s << true << true << false;
+    QTest::newRow("address plus one character") << u"http://x"_s << true << true << true;
+    QTest::newRow("any eight characters") << u"12345678"_s << true << true << true;
+    QTest::newRow("only a line break") << u"\r\n"_s << true << false << false;
+    QTest::newRow("first line empty, second not") << u"\r\nsegunda linha"_s << true << false << true;
+}
+
+void TestText::fieldTests()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, filled);
+    QFETCH(bool, firstLineFilled);
+    QFETCH(bool, addressFilled);
+    MemoryForm form({{.name = u"mem"_s, .kind = FieldKind::Memo}, {.name = u"edt"_s}});
+    form.setText(u"mem"_s, text);
+    form.setText(u"edt"_s, text);
+    QCOMPARE(::filled(form, u"edt"_s), filled);
+    QCOMPARE(memoFilled(form, u"mem"_s), filled);
+    QCOMPARE(passes(form, u"mem"_s, FieldTest::FirstLineFilled), firstLineFilled);
+    QCOMPARE(passes(form, u"edt"_s, FieldTest::AddressFilled), addressFilled);
+}
+
+void TestText::chosenFollowsTheSelectionNotTheText()
+{
+    MemoryForm form({{.name = u"cbb"_s, .kind = FieldKind::Combo, .items = {u"torrent"_s, u"http"_s}},
+                     {.name = u"ckb"_s, .kind = FieldKind::Check}});
+    QCOMPARE(form.text(u"cbb"_s), u"Selecione..."_s);
+    QVERIFY(!chosen(form, u"cbb"_s));
+    form.setText(u"cbb"_s, u"http"_s); // typed, never picked
+    QVERIFY(!chosen(form, u"cbb"_s));
+    form.setSelectedIndex(u"cbb"_s, 1);
+    QVERIFY(chosen(form, u"cbb"_s));
+    QCOMPARE(form.text(u"cbb"_s), u"http"_s);
+    QVERIFY(!checked(form, u"ckb"_s));
+    form.setChecked(u"ckb"_s, true);
+    QVERIFY(passes(form, u"ckb"_s, FieldTest::Checked));
+}
+
+void TestText::topicBufferOperations()
+{
+    TopicBuffer buffer;
+    buffer.add(u"um"_s);
+    buffer.addEmpty();
+    buffer.addAllLines(u"a\r\n\r\nb\r\n"_s);
+    buffer.addAllLines(QString());
+    buffer.add(u"[x]"_s + u"m1\r\nm2\r\n"_s + u"[/x]"_s); // the text of a memo between two literals
+    QCOMPARE(buffer.bytes(), "um\r\n\r\na\r\n\r\nb\r\n[x]m1\r\nm2\r\n[/x]\r\n"_ba);
+    buffer.clear();
+    QVERIFY(buffer.bytes().isEmpty());
+    buffer.addAllLines(u"\r\n"_s);
+    QCOMPARE(buffer.bytes(), "\r\n"_ba);
+}
+
+void TestText::encode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << u"[b]Tamanho:[/b] 700 MB"_s << "[b]Tamanho:[/b] 700 MB"_ba;
+    QTest::newRow("accents are single bytes") << u"Técnica Vídeo Informações"_s
+                                               << "T\xe9" "cnica V\xed" "deo Informa\xe7\xf5" "es"_ba;
+    QTest::newRow("the 0x80 row") << u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"_s
+                                  << "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8e\x91\x92\x93\x94"
+                                     "\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9e\x9f"_ba;
+    QTest::newRow("outside the code page") << u"日本"_s << "&#26085;&#26412;"_ba;
+    QTest::newRow("outside the basic plane") << u"a😀b"_s << "a&#128512;b"_ba;
+    QTest::newRow("line ends become CR LF") << u"a\nb\rc\r\nd"_s << "a\r\nb\r\nc\r\nd"_ba;
+    QTest::newRow("Latin-1 letters") << u"ñßÿ©"_s << "\xf1\xdf\xff\xa9"_ba;
+}
+
+void TestText::encode()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(textcodec::encode(text), bytes);
+}
+
+void TestText::decodeMapsEveryByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    const QString text = textcodec::decode(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0x80), QChar(0x20AC));
+    QCOMPARE(text.at(0x9F), QChar(0x0178));
+    QCOMPARE(text.at(0xE7), QChar(u'ç'));
+    // Every defined byte comes back as itself.
+    QByteArray defined = all;
+    for (const char undefined : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+        defined.replace(undefined, "");
+    QByteArray withCrLf = defined;
+    withCrLf.replace("\r", "").replace("\n", "");
+    QCOMPARE(textcodec::encode(textcodec::decode(withCrLf)), withCrLf);
+}
+
+void TestText::groupHeader_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("image wins") << u"http://img/g.png"_s << u"Grupo"_s << u"fulano"_s
+                                << u"[table][tr][td2col][img]http://img/g.png[/img][/td2col][/tr][tr][td2col]"_s;
+    QTest::newRow("bare http:// is an image") << u"http://"_s << u"Grupo"_s << u"fulano"_s
+                                              << u"[table][tr][td2col][img]http://[/img][/td2col][/tr][tr][td2col]"_s;
+    QTest::newRow("group credit line")
+        << QString() << u"Grupo"_s << u"fulano"_s
+        << u"[table][tr][td2rodape][color=red][size=3]fulano e o Grupo Grupo Apresenta:[/size][/color][/td2rodape][/tr][tr][td2col]"_s;
+    QTest::newRow("group without nick")
+        << QString() << u"Grupo"_s << QString()
+        << u"[table][tr][td2rodape][color=red][size=3] e o Grupo Grupo Apresenta:[/size][/color][/td2rodape][/tr][tr][td2col]"_s;
+    QTest::newRow("neither") << QString() << QString() << u"fulano"_s << u"[table][tr][td2col]"_s;
+}
+
+void TestText::groupHeader()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, group);
+    QFETCH(QString, nick);
+    QFETCH(QString, header);
+    MemoryForm form;
+    form.setText(u"edt_imggrupo"_s, image);
+    form.setText(u"edt_grupo"_s, group);
+    form.setText(u"edt_nick"_s, nick);
+    QCOMPARE(::groupHeader(form), header);
+}
+
+QTEST_GUILESS_MAIN(TestText)
+#include "test_text.moc"

@@ -1,0 +1,30 @@
+#include "recording_effects.h"
+
+void RecordingMessageBoxes::show(MessageIcon icon, const QString &caption, const QString &text)
+{
+    shown.append({icon, caption, text});
+    if (onShow)
+        onShow();
+}
+
+bool RecordingMessageBoxes::confirm(const QString &caption, const QString &text)
+{
+    shown.append({MessageIcon::Question, caption, text});
+    if (onShow)
+        onShow();
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QString RecordingFileDialogs::openFileName(QWidget *, const QString &title, const QString &startPath,
+                                           const QString &filter)
+{
+    calls.append({title, startPath, filter, {}});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString RecordingFileDialogs::saveFileName(QWidget *, const QString &title, const QString &startPath,
+                                           const QString &filter, const QString &defaultSuffix)
+{
+    calls.append({title, startPath, filter, defaultSuffix});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
