@@ -15,5 +15,9 @@ void populateTabPage(const TabDef &tab, QWidget *page);
 // its settings); returns the controls in tab order.
 QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page);
 
+// The dynamic property on a field's control that names its caption and
+// asterisk labels, which are shown and hidden with it.
+inline constexpr char companionsProperty[] = "rozevuz_companions";
+
 // The bold font the large labels and bold edits use.
 void makeBold(QWidget *widget);

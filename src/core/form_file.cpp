@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 
 #include "core/field_def.h"
+#include "core/generation.h"
 #include "core/tabs/tabs.h"
 
 namespace {
@@ -52,10 +53,8 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
 void applyToggle(const TabDef &tab, MemoryForm &form, const QString &name, bool on)
 {
     form.setChecked(name, on);
-    if (on || form.kind(name) == FieldKind::Check) {
-        if (tab.react)
-            tab.react(form, name);
-    }
+    if (on || form.kind(name) == FieldKind::Check)
+        reactToControl(tab, form, name);
 }
 
 void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, const QJsonValue &value)
@@ -70,8 +69,7 @@ void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, cons
         const QJsonObject o = value.toObject();
         form.setComboState(field.name, o.value(u"text").toString(), o.value(u"index").toInt());
     }
-    if (tab.react)
-        tab.react(form, field.name);
+    reactToControl(tab, form, field.name);
 }
 
 // The order in which the fields are applied: radios, then lists and boxes,

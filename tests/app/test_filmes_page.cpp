@@ -19,6 +19,8 @@
 #include "codes/codigos.h"
 #include "ui/colors.h"
 #include "recording_effects.h"
+#include "registered_tab.h"
+#include "core/generation.h"
 #include "core/form_file.h"
 #include "app/gerador.h"
 #include "core/memory_form.h"
@@ -153,7 +155,7 @@ void TestFilmesPage::cleanup()
 
 void TestFilmesPage::buildsEveryFieldOfTheTable()
 {
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QWidget *w = child(f.name);
         QVERIFY2(w, qPrintable(f.name));
         QCOMPARE(w->geometry().topLeft(), f.geometry.topLeft());
@@ -208,7 +210,7 @@ void TestFilmesPage::tabOrderFollowsTheTable()
 {
     // The visible input fields, then the two buttons, as the table lists them.
     QStringList expected;
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (!f.hidden && f.kind != FieldKind::Label) {
             expected.append(f.name);
             if (!f.uploadButton.isEmpty())
@@ -264,8 +266,8 @@ void TestFilmesPage::reactionsThroughTheRealWidgets()
     QFETCH(int, boxes);
     QFETCH(int, to);
     const sharing::Section s = movieSection();
-    MemoryForm memory(movieTab().fields);
-    auto applyToMemory = [&](const QString &control) { movieTab().react(memory, control); };
+    MemoryForm memory(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    auto applyToMemory = [&](const QString &control) { reactToControl(testsupport::registeredTab(u"tbs_filmes"_s), memory, control); };
 
     auto choose = [&](int mode) {
         if (mode >= 0)
@@ -362,8 +364,8 @@ void TestFilmesPage::fitsThePageInEveryMode()
 // Labels, boxes and memos read the same through both forms from the start.
 void TestFilmesPage::widgetsAndMemoryAgree()
 {
-    const MemoryForm memory(movieTab().fields);
-    for (const FieldDef &f : movieTab().fields) {
+    const MemoryForm memory(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QCOMPARE(form().text(f.name), memory.text(f.name));
         QCOMPARE(form().isVisible(f.name), memory.isVisible(f.name));
         QCOMPARE(form().left(f.name), memory.left(f.name));
@@ -381,14 +383,14 @@ void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
     QVERIFY2(parseFormFile(readFile(postsDir + u"/full.json"_s), file, error), qPrintable(error));
     // The member's choices through the window, the texts typed in.
     const sharing::Section s = movieSection();
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0 && f.name != s.selector())
             pickItem(m_page->findChild<QComboBox *>(f.name), file.form.selectedIndex(f.name));
     }
     pickItem(selector(), 4);
     for (const QString &name : s.boxes())
         QTest::mouseClick(box(name), Qt::LeftButton);
-    for (const FieldDef &f : movieTab().fields + generalFields()) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields + generalFields()) {
         if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)
             form().setText(f.name, file.form.text(f.name));
     }
@@ -436,8 +438,8 @@ void TestFilmesPage::clearButtonResetsTheTab()
 
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_limparfilme"_s), Qt::LeftButton);
 
-    const MemoryForm opening(movieTab().fields);
-    for (const FieldDef &f : movieTab().fields) {
+    const MemoryForm opening(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QCOMPARE(form().text(f.name), opening.text(f.name));
         QCOMPARE(form().isVisible(f.name), opening.isVisible(f.name));
         QCOMPARE(form().selectedIndex(f.name), opening.selectedIndex(f.name));

@@ -126,10 +126,12 @@ void TestNewsTab::highlightMovesOnAndLeavingRepaints()
 
 void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 {
-    // Stand-ins for the magazine tab's two fields, highlighted by a failed magazine post.
-    auto *poster = new QLineEdit(m_app.windows->frm_principal);
+    // Stand-ins for the magazine tab's two fields, highlighted by a failed
+    // magazine post; on the tabs, where the form looks controls up.
+    QWidget *tabs = m_app.windows->frm_principal->findChild<QWidget *>(u"pgc_principal"_s);
+    auto *poster = new QLineEdit(tabs);
     poster->setObjectName(u"edt_posterrev"_s);
-    auto *description = new QPlainTextEdit(m_app.windows->frm_principal);
+    auto *description = new QPlainTextEdit(tabs);
     description->setObjectName(u"mem_descricaorev"_s);
     WidgetForm &form = m_app.windows->frm_principal->form();
     form.highlight(u"edt_posterrev"_s);
