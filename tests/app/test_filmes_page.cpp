@@ -18,6 +18,7 @@
 #include "app/app_windows.h"
 #include "codes/codigos.h"
 #include "ui/colors.h"
+#include "app_fixture.h"
 #include "recording_effects.h"
 #include "registered_tab.h"
 #include "core/generation.h"
@@ -118,28 +119,16 @@ private:
     QWidget *child(const QString &name) const { return m_page->findChild<QWidget *>(name); }
     QComboBox *selector() const { return m_page->findChild<QComboBox *>(u"cbb_compartfilme"_s); }
     QCheckBox *box(const QString &name) const { return m_page->findChild<QCheckBox *>(name); }
-    WidgetForm &form() const { return m_windows->frm_principal->form(); }
+    WidgetForm &form() const { return m_app.windows->frm_principal->form(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
-    RecordingMessageBoxes m_messages;
-    std::unique_ptr<AppWindows> m_windows;
+    testsupport::AppFixture m_app;
     QWidget *m_page = nullptr;
 };
 
 void TestFilmesPage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    m_messages = {};
-    effects::setMessageBoxes(&m_messages);
-    m_windows = std::make_unique<AppWindows>();
-    m_windows->frm_principal->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frm_principal));
-    m_windows->frm_principal->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows->frm_principal));
-    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    QVERIFY(m_app.open());
+    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
     tabs->setCurrentIndex(1);
     m_page = tabs->currentWidget();
     QCOMPARE(m_page->objectName(), u"tbs_filmes"_s);
@@ -147,10 +136,7 @@ void TestFilmesPage::init()
 
 void TestFilmesPage::cleanup()
 {
-    m_windows.reset();
-    effects::setMessageBoxes(nullptr);
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
+    m_app.close();
 }
 
 void TestFilmesPage::buildsEveryFieldOfTheTable()
@@ -357,7 +343,7 @@ void TestFilmesPage::fitsThePageInEveryMode()
     if (!shots.isEmpty()) {
         QString file = shots + u"/filmes-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
         file.remove(u',').replace(u' ', u'-');
-        QVERIFY(m_windows->frm_principal->grab().save(file));
+        QVERIFY(m_app.windows->frm_principal->grab().save(file));
     }
 }
 
@@ -396,9 +382,9 @@ void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
     }
 
     bool codesShown = false;
-    QTimer::singleShot(0, m_windows->frm_codigos, [&] {
-        codesShown = m_windows->frm_codigos->isVisible();
-        m_windows->frm_codigos->reject();
+    QTimer::singleShot(0, m_app.windows->frm_codigos, [&] {
+        codesShown = m_app.windows->frm_codigos->isVisible();
+        m_app.windows->frm_codigos->reject();
     });
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_gerarfilme"_s), Qt::LeftButton);
 
@@ -451,11 +437,11 @@ void TestFilmesPage::clearButtonResetsTheTab()
 void TestFilmesPage::uploadButtonsShowTheBrowser()
 {
     for (const char *name : {"btn_uppfilme", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
-        m_windows->frm_navegador->hide();
+        m_app.windows->frm_navegador->hide();
         QTest::mouseClick(m_page->findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
-        QVERIFY2(m_windows->frm_navegador->isVisible(), name);
+        QVERIFY2(m_app.windows->frm_navegador->isVisible(), name);
     }
-    m_windows->frm_navegador->hide();
+    m_app.windows->frm_navegador->hide();
 }
 
 QTEST_MAIN(TestFilmesPage)

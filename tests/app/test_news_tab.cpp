@@ -153,7 +153,7 @@ void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 void TestNewsTab::resetRestoresTheDefaults()
 {
     WidgetForm &form = m_app.windows->frm_principal->form();
-    const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(u"news/full.json"_s))).object().value(u"fields").toObject();
+    const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(u"TabSheet1/full.json"_s))).object().value(u"fields").toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         form.setText(it.key(), it.value().toString());
     QTest::mouseClick(find<QPushButton>(u"btn_limparnot"_s), Qt::LeftButton);

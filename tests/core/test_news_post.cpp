@@ -61,7 +61,7 @@ void TestNewsPost::twiceGivesTheSameBytes()
 {
     FormFile file;
     QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"news/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
     TopicBuffer first;
     TopicBuffer second;
     composeTopic(*file.tab, file.form, first);
@@ -73,7 +73,7 @@ void TestNewsPost::resetRestoresTheDefaults()
 {
     FormFile file;
     QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"news/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
     file.form.highlight(u"edt_nomenot"_s);
     resetTab(testsupport::registeredTab(u"TabSheet1"_s), file.form);
     const QStringList empty = {u"edt_nomenot"_s, u"edt_datanot"_s, u"mem_conteudonot"_s,
