@@ -222,35 +222,12 @@ void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
     connect(page->findChild<QPushButton *>(tab.clearButton), &QPushButton::clicked, this,
             [this, &tab] { clearTab(tab); });
     for (const FieldDef &field : tab.fields) {
-        QWidget *control = page->findChild<QWidget *>(field.name);
         if (!field.uploadButton.isEmpty()) {
             connect(page->findChild<QPushButton *>(field.uploadButton), &QPushButton::clicked, this,
                     &Tfrm_principal::btn_uppfilmeClick);
         }
-        wireReaction(tab, control, field);
-        if (!tab.exitTargets(field.name).isEmpty())
-            onFocusExit(control, [this, &tab, name = field.name] { runExitHandler(tab, m_form, name); });
     }
-}
-
-void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const FieldDef &field)
-{
-    const auto react = [this, &tab, name = field.name] { reactToControl(tab, m_form, name); };
-    if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        watchTypedCombo(combo, react);
-    } else if (field.kind == FieldKind::Radio) {
-        // A radio reacts when it becomes checked: a click on the checked one
-        // changes nothing and runs nothing.
-        connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::toggled, this,
-                [react](bool checked) {
-                    if (checked)
-                        react();
-                });
-    } else if (field.kind == FieldKind::Check) {
-        // A member's click, after the box has changed; the reactions' own
-        // unticking is no click.
-        connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::clicked, this, react);
-    }
+    wireReactions(tab, page, m_form);
 }
 
 void Tfrm_principal::generateTopic(const TabDef &tab)

@@ -14,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 struct AppWindows;
-struct FieldDef;
 struct TabDef;
 
 // The main window: eleven tabs of forms and the menu of forum links.
@@ -68,7 +67,6 @@ private:
     void buildTab(int index);
     void wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar);
     void wireTab(const TabDef &tab, QWidget *page);
-    void wireReaction(const TabDef &tab, QWidget *control, const FieldDef &field);
     void generateTopic(const TabDef &tab);
     void clearTab(const TabDef &tab);
 

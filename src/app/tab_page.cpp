@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/generation.h"
 #include "ui/colors.h"
+#include "ui/focus_exit.h"
+#include "ui/typed_combo.h"
 
 namespace {
 
@@ -136,7 +139,39 @@ QPushButton *placeButton(const QString &name, const QString &caption, const QRec
     return button;
 }
 
+void wireReaction(const TabDef &tab, QWidget *control, const FieldDef &field, Form &form)
+{
+    const auto react = [&tab, &form, name = field.name] { reactToControl(tab, form, name); };
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        watchTypedCombo(combo, react);
+    } else if (field.kind == FieldKind::Radio) {
+        // A radio reacts when it becomes checked: a click on the checked one
+        // changes nothing and runs nothing.
+        QObject::connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::toggled, control,
+                         [react](bool checked) {
+                             if (checked)
+                                 react();
+                         });
+    } else if (field.kind == FieldKind::Check) {
+        // A member's click, after the box has changed; the reactions' own
+        // unticking is no click.
+        QObject::connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::clicked, control, react);
+    }
+}
+
 } // namespace
+
+void wireReactions(const TabDef &tab, QWidget *page, Form &form)
+{
+    for (const FieldDef &field : tab.fields) {
+        QWidget *control = page->findChild<QWidget *>(field.name);
+        if (!control)
+            continue;
+        wireReaction(tab, control, field, form);
+        if (!tab.exitTargets(field.name).isEmpty())
+            onFocusExit(control, [&tab, &form, name = field.name] { runExitHandler(tab, form, name); });
+    }
+}
 
 void makeBold(QWidget *widget)
 {

@@ -4,12 +4,18 @@
 
 #include "core/field_def.h"
 
+class Form;
 class QWidget;
 
 // Fills a tab page with the controls of its field table: each control at its
 // place with its label above, the red asterisks, the "..." upload buttons,
 // the red note and the two buttons at the bottom, in the table's tab order.
 void populateTabPage(const TabDef &tab, QWidget *page);
+
+// Connects the page's controls to the framework through `form`: each list,
+// radio and box to its reaction, each field with an exit handler to it.
+// `tab` and `form` must outlive the page.
+void wireReactions(const TabDef &tab, QWidget *page, Form &form);
 
 // Places the controls of a field table on `page` (the Geral tab uses it for
 // its settings); returns the controls in tab order.

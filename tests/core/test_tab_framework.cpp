@@ -14,6 +14,7 @@
 #include "core/tabs/tabs.h"
 #include "core/topic_buffer.h"
 #include "field_table.h"
+#include "small_tab.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -72,35 +73,6 @@ void exerciseReactions(const TabDef &tab, MemoryForm &form)
             reactToControl(tab, form, f.name);
         }
     }
-}
-
-// A small tab of the test's own: two radio groups (one of them inside a
-// group box), a hidden field with caption and asterisk, a list, a limited
-// edit, and a reaction that counts its runs.
-int reactions = 0;
-QStringList reacted;
-
-TabDef radioTab()
-{
-    TabDef tab;
-    tab.sheetName = u"tbs_teste"_s;
-    tab.fields = {
-        {.name = u"edt_titulo"_s, .caption = u"Título:"_s, .labelName = u"lbl_titulo"_s, .maxLength = 10},
-        {.name = u"grb_tipo"_s, .kind = FieldKind::GroupBox, .caption = u"Tipo"_s},
-        {.name = u"rdb_a"_s, .kind = FieldKind::Radio, .caption = u"A"_s, .parent = u"grb_tipo"_s},
-        {.name = u"rdb_b"_s, .kind = FieldKind::Radio, .caption = u"B"_s, .parent = u"grb_tipo"_s},
-        {.name = u"rbt_x"_s, .kind = FieldKind::Radio, .caption = u"X"_s, .radioGroup = u"plataforma"_s},
-        {.name = u"rbt_y"_s, .kind = FieldKind::Radio, .caption = u"Y"_s, .radioGroup = u"plataforma"_s},
-        {.name = u"edt_oculto"_s, .caption = u"Oculto:"_s, .labelName = u"lbl_oculto"_s, .requiredMark = true,
-         .asteriskName = u"lbl_astoculto"_s, .hidden = true, .resetText = u"Selecione"_s},
-        {.name = u"cbb_lista"_s, .kind = FieldKind::Combo, .caption = u"Lista:"_s, .labelName = u"lbl_lista"_s,
-         .items = {u"um"_s, u"dois"_s}, .onExit = OnExit::Others, .exitRepaints = {u"edt_titulo"_s, u"edt_fora"_s}},
-    };
-    tab.react = [](Form &, const QString &control) {
-        ++reactions;
-        reacted.append(control);
-    };
-    return tab;
 }
 
 } // namespace
@@ -255,9 +227,9 @@ void TestTabFramework::radioClicks()
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, checkedAfter);
     QFETCH(int, reactionRuns);
-    const TabDef tab = radioTab();
+    const TabDef tab = testsupport::smallTab();
     MemoryForm form(tab.fields);
-    reactions = 0;
+    testsupport::reacted.clear();
     for (const QString &radio : clicks)
         clickControl(tab, form, radio);
     QStringList checked;
@@ -266,12 +238,12 @@ void TestTabFramework::radioClicks()
             checked.append(f.name);
     }
     QCOMPARE(checked, checkedAfter);
-    QCOMPARE(reactions, reactionRuns);
+    QCOMPARE(testsupport::reacted.size(), reactionRuns);
     // The reset unchecks every radio of every group and runs no reaction.
     resetTab(tab, form);
     for (const FieldDef &f : tab.fields)
         QVERIFY2(!form.isChecked(f.name), qPrintable(f.name));
-    QCOMPARE(reactions, reactionRuns);
+    QCOMPARE(testsupport::reacted.size(), reactionRuns);
 }
 
 void TestTabFramework::resetIsDerivedFromTheTable()
@@ -292,7 +264,7 @@ void TestTabFramework::resetIsDerivedFromTheTable()
 
     // A reset text stands where the table gives one; the focus goes to the
     // tab's target.
-    TabDef tab = radioTab();
+    TabDef tab = testsupport::smallTab();
     tab.resetFocus = u"cbb_lista"_s;
     MemoryForm form(tab.fields);
     form.setText(u"edt_oculto"_s, u"texto"_s);
@@ -303,7 +275,7 @@ void TestTabFramework::resetIsDerivedFromTheTable()
 
 void TestTabFramework::exitAttributes()
 {
-    const TabDef tab = radioTab();
+    const TabDef tab = testsupport::smallTab();
     QCOMPARE(tab.exitTargets(u"edt_titulo"_s), QStringList());
     QCOMPARE(tab.exitTargets(u"cbb_lista"_s), (QStringList{u"edt_titulo"_s, u"edt_fora"_s}));
     QCOMPARE(tab.foreignExitTargets(), QStringList{u"edt_fora"_s});
@@ -320,7 +292,7 @@ void TestTabFramework::exitAttributes()
 
 void TestTabFramework::refillingAListKeepsItsText()
 {
-    MemoryForm form(radioTab().fields);
+    MemoryForm form(testsupport::smallTab().fields);
     form.setSelectedIndex(u"cbb_lista"_s, 1);
     form.setItems(u"cbb_lista"_s, {u"Selecione..."_s, u"três"_s});
     QCOMPARE(form.items(u"cbb_lista"_s), (QStringList{u"Selecione..."_s, u"três"_s}));
@@ -332,7 +304,7 @@ void TestTabFramework::refillingAListKeepsItsText()
 
 void TestTabFramework::hiddenFieldsTakeCaptionAndAsterisk()
 {
-    MemoryForm form(radioTab().fields);
+    MemoryForm form(testsupport::smallTab().fields);
     QVERIFY(!form.isVisible(u"lbl_oculto"_s));
     QVERIFY(!form.isVisible(u"lbl_astoculto"_s));
     form.setVisible(u"edt_oculto"_s, true);
@@ -345,7 +317,7 @@ void TestTabFramework::hiddenFieldsTakeCaptionAndAsterisk()
 
 void TestTabFramework::editsKeepTheirLengthLimit()
 {
-    MemoryForm form(radioTab().fields);
+    MemoryForm form(testsupport::smallTab().fields);
     form.setText(u"edt_titulo"_s, u"0123456789abc"_s);
     QCOMPARE(form.text(u"edt_titulo"_s), u"0123456789"_s);
 }
