@@ -87,6 +87,8 @@ private slots:
     void tablesMatchTheirDocumentation();
     void everyNameATabUsesExists_data();
     void everyNameATabUsesExists();
+    void fieldsFitThePage_data();
+    void fieldsFitThePage();
     void everyTabHasGoldenPosts_data();
     void everyTabHasGoldenPosts();
     void radioClicks_data();
@@ -184,6 +186,25 @@ void TestTabFramework::everyNameATabUsesExists()
     tab.validate(form);
     resetTab(tab, form);
     QCOMPARE(form.unknownNames(), QStringList());
+}
+
+void TestTabFramework::fieldsFitThePage_data()
+{
+    everyNameATabUsesExists_data();
+}
+
+// Above the buttons at the page's foot and inside the fixed window; a field
+// in a group box inside the box.
+void TestTabFramework::fieldsFitThePage()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = *findTab(sheet);
+    const QRect page(0, 0, 836, 520);
+    for (const FieldDef &f : tab.fields) {
+        QVERIFY2(f.geometry.isValid(), qPrintable(f.name));
+        const QRect area = f.parent.isEmpty() ? page : QRect(QPoint(0, 0), tab.field(f.parent)->geometry.size());
+        QVERIFY2(area.contains(f.geometry), qPrintable(f.name));
+    }
 }
 
 void TestTabFramework::everyTabHasGoldenPosts_data()
