@@ -50,8 +50,9 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(field.items);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(comboPlaceholder.toString());
+        combo->setCurrentIndex(field.initialIndex);
+        if (field.initialIndex < 0)
+            combo->setEditText(comboPlaceholder.toString());
         return combo;
     }
     case FieldKind::Check: return new QCheckBox(field.caption, page);
@@ -62,6 +63,10 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
         auto *label = new QLabel(field.caption, page);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        if (field.boldText)
+            makeBold(label);
+        if (field.redText)
+            paintLabelRed(label, true);
         return label;
     }
     case FieldKind::Button: return new QPushButton(field.caption, page);

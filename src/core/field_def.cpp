@@ -35,8 +35,11 @@ QString TabDef::validate(Form &form) const
             return failed;
     }
     const QString failed = firstFailure(form);
-    if (!failed.isEmpty())
-        form.highlight(failed);
+    if (failed.isEmpty())
+        return {};
+    if (revealFailure)
+        revealFailure(form, failed);
+    form.highlight(failed);
     return failed;
 }
 

@@ -57,10 +57,14 @@ struct FieldDef
     OnExit onExit = OnExit::None;
     QStringList exitRepaints;         // OnExit::Others: what leaving the field paints back
     std::optional<QString> resetText; // what "Limpar Campos" writes where it is not the initial state
-    bool keptOnReset = false;         // "Limpar Campos" leaves it alone (or the tab's reset hook sees to it)
+    bool keptOnReset = false;         // "Limpar Campos" leaves it as it is
+    bool resetByHook = false;         // the tab's reset hook resets it, in an order of its own
     QString radioGroup;   // radios: the group within which one is checked; empty: all radios of the same parent
     int maxLength = 0;    // single-line edits: the most characters it takes; 0 for no limit
     QString parent;       // the group box that holds it; empty for the page itself
+    int initialIndex = -1; // drop-down lists: the item chosen as the window opens; -1 for none
+    bool boldText = false; // labels: bold
+    bool redText = false;  // labels: red
 };
 
 // A required field and the test it must pass; `onlyIf`, when set, says when
@@ -86,6 +90,9 @@ struct TabDef
     // A check that runs before the table and marks the form its own way (the
     // game's platform radios); returns the control it failed on, or empty.
     QString (*precheck)(Form &form) = nullptr;
+    // Brings a failing control that is hidden into view before it is
+    // highlighted, so that the member sees what failed and can fix it.
+    void (*revealFailure)(Form &form, const QString &control) = nullptr;
     // The sharing section, when the tab ends its post with one.
     std::optional<sharing::Section> sharing;
     // The suffix of a video release tab's controls ("filme"): the tab has the

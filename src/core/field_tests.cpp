@@ -32,6 +32,11 @@ bool checked(const Form &form, const QString &name)
     return form.isChecked(name);
 }
 
+bool placeholderNotSelected(const Form &form, const QString &name)
+{
+    return form.selectedIndex(name) != 0;
+}
+
 bool passes(const Form &form, const QString &name, FieldTest test)
 {
     switch (test) {
@@ -41,6 +46,7 @@ bool passes(const Form &form, const QString &name, FieldTest test)
     case FieldTest::AddressFilled: return addressFilled(form, name);
     case FieldTest::Chosen: return chosen(form, name);
     case FieldTest::Checked: return checked(form, name);
+    case FieldTest::NotPlaceholder: return placeholderNotSelected(form, name);
     }
     return false;
 }

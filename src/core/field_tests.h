@@ -13,6 +13,7 @@ enum class FieldTest {
     AddressFilled,   // longer than the default "http://"
     Chosen,          // drop-down list: an item is selected
     Checked,         // check box or radio button
+    NotPlaceholder,  // drop-down list whose item 0 is "Selecione...": that item is not selected
 };
 
 inline constexpr QStringView defaultAddress = u"http://";
@@ -23,5 +24,6 @@ bool firstLineFilled(const Form &form, const QString &name);
 bool addressFilled(const Form &form, const QString &name);
 bool chosen(const Form &form, const QString &name);
 bool checked(const Form &form, const QString &name);
+bool placeholderNotSelected(const Form &form, const QString &name);
 
 bool passes(const Form &form, const QString &name, FieldTest test);

@@ -43,7 +43,9 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
         if (!shaped)
             return u"o campo "_s + field.name + u" espera um texto ou {\"text\": ..., \"index\": N}"_s;
         const double index = o.value(u"index").toDouble();
-        if (index != static_cast<int>(index) || index < -1 || index >= field.items.size())
+        // A list that a reaction fills has no items to check against yet.
+        const bool beyondItems = !field.items.isEmpty() && index >= field.items.size();
+        if (index != static_cast<int>(index) || index < -1 || beyondItems)
             return u"o campo "_s + field.name + u" não tem o item de índice "_s + QString::number(index);
         return {};
     }
@@ -60,7 +62,9 @@ void applyToggle(const TabDef &tab, Form &form, const QString &name, FieldKind k
 void applyCombo(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value)
 {
     if (value.isString()) {
-        const qsizetype item = field.items.indexOf(value.toString());
+        // The items the list holds now: a radio applied before may have
+        // filled it (the portal's type lists).
+        const qsizetype item = form.items(field.name).indexOf(value.toString());
         if (item >= 0)
             form.setSelectedIndex(field.name, static_cast<int>(item));
         else

@@ -79,7 +79,7 @@ void clickControl(const TabDef &tab, Form &form, const QString &control)
 void resetTab(const TabDef &tab, Form &form)
 {
     for (const FieldDef &field : tab.fields) {
-        if (field.keptOnReset || !isInputKind(field.kind) || isSharingControl(tab, field.name))
+        if (field.keptOnReset || field.resetByHook || !isInputKind(field.kind) || isSharingControl(tab, field.name))
             continue;
         resetField(form, field);
     }

@@ -53,6 +53,10 @@ void MemoryForm::declare(const FieldDef &field)
     c.width = field.geometry.width();
     c.left = field.geometry.left();
     c.maxLength = field.maxLength;
+    if (field.initialIndex >= 0 && field.initialIndex < field.items.size()) {
+        c.selectedIndex = field.initialIndex;
+        c.text = field.items.at(field.initialIndex);
+    }
     if (field.kind == FieldKind::Radio)
         c.radioGroup = radioGroupOf(field);
     if (!field.caption.isEmpty() && !field.labelName.isEmpty())

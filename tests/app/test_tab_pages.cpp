@@ -14,6 +14,7 @@
 #include "app/widget_form.h"
 #include "app_fixture.h"
 #include "core/field_def.h"
+#include "core/field_tests.h"
 #include "core/form_file.h"
 #include "core/generation.h"
 #include "core/tabs/tabs.h"
@@ -41,6 +42,7 @@ void breakField(Form &form, const FieldDef &field, FieldTest test)
     // An item's text typed by hand is no choice.
     case FieldTest::Chosen: form.setText(field.name, field.items.value(0)); break;
     case FieldTest::Checked: form.setChecked(field.name, false); break;
+    case FieldTest::NotPlaceholder: form.setSelectedIndex(field.name, 0); break;
     }
 }
 
@@ -49,7 +51,18 @@ QStringList snapshot(const TabDef &tab, const WidgetForm &form)
 {
     QStringList values;
     for (const FieldDef &f : tab.fields) {
-        values.append(f.name + u'=' + form.text(f.name) + u'#' + QString::number(form.selectedIndex(f.name))
+        // What the reset leaves as it is, it may leave changed.
+        if (f.keptOnReset)
+            continue;
+        // A label's caption is for a reaction to set before it shows it.
+        if (f.kind == FieldKind::Label) {
+            values.append(f.name + (form.isVisible(f.name) ? u" shown"_s : u" hidden"_s));
+            continue;
+        }
+        // A list that a reaction fills keeps what the last one gave it.
+        const bool filledByReaction = f.kind == FieldKind::Combo && f.items.isEmpty();
+        const QString index = filledByReaction ? QString() : QString::number(form.selectedIndex(f.name));
+        values.append(f.name + u'=' + form.text(f.name) + u'#' + index
                       + (form.isChecked(f.name) ? u" on"_s : u" off"_s)
                       + (form.isVisible(f.name) ? u" shown"_s : u" hidden"_s) + u" w"_s
                       + QString::number(form.width(f.name)) + u" x"_s + QString::number(form.left(f.name)));
@@ -205,6 +218,10 @@ void TestTabPages::eachRequiredFieldIsHighlightedAlone()
         if (r.onlyIf && !r.onlyIf(form()))
             continue;
         breakField(form(), *tab.field(r.name), r.test);
+        // A list with no items yet (the portal's type list of a topic with
+        // no type) cannot be made to fail.
+        if (passes(form(), r.name, r.test))
+            continue;
         testsupport::ModalCloser closer;
         QTest::mouseClick(page->findChild<QAbstractButton *>(tab.generateButton), Qt::LeftButton);
         QVERIFY2(closer.seen.isEmpty(), qPrintable(r.name));

@@ -30,6 +30,7 @@ QString requiredTestName(FieldTest test)
     case FieldTest::AddressFilled: return u"address filled"_s;
     case FieldTest::Chosen: return u"chosen"_s;
     case FieldTest::Checked: return u"checked"_s;
+    case FieldTest::NotPlaceholder: return u"selected index not 0"_s;
     }
     return {};
 }

@@ -89,7 +89,7 @@ inline void readRequired(const QString &cell, DocumentedField &field)
         return;
     field.requiredPlace = m.captured(1).toInt();
     QString test = m.captured(2).toLower();
-    for (const char *known : {"first line filled", "address filled", "chosen", "filled"}) {
+    for (const char *known : {"first line filled", "address filled", "chosen", "selected index not 0", "filled"}) {
         if (test.contains(QLatin1StringView(known))) {
             field.requiredTest = QString::fromLatin1(known);
             break;

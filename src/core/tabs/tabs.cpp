@@ -5,6 +5,7 @@
 // Each tab's file makes its table; the registry below completes it.
 TabDef makeMovieTab();
 TabDef makeNewsTab();
+TabDef makePortalTab();
 
 namespace {
 
@@ -31,7 +32,7 @@ const QList<RegistryLine> &registry()
         {u"tbs_ebooks"_s, u"Livros"_s, nullptr},
         {u"tbs_revistas"_s, u"Revistas"_s, nullptr},
         {u"TabSheet1"_s, u"Notícias"_s, makeNewsTab},
-        {u"tbs_portal"_s, u"Portal"_s, nullptr},
+        {u"tbs_portal"_s, u"Portal"_s, makePortalTab},
     };
     return lines;
 }
