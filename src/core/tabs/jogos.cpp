@@ -142,7 +142,7 @@ FieldDef required(FieldDef field, const QString &asterisk)
 QList<FieldDef> platformFields()
 {
     return {
-        {.name = u"lbl_tipojogo"_s, .kind = FieldKind::Label, .caption = u"Tipo:"_s, .geometry = {16, 24, 36, 22}},
+        {.name = u"lbl_tipojogo"_s, .kind = FieldKind::Label, .caption = u"Tipo:"_s, .geometry = {16, 25, 36, 18}},
         // Leaving "PC" paints both radios back, leaving "Console" only itself.
         {.name = pcRadio, .kind = FieldKind::Radio, .caption = u"PC"_s, .geometry = {54, 24, 50, 22},
          .hint = u"Jogos para computador"_s, .onExit = OnExit::Others, .exitRepaints = {pcRadio, consoleRadio},
@@ -234,7 +234,7 @@ TabDef makeGameTab()
         .suffix = u"jogo"_s,
         .family = sharing::Family::FiveMode,
         .captionName = u"lbl_compartjogo"_s,
-        .placement = {.selectorTop = 24, .memoTop = 112, .memoHeight = 174},
+        .placement = {.selectorTop = 24, .memoTop = 112, .memoHeight = 394},
     };
     tab.precheck = checkPlatform;
     tab.required = {

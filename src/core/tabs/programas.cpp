@@ -150,7 +150,7 @@ TabDef makeSoftwareTab()
         .suffix = u"programa"_s,
         .family = sharing::Family::FiveMode,
         .captionName = u"lbl_compartprograma"_s,
-        .placement = {.selectorTop = 24, .memoTop = 112, .memoHeight = 174},
+        .placement = {.selectorTop = 24, .memoTop = 112, .memoHeight = 394},
     };
     tab.required = {
         {u"edt_nomeprograma"_s, FieldTest::Filled},
