@@ -215,6 +215,12 @@ void WidgetForm::highlight(const QString &name)
     }
 }
 
+void WidgetForm::paintSkyBlue(const QString &name)
+{
+    if (QWidget *w = widget(name))
+        paintHighlight(w, true);
+}
+
 void WidgetForm::unhighlight(const QString &name)
 {
     if (QWidget *w = widget(name))

@@ -40,6 +40,9 @@ public:
 
     // Paints the field sky blue and gives it the focus.
     virtual void highlight(const QString &name) = 0;
+    // Paints the field sky blue and leaves the focus where it is: the mark
+    // of a choice that no single field can take, such as a pair of radios.
+    virtual void paintSkyBlue(const QString &name) = 0;
     // Paints the field in the window colour again (exit handlers).
     virtual void unhighlight(const QString &name) = 0;
     virtual void setFocus(const QString &name) = 0;

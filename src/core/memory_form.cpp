@@ -235,6 +235,12 @@ void MemoryForm::highlight(const QString &name)
     }
 }
 
+void MemoryForm::paintSkyBlue(const QString &name)
+{
+    if (Control *c = control(name))
+        c->highlighted = true;
+}
+
 void MemoryForm::unhighlight(const QString &name)
 {
     if (Control *c = control(name))

@@ -42,6 +42,7 @@ public:
     void setLeft(const QString &name, int left) override;
     void setItems(const QString &name, const QStringList &items) override;
     void highlight(const QString &name) override;
+    void paintSkyBlue(const QString &name) override;
     void unhighlight(const QString &name) override;
     void setFocus(const QString &name) override;
 

@@ -109,7 +109,8 @@ private slots:
 void TestFilmes::isRegisteredBeforeTheNewsTab()
 {
     QCOMPARE(contentTabs().first(), &testsupport::registeredTab(u"tbs_filmes"_s));
-    QCOMPARE(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) + 1, contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
+    // Other tabs stand between the two as they are made.
+    QVERIFY(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) < contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
     QCOMPARE(findTab(u"tbs_filmes"_s), &testsupport::registeredTab(u"tbs_filmes"_s));
     QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).index, 1);
     QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).caption, u"Filmes"_s);

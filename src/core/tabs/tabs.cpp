@@ -4,6 +4,8 @@
 
 // Each tab's file makes its table; the registry below completes it.
 TabDef makeMovieTab();
+TabDef makeSoftwareTab();
+TabDef makeGameTab();
 TabDef makeNewsTab();
 TabDef makePortalTab();
 
@@ -24,8 +26,8 @@ const QList<RegistryLine> &registry()
 {
     static const QList<RegistryLine> lines = {
         {u"tbs_filmes"_s, u"Filmes"_s, makeMovieTab},
-        {u"tbs_programas"_s, u"Programas"_s, nullptr},
-        {u"tbs_jogospc"_s, u"Jogos"_s, nullptr},
+        {u"tbs_programas"_s, u"Programas"_s, makeSoftwareTab},
+        {u"tbs_jogospc"_s, u"Jogos"_s, makeGameTab},
         {u"tbs_musicas"_s, u"Músicas"_s, nullptr},
         {u"tbs_shows"_s, u"Shows"_s, nullptr},
         {u"tbs_seriados"_s, u"Seriados"_s, nullptr},
