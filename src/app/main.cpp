@@ -8,6 +8,7 @@
 #include "core/compose_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
+#include "app/toolkit_language.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ int runWindows(int argc, char **argv)
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
+    // Before the first box: even "already running" has a Portuguese OK.
+    installToolkitLanguage(app);
 
     SingleInstance guard(u"MysampleAppMutex"_s);
     if (!guard.acquire()) {
