@@ -28,6 +28,7 @@
 #include "app/tab_page.h"
 #include "core/tabs/tabs.h"
 #include "ui/typed_combo.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -302,8 +303,8 @@ void Tfrm_principal::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(placeWindow(where->availableGeometry(), frameGeometry().size()));
     FormShow();
 }
 
