@@ -171,6 +171,8 @@ void Tfrm_codigos::buildForumIndex()
         parents.resize(node.level - 1);
         auto *item = parents.isEmpty() ? new QTreeWidgetItem(trv_forum) : new QTreeWidgetItem(parents.last());
         item->setText(0, node.text);
+        // The whole name, however narrow the index.
+        item->setToolTip(0, node.text);
         item->setData(0, Qt::UserRole, int(number));
         parents.append(item);
     }
