@@ -253,11 +253,12 @@ void Tfrm_codigos::btn_copiarClick()
 void Tfrm_codigos::btn_salvarClick()
 {
     finishLoading();
-    const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, svd_codigosFileName,
-                                                         saveFilter, saveSuffix);
+    const QString start = svd_codigosFileName.isEmpty() ? m_saveFolder : svd_codigosFileName;
+    const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, start, saveFilter, saveSuffix);
     svd_codigosFileName = chosen.isEmpty() ? QString() : withDefaultSuffix(chosen);
     if (svd_codigosFileName.isEmpty())
         return;
+    m_saveFolder = QFileInfo(svd_codigosFileName).absolutePath();
     if (QFileInfo::exists(svd_codigosFileName)
         && !effects::messages().confirm(u"Confirmação"_s, u"Deseja Substituir o arquivo?"_s)) {
         svd_codigosFileName.clear();

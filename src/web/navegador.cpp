@@ -354,14 +354,15 @@ QString Tfrm_navegador::askDownloadFileName(const QString &suggestedName)
     const QString fileName = effects::files().saveFileName(
         this, u"Salvar arquivo"_s, QDir(m_downloadFolder).filePath(suggestedName), u"Todos os arquivos (*)"_s,
         QFileInfo(suggestedName).suffix());
+    if (fileName.isEmpty())
+        return {};
+    // The next download's dialog starts in the folder chosen here.
+    m_downloadFolder = QFileInfo(fileName).absolutePath();
     // The engine would write over a file of that name without a word.
     if (QFileInfo::exists(fileName)
         && !effects::messages().confirm(u"Salvar arquivo"_s, u"Deseja Substituir o arquivo?"_s))
         return {};
-    if (!fileName.isEmpty()) {
-        m_downloadFolder = QFileInfo(fileName).absolutePath();
-        m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
-    }
+    m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
     return fileName;
 }
 

@@ -309,6 +309,11 @@ private slots:
         QCOMPARE(saved.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nOi\r\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"minha legenda.srt"_s});
         QCOMPARE(m_messages.shown.size(), alreadyThere ? 1 : 0);
+
+        // The next download's dialog starts in the folder last used.
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+        QTRY_COMPARE(m_files.calls.size(), 2);
+        QCOMPARE(m_files.calls.at(1).startPath, QDir(folder.path()).filePath(u"legenda.srt"_s));
     }
 
     void oldFileIsKeptWhenTheMemberSaysNo()
@@ -331,6 +336,10 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("velho"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"legenda.srt"_s});
+        // Declined or not, the next download's dialog starts in that folder.
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+        QTRY_COMPARE(m_files.calls.size(), 2);
+        QCOMPARE(m_files.calls.at(1).startPath, QDir(folder.path()).filePath(u"legenda.srt"_s));
     }
 
     void offeredFileIsNotSavedWhenTheMemberCancels()
