@@ -27,6 +27,16 @@ constexpr qsizetype longestRefusedAddress = 7;
 
 constexpr QSize clientSize(704, 544);
 
+// An address the engine can go to: a web or file-transfer address needs a host.
+bool isNavigable(const QUrl &url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const bool needsHost = scheme == u"http" || scheme == u"https" || scheme == u"ftp";
+    return !needsHost || !url.host().isEmpty();
+}
+
 } // namespace
 
 Tfrm_navegador::Tfrm_navegador(QWidget *parent)
@@ -252,8 +262,15 @@ void Tfrm_navegador::navigateTo(const QString &address)
 {
     // The engine fixes up what the member typed (a missing scheme, say), as a
     // browser's address bar does; nothing else is added or trimmed.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!isNavigable(url)) {
+        // The engine would drop it without a word (the default "http:" and
+        // two backslashes, say): the member learns why nothing happens.
+        setStatusPanel(u"Endereço inválido: "_s + address);
+        return;
+    }
     if (m_view)
-        m_view->navigate(QUrl::fromUserInput(address));
+        m_view->navigate(url);
 }
 
 void Tfrm_navegador::navigateQuietly(const QUrl &address)

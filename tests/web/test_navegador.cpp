@@ -149,12 +149,44 @@ private slots:
     void enterNavigatesWithoutTheCheck()
     {
         showAndWaitForStartPage();
-        QCOMPARE(address()->text(), u"http:\\\\"_s);
+        const QString typed = u"127.0.0.1:%1/curto"_s.arg(m_server.root().port());
+        address()->setText(typed);
         QTest::keyClick(address(), Qt::Key_Return);
         QVERIFY(m_messages.shown.isEmpty());
         QVERIFY(!isHighlighted(address()));
-        QCOMPARE(m_window->webView()->url(), QUrl::fromUserInput(u"http:\\\\"_s));
-        QVERIFY(m_window->webView()->url() != local(startPath));
+        QCOMPARE(m_window->webView()->url(), local(u"/curto"_s));
+        QTRY_VERIFY(m_server.requested.contains(u"/curto"_s));
+    }
+
+    // The default text leads nowhere the engine can go: Enter says so in the
+    // status panel instead of being lost, still without a message box.
+    void enterOnTheDefaultTextSaysTheAddressIsNotValid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("press");
+        QTest::newRow("Enter, untouched default") << QString() << u"enter"_s;
+        QTest::newRow("Enter, scheme alone") << u"http://"_s << u"enter"_s;
+        QTest::newRow("Ir, backslashes and a name") << u"http:\\\\kalvora"_s << u"ir"_s;
+    }
+
+    void enterOnTheDefaultTextSaysTheAddressIsNotValid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, press);
+        showAndWaitForStartPage();
+        if (!typed.isEmpty())
+            address()->setText(typed);
+        const QString shownText = address()->text();
+
+        if (press == u"enter")
+            QTest::keyClick(address(), Qt::Key_Return);
+        else
+            QTest::mouseClick(button(u"btn_ir"_s), Qt::LeftButton);
+
+        QCOMPARE(m_window->statusPanelText(), u"Endereço inválido: "_s + shownText);
+        QVERIFY(m_messages.shown.isEmpty());
+        QCOMPARE(m_window->webView()->url(), local(startPath));
+        QCOMPARE(address()->text(), shownText);
     }
 
     void uploadOnHiddenWindowEndsOnTheImageHost()
