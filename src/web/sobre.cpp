@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -111,7 +112,8 @@ QHBoxLayout *Tfrm_sobre::buildLinkRow(const QString &labelName, const QString &c
 void Tfrm_sobre::showEvent(QShowEvent *event)
 {
     if (m_logo->pixmap().isNull())
-        m_logo->setPixmap(QPixmap(about::logo.toString()));
+        // Through QIcon, which takes the double-size drawing on a high-density screen.
+        m_logo->setPixmap(QIcon(about::logo.toString()).pixmap(m_logo->size(), devicePixelRatioF()));
     // Every showing starts on OK, so Enter closes the box; the links before it
     // in the tab order would otherwise take the focus and Enter would open them.
     if (!event->spontaneous())
