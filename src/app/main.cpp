@@ -9,6 +9,7 @@
 #include "app/gerador.h"
 #include "app/single_instance.h"
 #include "app/toolkit_language.h"
+#include "ui/crisp_frames.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int runWindows(int argc, char **argv)
     // OpenGL context (about 60 MiB and twice the start-up time, measured). The
     // browser's module sets up the shared context when it is first loaded.
     QApplication app(argc, argv);
+    // Memos keep all four frame lines at fractional scales such as 150 %.
+    QApplication::setStyle(new CrispFrameStyle);
     QApplication::setApplicationName(appTitle);
     QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
     QCommandLineParser parser;
