@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "registered_tab.h"
 #include "core/field_def.h"
 #include "core/form_file.h"
 #include "core/generation.h"
@@ -170,16 +171,16 @@ private slots:
 
 void TestFilmes::isRegisteredBeforeTheNewsTab()
 {
-    QCOMPARE(contentTabs().first(), &movieTab());
-    QCOMPARE(contentTabs().indexOf(&movieTab()) + 1, contentTabs().indexOf(&newsTab()));
-    QCOMPARE(findTab(u"tbs_filmes"_s), &movieTab());
-    QCOMPARE(movieTab().index, 1);
-    QCOMPARE(movieTab().caption, u"Filmes"_s);
+    QCOMPARE(contentTabs().first(), &testsupport::registeredTab(u"tbs_filmes"_s));
+    QCOMPARE(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) + 1, contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
+    QCOMPARE(findTab(u"tbs_filmes"_s), &testsupport::registeredTab(u"tbs_filmes"_s));
+    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).index, 1);
+    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).caption, u"Filmes"_s);
 }
 
 void TestFilmes::declaresTheFieldsInTabOrder()
 {
-    const TabDef &tab = movieTab();
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
     const QList<ExpectedField> expected = expectedFields();
     QStringList inputs = inputFieldNames(tab);
     // The sharing section's own controls follow the selector.
@@ -212,7 +213,7 @@ void TestFilmes::declaresTheFieldsInTabOrder()
 
 void TestFilmes::declaresTheButtons()
 {
-    const TabDef &tab = movieTab();
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
     QCOMPARE(tab.generateButton, u"btn_gerarfilme"_s);
     QCOMPARE(tab.clearButton, u"btn_limparfilme"_s);
     const FieldDef *mediainfo = tab.field(u"btn_mediainfofilme"_s);
@@ -251,7 +252,7 @@ void TestFilmes::checksInOrder()
     TopicBuffer buffer;
     buffer.add(u"the previous post"_s);
 
-    const QString failed = composeTopic(movieTab(), form, buffer);
+    const QString failed = composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), form, buffer);
 
     const QString expected = validationOrder.at(position);
     QCOMPARE(failed, expected);
@@ -275,7 +276,7 @@ void TestFilmes::passesAtTheBoundaries()
     form.setText(u"edt_screen02filme"_s, u"http://z"_s);
     form.setText(u"mem_sinopsefilme"_s, u" \r\n"_s);
     TopicBuffer buffer;
-    QCOMPARE(composeTopic(movieTab(), form, buffer), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), form, buffer), QString());
     QVERIFY(buffer.text().endsWith(u"[/table]\r\n"));
 }
 
@@ -292,10 +293,10 @@ void TestFilmes::exitHandlers_data()
 void TestFilmes::exitHandlers()
 {
     QFETCH(QString, field);
-    MemoryForm form(movieTab().fields);
+    MemoryForm form(testsupport::registeredTab(u"tbs_filmes"_s).fields);
     form.highlight(field);
     form.highlight(u"edt_nomeoriginalfilme"_s);
-    runExitHandler(movieTab(), form, field);
+    runExitHandler(testsupport::registeredTab(u"tbs_filmes"_s), form, field);
     QVERIFY(!form.isHighlighted(field));
     // It paints its own control only.
     QVERIFY(form.isHighlighted(u"edt_nomeoriginalfilme"_s));
@@ -304,9 +305,13 @@ void TestFilmes::exitHandlers()
 void TestFilmes::onlyTheTableHasExitHandlers()
 {
     QStringList withHandler;
-    for (const ExitRule &rule : movieTab().exitRules) {
-        QCOMPARE(rule.repaints, QStringList{rule.field});
-        withHandler.append(rule.field);
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
+    for (const FieldDef &field : tab.fields) {
+        const QStringList targets = tab.exitTargets(field.name);
+        if (targets.isEmpty())
+            continue;
+        QCOMPARE(targets, QStringList{field.name});
+        withHandler.append(field.name);
     }
     QStringList expected = validationOrder;
     expected << u"cbb_formatofilme"_s << u"edt_screen03filme"_s << u"edt_screen04filme"_s;
@@ -317,7 +322,7 @@ void TestFilmes::onlyTheTableHasExitHandlers()
 
 void TestFilmes::resetRestoresTheOpeningState()
 {
-    const TabDef &tab = movieTab();
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
     FormFile file = loadForm(u"full"_s);
     MemoryForm &form = file.form;
     QVERIFY(form.isVisible(u"mem_multed2kfilme"_s));
@@ -355,13 +360,13 @@ void TestFilmes::goldenPosts()
 void TestFilmes::generationLeavesTheFormAsItWas()
 {
     FormFile file = loadForm(u"full"_s);
-    const QStringList before = snapshot(movieTab(), file.form);
+    const QStringList before = snapshot(testsupport::registeredTab(u"tbs_filmes"_s), file.form);
     TopicBuffer first;
     TopicBuffer second;
-    QCOMPARE(composeTopic(movieTab(), file.form, first), QString());
-    QCOMPARE(composeTopic(movieTab(), file.form, second), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), file.form, first), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), file.form, second), QString());
     QCOMPARE(first.bytes(), second.bytes());
-    QCOMPARE(snapshot(movieTab(), file.form), before);
+    QCOMPARE(snapshot(testsupport::registeredTab(u"tbs_filmes"_s), file.form), before);
 }
 
 void TestFilmes::composeCommandWritesTheMoviePost()
