@@ -14,7 +14,6 @@
 
 #include "app/app_windows.h"
 #include "codes/codigos.h"
-#include "app/decorations.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
 #include "core/forum.h"
@@ -24,11 +23,13 @@
 #include "web/pesquisar.h"
 #include "core/publish.h"
 #include "core/settings.h"
+#include "app/sharp_decorations.h"
 #include "web/sobre.h"
 #include "app/tab_page.h"
 #include "core/tabs/tabs.h"
 #include "ui/focus_exit.h"
 #include "ui/typed_combo.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ QWidget *Tfrm_principal::buildGeralTab()
     auto *page = new QWidget(m_tabs);
     auto *logo = new QLabel(page);
     logo->setObjectName(u"img_logo"_s);
-    logo->setPixmap(rawPixmap(u":/images/logo.rgb"_s));
+    logo->setPixmap(sharpDecoration(u"logo"_s, devicePixelRatioF()));
     logo->setGeometry(10, 8, 816, 130);
     logo->setAlignment(Qt::AlignCenter);
 
@@ -184,7 +185,7 @@ QWidget *Tfrm_principal::buildGeralTab()
 
     auto *fundo = new QLabel(page);
     fundo->setObjectName(u"img_fundo"_s);
-    fundo->setPixmap(rawPixmap(u":/images/fundo.rgb"_s));
+    fundo->setPixmap(sharpDecoration(u"fundo"_s, devicePixelRatioF()));
     fundo->setGeometry(30, 240, 400, 290);
     fundo->setAlignment(Qt::AlignCenter);
 
@@ -253,8 +254,8 @@ void Tfrm_principal::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(placeWindow(where->availableGeometry(), frameGeometry().size()));
     FormShow();
 }
 

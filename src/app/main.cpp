@@ -8,6 +8,8 @@
 #include "core/compose_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
+#include "app/toolkit_language.h"
+#include "ui/crisp_frames.h"
 
 namespace {
 
@@ -77,11 +79,15 @@ int runWindows(int argc, char **argv)
     // OpenGL context (about 60 MiB and twice the start-up time, measured). The
     // browser's module sets up the shared context when it is first loaded.
     QApplication app(argc, argv);
+    // Memos keep all four frame lines at fractional scales such as 150 %.
+    QApplication::setStyle(new CrispFrameStyle);
     QApplication::setApplicationName(appTitle);
     QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
+    // Before the first box: even "already running" has a Portuguese OK.
+    installToolkitLanguage(app);
 
     SingleInstance guard(u"MysampleAppMutex"_s);
     if (!guard.acquire()) {

@@ -171,6 +171,8 @@ void Tfrm_codigos::buildForumIndex()
         parents.resize(node.level - 1);
         auto *item = parents.isEmpty() ? new QTreeWidgetItem(trv_forum) : new QTreeWidgetItem(parents.last());
         item->setText(0, node.text);
+        // The whole name, however narrow the index.
+        item->setToolTip(0, node.text);
         item->setData(0, Qt::UserRole, int(number));
         parents.append(item);
     }
@@ -251,11 +253,12 @@ void Tfrm_codigos::btn_copiarClick()
 void Tfrm_codigos::btn_salvarClick()
 {
     finishLoading();
-    const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, svd_codigosFileName,
-                                                         saveFilter, saveSuffix);
+    const QString start = svd_codigosFileName.isEmpty() ? m_saveFolder : svd_codigosFileName;
+    const QString chosen = effects::files().saveFileName(this, u"Salvar como"_s, start, saveFilter, saveSuffix);
     svd_codigosFileName = chosen.isEmpty() ? QString() : withDefaultSuffix(chosen);
     if (svd_codigosFileName.isEmpty())
         return;
+    m_saveFolder = QFileInfo(svd_codigosFileName).absolutePath();
     if (QFileInfo::exists(svd_codigosFileName)
         && !effects::messages().confirm(u"Confirmação"_s, u"Deseja Substituir o arquivo?"_s)) {
         svd_codigosFileName.clear();

@@ -59,6 +59,9 @@ private:
     // The save dialog's file name: the start of the next save. Cleared after a
     // save and after a declined overwrite; kept after a failed write.
     QString svd_codigosFileName;
+    // The folder of the last file chosen: with the name emptied, the next save
+    // starts there.
+    QString m_saveFolder;
     // The post being loaded, and where the part still to append begins.
     QString m_loading;
     qsizetype m_loadedUpTo = 0;

@@ -17,7 +17,7 @@ constexpr int boxWidth = 80;
 constexpr int boxHeight = 20;
 constexpr int boxGap = 2;
 constexpr int secondBoxColumn = ed2kMemoLeft + boxWidth + 5;
-// Two lines: at the narrow width of mode 4 the instructions wrap.
+// Two lines: over the narrow memos of mode 4 the instructions wrap.
 constexpr int instructionHeight = 32;
 
 FieldDef label(const QString &name, const QString &caption, const QRect &geometry)
@@ -54,7 +54,7 @@ QList<FieldDef> instructionLabels(const Section &s)
 {
     const int top = s.placement.memoTop - instructionHeight - captionGap;
     const QRect alone(memoLeft, top, fullMemoWidth, instructionHeight);
-    const QRect shared(sharedLabelLeft, top, narrowMemoWidth, instructionHeight);
+    const QRect shared(sharedLabelLeft, top, sharedLabelWidth, instructionHeight);
     return {
         label(s.torrentLabel(), u"Você deve anexar o(s) arquivo(s) .torrent no post."_s, alone),
         label(s.httpLabel(), u"Informe o(s) link(s) http abaixo."_s, shared),
@@ -94,8 +94,10 @@ void reactToFiveModeSelector(const Section &s, Form &form)
     if (mode != Multiple) {
         uncheckBoxes(s, form);
         form.setVisible(s.ed2kMemo(), false);
-        form.setLeft(s.httpLabel(), sharedLabelLeft);
-        form.setLeft(s.ed2kLabel(), sharedLabelLeft);
+        for (const QString &label : {s.httpLabel(), s.ed2kLabel()}) {
+            form.setLeft(label, sharedLabelLeft);
+            form.setWidth(label, sharedLabelWidth);
+        }
     }
     form.setText(s.linkMemo(), {});
     showModeRow(s, form, mode);
@@ -130,6 +132,8 @@ void showLinksOfBox(const Section &s, Form &form, const QString &box, const QStr
     if (ticked) {
         form.setWidth(s.linkMemo(), narrowMemoWidth);
         form.setLeft(label, labelLeft);
+        // Over its own memo only, so the http and ed2k instructions never overlap.
+        form.setWidth(label, narrowMemoWidth);
     }
 }
 

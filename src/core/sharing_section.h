@@ -29,6 +29,8 @@ inline constexpr int fullMemoWidth = 350;   // five-mode link memo in modes 0 to
 inline constexpr int narrowMemoWidth = 170; // each memo of mode 4, side by side
 inline constexpr int ed2kMemoLeft = 653;
 inline constexpr int sharedLabelLeft = 570; // http and ed2k labels in modes 1 and 3
+// There they reach the link memo's right edge, room for the instruction on one line.
+inline constexpr int sharedLabelWidth = memoLeft + fullMemoWidth - sharedLabelLeft;
 inline constexpr int httpLabelMultipleLeft = memoLeft;
 inline constexpr int ed2kLabelMultipleLeft = ed2kMemoLeft;
 

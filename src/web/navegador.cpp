@@ -28,6 +28,16 @@ constexpr qsizetype longestRefusedAddress = 7;
 
 constexpr QSize clientSize(704, 544);
 
+// An address the engine can go to: a web or file-transfer address needs a host.
+bool isNavigable(const QUrl &url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const bool needsHost = scheme == u"http" || scheme == u"https" || scheme == u"ftp";
+    return !needsHost || !url.host().isEmpty();
+}
+
 } // namespace
 
 Tfrm_navegador::Tfrm_navegador(QWidget *parent)
@@ -254,8 +264,15 @@ void Tfrm_navegador::navigateTo(const QString &address)
 {
     // The engine fixes up what the member typed (a missing scheme, say), as a
     // browser's address bar does; nothing else is added or trimmed.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!isNavigable(url)) {
+        // The engine would drop it without a word (the default "http:" and
+        // two backslashes, say): the member learns why nothing happens.
+        setStatusPanel(u"Endereço inválido: "_s + address);
+        return;
+    }
     if (m_view)
-        m_view->navigate(QUrl::fromUserInput(address));
+        m_view->navigate(url);
 }
 
 void Tfrm_navegador::navigateQuietly(const QUrl &address)
@@ -352,14 +369,15 @@ QString Tfrm_navegador::askDownloadFileName(const QString &suggestedName)
     const QString fileName = effects::files().saveFileName(
         this, u"Salvar arquivo"_s, QDir(m_downloadFolder).filePath(suggestedName), u"Todos os arquivos (*)"_s,
         QFileInfo(suggestedName).suffix());
+    if (fileName.isEmpty())
+        return {};
+    // The next download's dialog starts in the folder chosen here.
+    m_downloadFolder = QFileInfo(fileName).absolutePath();
     // The engine would write over a file of that name without a word.
     if (QFileInfo::exists(fileName)
         && !effects::messages().confirm(u"Salvar arquivo"_s, u"Deseja Substituir o arquivo?"_s))
         return {};
-    if (!fileName.isEmpty()) {
-        m_downloadFolder = QFileInfo(fileName).absolutePath();
-        m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
-    }
+    m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
     return fileName;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "web/about_info.h"
@@ -69,7 +71,7 @@ Tfrm_sobre::Tfrm_sobre(QWidget *parent)
     QLabel *agradecimento2 = makeLabel(u"lbl_agradecimento2"_s, about::thanks.toString(), this);
     agradecimento2->setWordWrap(true);
 
-    auto *ok = new QPushButton(u"OK"_s, this);
+    auto *ok = m_ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"btn_ok"_s);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -110,7 +112,12 @@ QHBoxLayout *Tfrm_sobre::buildLinkRow(const QString &labelName, const QString &c
 void Tfrm_sobre::showEvent(QShowEvent *event)
 {
     if (m_logo->pixmap().isNull())
-        m_logo->setPixmap(QPixmap(about::logo.toString()));
+        // Through QIcon, which takes the double-size drawing on a high-density screen.
+        m_logo->setPixmap(QIcon(about::logo.toString()).pixmap(m_logo->size(), devicePixelRatioF()));
+    // Every showing starts on OK, so Enter closes the box; the links before it
+    // in the tab order would otherwise take the focus and Enter would open them.
+    if (!event->spontaneous())
+        m_ok->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 // The about box: the program's name and version, links to the forum and to
 // the developer, and the forum's slogan.
@@ -25,4 +26,5 @@ private:
     QHBoxLayout *buildLinkRow(const QString &labelName, const QString &caption, QWidget *link);
 
     QLabel *m_logo = nullptr;
+    QPushButton *m_ok = nullptr;
 };

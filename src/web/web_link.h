@@ -17,4 +17,6 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A dotted frame while the link has the focus: Enter would open it.
+    void paintEvent(QPaintEvent *event) override;
 };

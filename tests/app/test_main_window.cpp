@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@ private slots:
     void init();
     void cleanup();
     void fixedWindowWithTitle();
+    void menuBarStaysOnASmallScreen();
     void opensOnTheGeralTab();
     void tabs_data();
     void tabs();
@@ -73,6 +75,24 @@ void TestMainWindow::fixedWindowWithTitle()
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(w->centralWidget()->size(), QSize(844, 614));
+}
+
+// The offscreen screen is 800 pixels wide, narrower than the window: the
+// window starts at the free area's left edge, its menu bar on the screen.
+void TestMainWindow::menuBarStaysOnASmallScreen()
+{
+    Tfrm_principal *w = m_app.windows->frm_principal;
+    const QRect available = w->screen()->availableGeometry();
+    QVERIFY(w->frameGeometry().width() > available.width());
+    QCOMPARE(w->frameGeometry().left(), available.left());
+    QVERIFY(w->frameGeometry().top() >= available.top());
+    // Every menu of the bar can be reached: "Arquivo" to "Ajuda".
+    QMenuBar *bar = w->menuBar();
+    QCOMPARE(bar->actions().size(), 5);
+    for (QAction *menu : bar->actions()) {
+        const QRect place = bar->actionGeometry(menu).translated(bar->mapToGlobal(QPoint(0, 0)));
+        QVERIFY2(available.contains(place), qPrintable(menu->text()));
+    }
 }
 
 void TestMainWindow::opensOnTheGeralTab()

@@ -278,9 +278,9 @@ private slots:
         QCOMPARE(call.defaultSuffix, u"txt"_s);
         QCOMPARE(call.startPath, QString());
 
-        press("btn_salvar"); // the name was cleared: the next save starts empty
+        press("btn_salvar"); // the name was cleared: the next save starts in the folder, with no name
         QCOMPARE(fx->dialogs.calls.size(), 2);
-        QCOMPARE(fx->dialogs.calls.at(1).startPath, QString());
+        QCOMPARE(fx->dialogs.calls.at(1).startPath, fx->dir.path());
     }
 
     void saveUneditedPostGivesTheTopicFile()
@@ -318,7 +318,26 @@ private slots:
             QCOMPARE(fx->messages.shown.size(), 1);
         }
         press("btn_salvar");
-        QCOMPARE(fx->dialogs.calls.at(1).startPath, QString());
+        QCOMPARE(fx->dialogs.calls.at(1).startPath, fx->dir.path());
+    }
+
+    // The next save starts in the folder last used, with no name; a
+    // cancelled dialog leaves that folder as it was.
+    void saveDialogRemembersTheFolder()
+    {
+        open(postBytes);
+        QVERIFY(QDir(fx->dir.path()).mkpath(u"primeira/segunda"_s));
+        const QString first = fx->path(u"primeira"_s);
+        const QString second = fx->path(u"primeira/segunda"_s);
+        fx->dialogs.answers = {first + u"/a.txt"_s, QString(), second + u"/b"_s};
+        for (int save = 0; save < 4; ++save)
+            press("btn_salvar");
+
+        QStringList starts;
+        for (const RecordingFileDialogs::Call &call : fx->dialogs.calls)
+            starts.append(call.startPath);
+        QCOMPARE(starts, (QStringList{QString(), first, first, second}));
+        QCOMPARE(readBytes(second + u"/b.txt"_s), postBytes);
     }
 
     void saveCancelled()

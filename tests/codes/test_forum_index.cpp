@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +73,24 @@ private slots:
         for (QTreeWidgetItem *item : depthFirst(tree()))
             QVERIFY2(!item->isExpanded(), qPrintable(item->text(0)));
         QCOMPARE(tree()->currentItem(), nullptr);
+    }
+
+    // The index keeps its 150 pixels; a name longer than that can be read
+    // whole in its tool tip and by scrolling sideways.
+    void longNamesCanBeReadWhole()
+    {
+        openWithIndex();
+        tree()->expandAll();
+        QCOMPARE(tree()->width(), 150);
+        const QFontMetrics metrics(tree()->font());
+        for (QTreeWidgetItem *item : depthFirst(tree())) {
+            QCOMPARE(item->toolTip(0), item->text(0));
+            tree()->scrollToItem(item);
+            const QRect place = tree()->visualItemRect(item);
+            QVERIFY2(place.width() >= metrics.horizontalAdvance(item->text(0)), qPrintable(item->text(0)));
+        }
+        QTRY_VERIFY(tree()->horizontalScrollBar()->isVisible());
+        QVERIFY(tree()->horizontalScrollBar()->maximum() > 0);
     }
 
     void nodes_data()

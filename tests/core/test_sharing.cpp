@@ -225,6 +225,8 @@ void TestSharing::declaresTheSectionHiddenButCaptionAndSelector()
     QCOMPARE(form.width(s.linkMemo()), fiveMode ? 350 : 351);
     QCOMPARE(form.left(s.httpLabel()), 570);
     QCOMPARE(form.left(s.ed2kLabel()), 570);
+    QCOMPARE(form.width(s.httpLabel()), 822 - 570);
+    QCOMPARE(form.width(s.ed2kLabel()), 822 - 570);
     const SectionState st = captureSection(s, form);
     QVERIFY(!st.linkMemo && !st.ed2kMemo && !st.torrentLabel && !st.httpLabel && !st.pandoLabel && !st.ed2kLabel);
     QVERIFY(!st.multipleArea);
@@ -279,6 +281,16 @@ void TestSharing::fiveModeSelector()
     QCOMPARE(form->left(s.linkMemo()), 472);
     QCOMPARE(form->left(s.ed2kMemo()), 653);
     QCOMPARE(form->width(s.ed2kMemo()), 170);
+    // Alone at 570 an instruction reaches the memo's right edge; in mode 4
+    // each one is as wide as its memo, so the two never overlap.
+    if (to != Multiple) {
+        QCOMPARE(form->width(s.httpLabel()), 822 - 570);
+        QCOMPARE(form->width(s.ed2kLabel()), 822 - 570);
+    }
+    for (const QString &label : {s.httpLabel(), s.ed2kLabel()}) {
+        if (to == Multiple && form->isVisible(label))
+            QCOMPARE(form->width(label), 170);
+    }
     if (reportsUncheckAsClick && to != Multiple && boxes != NoBox) {
         // The simulation must really have run a box reaction mid-way.
         QVERIFY(static_cast<ClickReportingForm &>(*form).reportedClicks > 0);

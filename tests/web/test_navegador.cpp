@@ -149,12 +149,44 @@ private slots:
     void enterNavigatesWithoutTheCheck()
     {
         showAndWaitForStartPage();
-        QCOMPARE(address()->text(), u"http:\\\\"_s);
+        const QString typed = u"127.0.0.1:%1/curto"_s.arg(m_server.root().port());
+        address()->setText(typed);
         QTest::keyClick(address(), Qt::Key_Return);
         QVERIFY(m_messages.shown.isEmpty());
         QVERIFY(!isHighlighted(address()));
-        QCOMPARE(m_window->webView()->url(), QUrl::fromUserInput(u"http:\\\\"_s));
-        QVERIFY(m_window->webView()->url() != local(startPath));
+        QCOMPARE(m_window->webView()->url(), local(u"/curto"_s));
+        QTRY_VERIFY(m_server.requested.contains(u"/curto"_s));
+    }
+
+    // The default text leads nowhere the engine can go: Enter says so in the
+    // status panel instead of being lost, still without a message box.
+    void enterOnTheDefaultTextSaysTheAddressIsNotValid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("press");
+        QTest::newRow("Enter, untouched default") << QString() << u"enter"_s;
+        QTest::newRow("Enter, scheme alone") << u"http://"_s << u"enter"_s;
+        QTest::newRow("Ir, backslashes and a name") << u"http:\\\\kalvora"_s << u"ir"_s;
+    }
+
+    void enterOnTheDefaultTextSaysTheAddressIsNotValid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, press);
+        showAndWaitForStartPage();
+        if (!typed.isEmpty())
+            address()->setText(typed);
+        const QString shownText = address()->text();
+
+        if (press == u"enter")
+            QTest::keyClick(address(), Qt::Key_Return);
+        else
+            QTest::mouseClick(button(u"btn_ir"_s), Qt::LeftButton);
+
+        QCOMPARE(m_window->statusPanelText(), u"Endereço inválido: "_s + shownText);
+        QVERIFY(m_messages.shown.isEmpty());
+        QCOMPARE(m_window->webView()->url(), local(startPath));
+        QCOMPARE(address()->text(), shownText);
     }
 
     void uploadOnHiddenWindowEndsOnTheImageHost()
@@ -309,6 +341,11 @@ private slots:
         QCOMPARE(saved.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nOi\r\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"minha legenda.srt"_s});
         QCOMPARE(m_messages.shown.size(), alreadyThere ? 1 : 0);
+
+        // The next download's dialog starts in the folder last used.
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+        QTRY_COMPARE(m_files.calls.size(), 2);
+        QCOMPARE(m_files.calls.at(1).startPath, QDir(folder.path()).filePath(u"legenda.srt"_s));
     }
 
     void oldFileIsKeptWhenTheMemberSaysNo()
@@ -331,6 +368,10 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("velho"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"legenda.srt"_s});
+        // Declined or not, the next download's dialog starts in that folder.
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+        QTRY_COMPARE(m_files.calls.size(), 2);
+        QCOMPARE(m_files.calls.at(1).startPath, QDir(folder.path()).filePath(u"legenda.srt"_s));
     }
 
     void offeredFileIsNotSavedWhenTheMemberCancels()

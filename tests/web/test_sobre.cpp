@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +96,28 @@ private slots:
         });
         QCOMPARE(m_shown->window->exec(), int(QDialog::Accepted));
         QVERIFY(!m_shown->window->isVisible());
+    }
+
+    // The first showing puts the focus on OK, not on the developer's link,
+    // so Enter closes the box and no mail program opens.
+    void enterRightAfterTheFirstShowingCloses()
+    {
+        m_shown->window->hide();
+        Tfrm_sobre fresh;
+        QWidget *focusAtEnter = nullptr;
+        QTimer::singleShot(0, &fresh, [&fresh, &focusAtEnter] {
+            if (!QTest::qWaitForWindowActive(&fresh))
+                return;
+            focusAtEnter = QApplication::focusWidget();
+            QTest::keyClick(focusAtEnter ? focusAtEnter : &fresh, Qt::Key_Return);
+        });
+        // Fails instead of hanging if Enter leaves the box open.
+        QTimer::singleShot(10000, &fresh, &QDialog::reject);
+
+        QCOMPARE(fresh.exec(), int(QDialog::Accepted));
+        QCOMPARE(focusAtEnter, fresh.findChild<QPushButton *>(u"btn_ok"_s));
+        QVERIFY(fresh.findChild<QPushButton *>(u"btn_ok"_s)->isDefault());
+        QVERIFY(m_shown->urls.opened.isEmpty());
     }
 
 private:
