@@ -76,6 +76,7 @@ bool CodesPreview::eventFilter(QObject *watched, QEvent *event)
 
 void CodesPreview::switchView(bool showPreview)
 {
+    btn_previa->setText(showPreview ? u"Ver texto"_s : u"Visualizar"_s);
     if (!showPreview) {
         if (m_preview)
             m_preview->hide();

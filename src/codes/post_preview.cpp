@@ -18,6 +18,21 @@ namespace {
 // The list stops here; a post with more findings than this has bigger trouble.
 constexpr int listedFindings = 2000;
 
+QString grouped(qsizetype n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return digits;
+}
+
+QString cutNote(qsizetype total)
+{
+    return u"<table width=\"100%\" cellpadding=\"6\" bgcolor=\"#fff3c4\"><tr><td>O post tem %1 caracteres; "
+           "a visualização mostra os primeiros %2. As tags são conferidas no post inteiro.</td></tr></table>"_s
+        .arg(grouped(total), grouped(preview::shownCharacters));
+}
+
 } // namespace
 
 // The rich text of one post. Its images come from the preview's image store
@@ -62,6 +77,8 @@ struct PostPreview::Result
 PostPreview::PostPreview(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"pnl_previa"_s);
+    // It covers the text area: nothing of the text may show through.
+    setAutoFillBackground(true);
     m_view = new QTextBrowser(this);
     m_view->setObjectName(u"brw_previa"_s);
     // Links are shown, not followed: the preview sends nothing anywhere.
@@ -117,7 +134,9 @@ void PostPreview::startBuild()
     QThread *mainThread = thread();
     m_worker = QThread::create([text = std::move(m_pending), result, mainThread] {
         const bbcode::Document doc = bbcode::parse(text);
-        preview::Html html = preview::render(doc);
+        preview::Html html = preview::render(doc, preview::shownCharacters);
+        if (html.cut)
+            html.html.insert(html.html.indexOf(u"<body>") + 6, cutNote(text.size()));
         auto *document = new PreviewDocument;
         document->images = std::move(html.images);
         document->setHtml(html.html);

@@ -123,9 +123,12 @@ QString youtubeAddress(QStringView content)
 class Renderer
 {
 public:
-    explicit Renderer(const bbcode::Document &doc) : m_doc(doc)
+    Renderer(const bbcode::Document &doc, qsizetype upTo)
+        : m_doc(doc)
+        , m_end(upTo < 0 || upTo > doc.source.size() ? doc.source.size() : upTo)
     {
-        m_out.html.reserve(doc.source.size() * 3 / 2 + 256);
+        m_out.html.reserve(m_end * 3 / 2 + 256);
+        m_out.cut = m_end < doc.source.size();
     }
 
     Html run()
@@ -146,6 +149,8 @@ private:
     void node(int index)
     {
         const bbcode::Node &n = m_doc.nodes[index];
+        if (n.start >= m_end)
+            return;
         switch (n.kind) {
         case bbcode::NodeKind::Text:
             text(n);
@@ -166,7 +171,7 @@ private:
     // template; the forum shows none of it.
     void text(const bbcode::Node &n)
     {
-        const QStringView t = m_doc.text(n);
+        const QStringView t = m_doc.text(n).first(std::min(n.end, m_end) - n.start);
         if (inTableStructure(n.parent) && t.trimmed().isEmpty())
             return;
         appendEscaped(m_out.html, t);
@@ -385,6 +390,7 @@ private:
     }
 
     const bbcode::Document &m_doc;
+    const qsizetype m_end;
     Html m_out;
     QHash<int, int> m_columns; // by table
     QHash<int, int> m_colspan; // by cell
@@ -392,9 +398,9 @@ private:
 
 } // namespace
 
-Html render(const bbcode::Document &doc)
+Html render(const bbcode::Document &doc, qsizetype upTo)
 {
-    return Renderer(doc).run();
+    return Renderer(doc, upTo).run();
 }
 
 QString imageName(qsizetype index)

@@ -25,9 +25,17 @@ struct Html
     // The images in the order the post shows them; the HTML names each by
     // imageName(index).
     QList<Image> images;
+    bool cut = false; // the post goes on past `upTo`
 };
 
-Html render(const bbcode::Document &doc);
+// The preview shows a post up to this many characters, twice the forum's
+// usual limit: laying out more would hold up the window (seconds per
+// megabyte, measured), for a post the forum would refuse anyway.
+inline constexpr qsizetype shownCharacters = 128 * 1024;
+
+// The rich text of the post's first `upTo` characters (all of it when
+// negative); a tag that starts there or later is left out.
+Html render(const bbcode::Document &doc, qsizetype upTo = -1);
 
 // The resource name of image `index` in the HTML, and back.
 QString imageName(qsizetype index);

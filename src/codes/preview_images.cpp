@@ -89,7 +89,7 @@ QImage PreviewImages::image(const QString &address, preview::ImageRole role)
     case State::Loading:
         return loadingPicture();
     case State::Broken:
-        return brokenPicture(address, entry.error, std::max(maxWidth, 400));
+        return brokenPicture(address, entry.error, std::max(maxWidth, 240));
     case State::Loaded:
         break;
     }

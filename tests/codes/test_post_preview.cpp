@@ -193,12 +193,13 @@ private slots:
         QCOMPARE(shown(2).size(), QSize(preview::maxImageWidth(preview::ImageRole::Shot), 158));
         for (int broken : {3, 4}) {
             QCOMPARE(store->state(images[broken].address), PreviewImages::State::Broken);
+            QVERIFY(server.requested.contains(QUrl(images[broken].address).path().toLatin1()));
             const QImage marker = shown(broken);
-            QVERIFY(marker.width() > 200);
+            QVERIFY(marker.width() >= 120);
+            QCOMPARE(marker.pixelColor(marker.width() - 6, marker.height() / 2), QColor(0xff, 0xf0, 0xf0));
             QCOMPARE(marker.pixelColor(1, 1).red(), 0xc0);
         }
         QCOMPARE(store->state(images[5].address), PreviewImages::State::Loaded);
-        QVERIFY(server.requested.contains("/s2.jpg"));
     }
 
     void findingsListedAndSelectedInText()
@@ -224,6 +225,22 @@ private slots:
         QCOMPARE(memo()->textCursor().selectedText(), u"[foo]"_s);
         QCOMPARE(memo()->textCursor().selectionStart(), 13);
         QVERIFY(memo()->hasFocus());
+    }
+
+    void longPostShowsItsBeginningAndChecksItAll()
+    {
+        QByteArray post;
+        while (post.size() < 140 * 1024)
+            post += "[b]linha[/b]\r\n";
+        const int lines = int(post.count('\n'));
+        post += "FIM [foo]\r\n";
+        open(post);
+        showPreview();
+        const QString shown = view()->document()->toPlainText();
+        QVERIFY(shown.contains(u"a visualização mostra os primeiros 131.072. As tags são conferidas no post inteiro."_s));
+        QVERIFY(!shown.contains(u"FIM"_s));
+        QCOMPARE(preview()->findings().size(), 1);
+        QCOMPARE(preview()->findings().first().line, lines + 1);
     }
 
     void editedTextIsWhatThePreviewShows()

@@ -14,6 +14,17 @@ namespace {
 // Images larger than this are refused rather than held in memory.
 constexpr qint64 maxImageBytes = 32 * 1024 * 1024;
 
+// The server's answer when there was one ("o servidor respondeu 404 Not
+// Found"), otherwise the network's own reason.
+QString reasonOf(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return reply->errorString();
+    return u"o servidor respondeu "_s + QString::number(status.toInt()) + u' '
+        + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+}
+
 class NetworkImageFetcher final : public ImageFetcher
 {
 public:
@@ -37,7 +48,7 @@ public:
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) {
-                done({}, reply->errorString());
+                done({}, reasonOf(reply));
                 return;
             }
             done(reply->readAll(), QString());
