@@ -32,7 +32,7 @@ CreateImageFetcherFunction resolveFactory(QString *error)
     return nullptr;
 }
 
-QImage loadingPicture()
+QImage paintLoadingPicture()
 {
     QImage picture(180, 26, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(0xee, 0xee, 0xee));
@@ -40,6 +40,12 @@ QImage loadingPicture()
     painter.setPen(QColor(0x88, 0x88, 0x88));
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     painter.drawText(picture.rect(), Qt::AlignCenter, u"carregando imagem…"_s);
+    return picture;
+}
+
+QImage loadingPicture()
+{
+    static const QImage picture = paintLoadingPicture();
     return picture;
 }
 
@@ -83,19 +89,22 @@ QImage PreviewImages::image(const QString &address, preview::ImageRole role)
 {
     if (!m_entries.contains(address))
         start(address);
-    const Entry &entry = m_entries[address];
-    const int maxWidth = preview::maxImageWidth(role);
-    switch (entry.state) {
-    case State::Loading:
+    Entry &entry = m_entries[address];
+    if (entry.state == State::Loading)
         return loadingPicture();
-    case State::Broken:
-        return brokenPicture(address, entry.error, std::max(maxWidth, 240));
-    case State::Loaded:
-        break;
-    }
-    if (entry.image.width() > maxWidth)
-        return entry.image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
-    return entry.image;
+    const auto known = entry.shown.constFind(int(role));
+    if (known != entry.shown.constEnd())
+        return *known;
+    const int maxWidth = preview::maxImageWidth(role);
+    QImage picture;
+    if (entry.state == State::Broken)
+        picture = brokenPicture(address, entry.error, std::max(maxWidth, 240));
+    else if (entry.image.width() > maxWidth)
+        picture = entry.image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
+    else
+        picture = entry.image;
+    entry.shown.insert(int(role), picture);
+    return picture;
 }
 
 PreviewImages::State PreviewImages::state(const QString &address) const

@@ -40,6 +40,9 @@ private:
         State state = State::Loading;
         QImage image;
         QString error;
+        // What image() gave for each role once final, so a layout does not
+        // scale or paint it again.
+        QHash<int, QImage> shown;
     };
 
     void start(const QString &address);
