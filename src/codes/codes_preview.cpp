@@ -90,6 +90,9 @@ void CodesPreview::switchView(bool showPreview)
     followMemo();
     m_preview->show();
     m_preview->raise();
+    // Keys typed now must not edit the text hidden underneath.
+    if (m_memo->hasFocus())
+        m_preview->setFocus(Qt::OtherFocusReason);
     renderPost();
 }
 

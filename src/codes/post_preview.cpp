@@ -90,6 +90,7 @@ PostPreview::PostPreview(QWidget *parent) : QWidget(parent)
     m_list->setObjectName(u"lst_achados"_s);
     m_list->setUniformItemSizes(true);
     m_list->hide();
+    setFocusProxy(m_view);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -3,6 +3,7 @@
 // (served on 127.0.0.1, one missing, one not an image), findings that select
 // their tag in the text, the counter around the limit, and the window's own
 // controls left where they are.
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +226,17 @@ private slots:
         QCOMPARE(memo()->textCursor().selectedText(), u"[foo]"_s);
         QCOMPARE(memo()->textCursor().selectionStart(), 13);
         QVERIFY(memo()->hasFocus());
+    }
+
+    void keysGoToThePreviewNotTheHiddenText()
+    {
+        open("[b]um[/b]\r\n");
+        memo()->setFocus();
+        QVERIFY(memo()->hasFocus());
+        showPreview();
+        QVERIFY(view()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), u"xyz"_s);
+        QCOMPARE(memo()->toPlainText(), u"[b]um[/b]\n"_s);
     }
 
     void longPostShowsItsBeginningAndChecksItAll()
