@@ -146,7 +146,7 @@ private slots:
         server.serve("/s3.jpg", "<html>not an image</html>", "text/html");
         server.serve("/s4.jpg", pngOf(100, 50, Qt::yellow));
         // s2.jpg is not served: a 404.
-        QByteArray post = readTestFile(QStringLiteral(ROZEVUZ_TEST_DATA "/filmes/full.txt"));
+        QByteArray post = readTestFile(QStringLiteral(ROZEVUZ_TEST_DATA "/tbs_filmes/full.txt"));
         QVERIFY(!post.isEmpty());
         post.replace("http://img.example/", server.address("/").toLatin1());
         open(post);
