@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/app_windows.h"
+#include "core/check_command.h"
 #include "core/compose_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
@@ -30,7 +31,8 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(
         u"Gerador de tópicos do fórum Kalvora.\n\n"
         "Sem argumentos, abre a janela principal.\n"
-        "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)"_s);
+        "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
+        "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -42,6 +44,15 @@ int runCompose(int argc, char **argv)
     QCoreApplication::setApplicationName(appTitle);
     QTextStream err(stderr);
     return runComposeCommand(arguments(argc, argv).mid(1), err);
+}
+
+int runCheck(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCheckCommand(arguments(argc, argv).mid(1), out, err);
 }
 
 // --help and --version answer without a display.
@@ -112,6 +123,8 @@ int main(int argc, char **argv)
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);
+    if (!args.isEmpty() && args.first() == u"check")
+        return runCheck(argc, argv);
     if (wantsInformationOnly(args))
         return printInformation(argc, argv);
     if (!hasDisplay()) {

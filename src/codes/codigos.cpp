@@ -21,6 +21,7 @@
 #include "ui/effects.h"
 #include "core/forum.h"
 #include "ui/forum_link.h"
+#include "codes/codes_preview.h"
 #include "codes/forum_index.h"
 #include "core/memo_text.h"
 #include "core/publish.h"
@@ -107,6 +108,7 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     m_nextPiece.setSingleShot(true);
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
+    m_preview = new CodesPreview(this, mem_codigos);
 }
 
 void Tfrm_codigos::buildControls()

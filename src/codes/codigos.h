@@ -9,6 +9,7 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CodesPreview;
 
 // The codes window: shows the post just published so the member can copy or
 // save it, and the forum index that opens the chosen section's new-topic page.
@@ -68,4 +69,6 @@ private:
     // A timer, not a posted call: it fires once per turn of the event loop,
     // after the member's input has been handled.
     QTimer m_nextPiece;
+    // The length counter and the preview with the tag check.
+    CodesPreview *m_preview = nullptr;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QDialog;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class PostPreview;
+
+// What the codes window adds to the text of the post: a counter of its length
+// against the forum's limit, and a switch to the post as the forum shows it,
+// with the tag check. Both sit in the window's top row, clear of its other
+// controls; the preview covers the text area while it is on, and the text
+// comes back when the window is shown again or the text gets the focus.
+class CodesPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    CodesPreview(QDialog *window, QPlainTextEdit *memo);
+
+    // The preview widget, made the first time the switch is pressed.
+    PostPreview *preview() const { return m_preview; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void switchView(bool showPreview);
+    void updateCounter();
+    void renderPost();
+    void selectInText(qsizetype start, qsizetype length);
+    void followMemo();
+    QString memoText() const;
+
+    QDialog *m_window;
+    QPlainTextEdit *m_memo;
+    QLabel *lbl_tamanho = nullptr;
+    QPushButton *btn_previa = nullptr;
+    PostPreview *m_preview = nullptr;
+    qsizetype m_limit = 0;
+    // Counting and rendering wait for a pause in the changes, so a large post
+    // arriving a piece at a time, or fast typing, is measured once.
+    QTimer m_countLater;
+    QTimer m_renderLater;
+};

@@ -1,0 +1,434 @@
+#include "codes/preview_html.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace preview {
+
+namespace {
+
+const QString imageScheme = u"preview-image:"_s;
+
+// How a tag is shown. Cells and rows keep to the forum's table; the images'
+// addresses become images of the role's width; the rest is plain rich text.
+enum class Shown { Table, Row, Cell, Image, Link, Colour, Size, Align, List, Item, Video, Quote, Code, Inline };
+
+struct Presentation
+{
+    QStringView tag;
+    Shown shown;
+    QStringView open; // Cell, Inline, Align: the HTML around the content
+    QStringView close;
+};
+
+const Presentation presentations[] = {
+    // The post's table, its rows and the forum's own cells.
+    {u"table", Shown::Table, u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\" "
+                             u"style=\"border-collapse:collapse; border-color:#8fa3c2\">", u"</table>"},
+    {u"tr", Shown::Row, u"<tr>", u"</tr>"},
+    {u"td2col", Shown::Cell, u"<td valign=\"top\">", u"</td>"},                                  // body, full width
+    {u"td2rodape", Shown::Cell, u"<td align=\"center\" bgcolor=\"#eef2f8\">", u"</td>"},           // credit line
+    {u"td2kv", Shown::Cell, u"<td align=\"center\" bgcolor=\"#c9d5e8\"><b>", u"</b></td>"},       // heading, full width
+    {u"tdkv", Shown::Cell, u"<td align=\"center\" bgcolor=\"#c9d5e8\"><b>", u"</b></td>"},        // heading
+    {u"tdvtop", Shown::Cell, u"<td valign=\"top\">", u"</td>"},                                  // body, top-aligned
+    {u"tdposter", Shown::Cell, u"<td valign=\"top\" align=\"center\" width=\"40%\">", u"</td>"}, // the poster
+    {u"td3kv", Shown::Cell, u"<td align=\"center\" bgcolor=\"#c9d5e8\"><b>", u"</b></td>"},       // portal title
+    {u"td", Shown::Cell, u"<td valign=\"top\">", u"</td>"},                                      // portal cell
+    {u"td4kv", Shown::Cell, u"<td bgcolor=\"#eef2f8\">", u"</td>"},                              // portal sender
+    // Images, by address.
+    {u"poster", Shown::Image, {}, {}},
+    {u"shot", Shown::Image, {}, {}},
+    {u"shot2", Shown::Image, {}, {}},
+    {u"img", Shown::Image, {}, {}},
+    // Layout and text.
+    {u"center", Shown::Align, u"<div align=\"center\">", u"</div>"},
+    {u"left", Shown::Align, u"<div align=\"left\">", u"</div>"},
+    {u"align", Shown::Align, {}, u"</div>"},
+    {u"url", Shown::Link, {}, u"</a>"},
+    {u"color", Shown::Colour, {}, u"</font>"},
+    {u"size", Shown::Size, {}, u"</font>"},
+    {u"b", Shown::Inline, u"<b>", u"</b>"},
+    {u"i", Shown::Inline, u"<i>", u"</i>"},
+    {u"u", Shown::Inline, u"<u>", u"</u>"},
+    {u"s", Shown::Inline, u"<s>", u"</s>"},
+    // Memo tags.
+    {u"quote", Shown::Quote, {}, u"</td></tr></table>"},
+    {u"code", Shown::Code, {}, {}},
+    {u"list", Shown::List, {}, {}},
+    {u"*", Shown::Item, u"<li>", {}},
+    {u"youtube", Shown::Video, {}, {}},
+};
+
+const Presentation &presentationOf(const bbcode::TagSyntax *tag)
+{
+    static const QHash<const bbcode::TagSyntax *, const Presentation *> byTag = [] {
+        QHash<const bbcode::TagSyntax *, const Presentation *> map;
+        for (const Presentation &p : presentations)
+            map.insert(bbcode::findTag(p.tag), &p);
+        return map;
+    }();
+    return *byTag.value(tag);
+}
+
+ImageRole roleOf(const bbcode::TagSyntax *tag)
+{
+    if (tag->name == u"poster")
+        return ImageRole::Poster;
+    if (tag->name == u"shot")
+        return ImageRole::Shot;
+    if (tag->name == u"shot2")
+        return ImageRole::Shot2;
+    return ImageRole::Img;
+}
+
+void appendEscaped(QString &out, QStringView text)
+{
+    QChar previous;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'&': out += u"&amp;"; break;
+        case u'"': out += u"&quot;"; break;
+        case u'\n': out += u"<br>"; break;
+        case u' ':
+            // Runs of blanks stay as wide as they were typed.
+            if (previous == u' ')
+                out += u"&nbsp;";
+            else
+                out += u' ';
+            break;
+        default: out += c;
+        }
+        previous = c;
+    }
+}
+
+QString escaped(QStringView text)
+{
+    QString out;
+    appendEscaped(out, text);
+    return out;
+}
+
+QString youtubeAddress(QStringView content)
+{
+    const QStringView id = content.trimmed();
+    if (id.startsWith(u"http://", Qt::CaseInsensitive) || id.startsWith(u"https://", Qt::CaseInsensitive))
+        return id.toString();
+    return u"https://www.youtube.com/watch?v="_s + id;
+}
+
+class Renderer
+{
+public:
+    Renderer(const bbcode::Document &doc, qsizetype upTo)
+        : m_doc(doc)
+        , m_end(upTo < 0 || upTo > doc.source.size() ? doc.source.size() : upTo)
+    {
+        m_out.html.reserve(m_end * 3 / 2 + 256);
+        m_out.cut = m_end < doc.source.size();
+    }
+
+    Html run()
+    {
+        m_out.html += u"<html><body>"_s;
+        children(0);
+        m_out.html += u"</body></html>"_s;
+        return std::move(m_out);
+    }
+
+private:
+    void children(int index)
+    {
+        for (int child = m_doc.nodes[index].firstChild; child >= 0; child = m_doc.nodes[child].next)
+            node(child);
+    }
+
+    void node(int index)
+    {
+        const bbcode::Node &n = m_doc.nodes[index];
+        if (n.start >= m_end)
+            return;
+        switch (n.kind) {
+        case bbcode::NodeKind::Text:
+            text(n);
+            break;
+        case bbcode::NodeKind::Marked:
+            mark(n.finding, m_doc.text(n));
+            break;
+        case bbcode::NodeKind::Element:
+            element(index);
+            break;
+        case bbcode::NodeKind::Root:
+        case bbcode::NodeKind::LateClosing:
+            break;
+        }
+    }
+
+    // Text between a table's rows and cells is the line breaks of the
+    // template; the forum shows none of it.
+    void text(const bbcode::Node &n)
+    {
+        const QStringView t = m_doc.text(n).first(std::min(n.end, m_end) - n.start);
+        if (inTableStructure(n.parent) && t.trimmed().isEmpty())
+            return;
+        appendEscaped(m_out.html, t);
+    }
+
+    bool inTableStructure(int parent) const
+    {
+        const bbcode::Node &p = m_doc.nodes[parent];
+        if (p.kind != bbcode::NodeKind::Element)
+            return false;
+        const Shown shown = presentationOf(p.tag).shown;
+        return shown == Shown::Table || shown == Shown::Row;
+    }
+
+    void mark(int finding, QStringView tag)
+    {
+        m_out.html += u"<a name=\"achado%1\"></a><span style=\"background-color:#ffd4d4; color:#b00000; "
+                      "font-weight:bold\">"_s.arg(finding);
+        appendEscaped(m_out.html, tag);
+        m_out.html += u"</span>"_s;
+    }
+
+    void element(int index)
+    {
+        const bbcode::Node &n = m_doc.nodes[index];
+        const Presentation &p = presentationOf(n.tag);
+        if (n.finding >= 0)
+            mark(n.finding, m_doc.openingTag(n));
+        // A block inside the table's frame but outside a cell (the portal's
+        // "[table][center][tr]") would break the table: it shows its content only.
+        if (inTableStructure(n.parent) && p.shown != Shown::Row && p.shown != Shown::Cell) {
+            children(index);
+        } else {
+            shown(index, p);
+        }
+        if (n.closeFinding >= 0)
+            mark(n.closeFinding, QStringView(m_doc.source).sliced(n.closeStart, n.end - n.closeStart));
+    }
+
+    void shown(int index, const Presentation &p)
+    {
+        const bbcode::Node &n = m_doc.nodes[index];
+        const bool valueOk = n.finding < 0 || m_doc.findings[n.finding].kind != bbcode::FindingKind::BadValue;
+        switch (p.shown) {
+        case Shown::Table:
+            m_out.html += p.open;
+            countColumns(index);
+            children(index);
+            m_out.html += p.close;
+            return;
+        case Shown::Row:
+            m_out.html += p.open;
+            spanLastCell(index);
+            children(index);
+            m_out.html += p.close;
+            return;
+        case Shown::Cell:
+            cell(index, p);
+            return;
+        case Shown::Image:
+            image(n);
+            return;
+        case Shown::Link:
+            link(index);
+            return;
+        case Shown::Colour:
+        case Shown::Size:
+            if (!valueOk)
+                break;
+            m_out.html += (p.shown == Shown::Colour ? u"<font color=\""_s : u"<font size=\""_s)
+                + escaped(n.value) + u"\">"_s;
+            children(index);
+            m_out.html += p.close;
+            return;
+        case Shown::Align:
+            if (n.tag->name == u"align") {
+                if (!valueOk)
+                    break;
+                m_out.html += u"<div align=\""_s + escaped(n.value.toLower()) + u"\">"_s;
+            } else {
+                m_out.html += p.open;
+            }
+            children(index);
+            m_out.html += p.close;
+            return;
+        case Shown::List:
+            m_out.html += n.value == u"1" || n.value.compare(u"a", Qt::CaseInsensitive) == 0
+                    || n.value.compare(u"i", Qt::CaseInsensitive) == 0
+                ? u"<ol type=\""_s + escaped(n.value) + u"\">"_s
+                : u"<ul>"_s;
+            children(index);
+            m_out.html += n.hasValue && valueOk ? u"</ol>"_s : u"</ul>"_s;
+            return;
+        case Shown::Video:
+            video(n);
+            return;
+        case Shown::Quote:
+            m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f4f4f4\">"
+                          "<tr><td><b>"_s
+                + (n.hasValue ? escaped(n.value) + u" escreveu:"_s : u"Citação:"_s) + u"</b><br>"_s;
+            children(index);
+            m_out.html += p.close;
+            return;
+        case Shown::Code:
+            m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f8f8f8\">"
+                          "<tr><td><b>Código:</b><pre>"_s;
+            m_out.html += m_doc.inner(n).toString().toHtmlEscaped();
+            m_out.html += u"</pre></td></tr></table>"_s;
+            return;
+        case Shown::Item:
+        case Shown::Inline:
+            m_out.html += p.open;
+            children(index);
+            m_out.html += p.close;
+            return;
+        }
+        // A bad value: the content shows as plain text.
+        children(index);
+    }
+
+    // The widest row of a table sets its columns; a row with fewer cells
+    // stretches its last cell over the rest, as the forum's lone cells do.
+    void countColumns(int table)
+    {
+        int columns = 1;
+        for (int row = m_doc.nodes[table].firstChild; row >= 0; row = m_doc.nodes[row].next)
+            columns = std::max(columns, cellCount(row));
+        m_columns.insert(table, columns);
+    }
+
+    int cellCount(int row) const
+    {
+        const bbcode::Node &r = m_doc.nodes[row];
+        if (r.kind != bbcode::NodeKind::Element)
+            return 0;
+        const Shown shown = presentationOf(r.tag).shown;
+        if (shown == Shown::Align) { // the portal's [center] around its rows
+            int most = 0;
+            for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
+                most = std::max(most, cellCount(c));
+            return most;
+        }
+        if (shown != Shown::Row)
+            return 0;
+        int cells = 0;
+        for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
+            cells += isCell(c) ? 1 : 0;
+        return cells;
+    }
+
+    bool isCell(int index) const
+    {
+        const bbcode::Node &n = m_doc.nodes[index];
+        return n.kind == bbcode::NodeKind::Element && presentationOf(n.tag).shown == Shown::Cell;
+    }
+
+    void spanLastCell(int row)
+    {
+        int table = m_doc.nodes[row].parent;
+        while (table > 0 && presentationOf(m_doc.nodes[table].tag).shown != Shown::Table)
+            table = m_doc.nodes[table].parent;
+        const int columns = m_columns.value(table, 1);
+        const int cells = cellCount(row);
+        int last = -1;
+        for (int c = m_doc.nodes[row].firstChild; c >= 0; c = m_doc.nodes[c].next) {
+            if (isCell(c))
+                last = c;
+        }
+        if (last >= 0 && cells < columns)
+            m_colspan.insert(last, columns - cells + 1);
+    }
+
+    void cell(int index, const Presentation &p)
+    {
+        const int span = m_colspan.value(index, 1);
+        if (span > 1) {
+            QString open = p.open.toString();
+            open.insert(3, u" colspan=\"%1\""_s.arg(span));
+            m_out.html += open;
+        } else {
+            m_out.html += p.open;
+        }
+        children(index);
+        m_out.html += p.close;
+    }
+
+    void image(const bbcode::Node &n)
+    {
+        const QString address = (n.closeStart >= 0 ? m_doc.inner(n) : QStringView()).trimmed().toString();
+        const qsizetype index = m_out.images.size();
+        m_out.images.append({address, roleOf(n.tag)});
+        m_out.html += u"<img src=\""_s + imageName(index) + u"\">"_s;
+    }
+
+    void link(int index)
+    {
+        const bbcode::Node &n = m_doc.nodes[index];
+        if (n.hasValue) {
+            m_out.html += u"<a href=\""_s + escaped(n.value.trimmed()) + u"\">"_s;
+            children(index);
+        } else {
+            const QStringView address = m_doc.inner(n);
+            m_out.html += u"<a href=\""_s + escaped(address.trimmed()) + u"\">"_s;
+            appendEscaped(m_out.html, address);
+        }
+        m_out.html += u"</a>"_s;
+    }
+
+    void video(const bbcode::Node &n)
+    {
+        const QString address = escaped(youtubeAddress(m_doc.inner(n)));
+        m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"8\" bgcolor=\"#202020\"><tr><td>"
+                      "<font color=\"#ffffff\"><b>&#9654; Vídeo do YouTube</b></font><br>"
+                      "<a href=\""_s
+            + address + u"\"><font color=\"#9cc3ff\">"_s + address + u"</font></a></td></tr></table>"_s;
+    }
+
+    const bbcode::Document &m_doc;
+    const qsizetype m_end;
+    Html m_out;
+    QHash<int, int> m_columns; // by table
+    QHash<int, int> m_colspan; // by cell
+};
+
+} // namespace
+
+Html render(const bbcode::Document &doc, qsizetype upTo)
+{
+    return Renderer(doc, upTo).run();
+}
+
+QString imageName(qsizetype index)
+{
+    return imageScheme + QString::number(index);
+}
+
+qsizetype imageIndex(const QString &resourceName)
+{
+    if (!resourceName.startsWith(imageScheme))
+        return -1;
+    bool ok = false;
+    const qsizetype index = QStringView(resourceName).sliced(imageScheme.size()).toLongLong(&ok);
+    return ok ? index : -1;
+}
+
+int maxImageWidth(ImageRole role)
+{
+    switch (role) {
+    case ImageRole::Poster:
+        return 300;
+    case ImageRole::Shot:
+    case ImageRole::Shot2:
+        return 280;
+    case ImageRole::Img:
+        break;
+    }
+    return 600;
+}
+
+} // namespace preview

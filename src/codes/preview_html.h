@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/bbcode.h"
+
+// The preview of a post as Qt rich text (HTML that QTextDocument reads): each
+// tag shown by the role the templates give it, the findings of the tag check
+// marked in red where they stand, images left to be loaded by address.
+namespace preview {
+
+// Where an image stands, which sets the width it is shown at.
+enum class ImageRole { Poster, Shot, Shot2, Img };
+
+struct Image
+{
+    QString address;
+    ImageRole role;
+};
+
+struct Html
+{
+    QString html;
+    // The images in the order the post shows them; the HTML names each by
+    // imageName(index).
+    QList<Image> images;
+    bool cut = false; // the post goes on past `upTo`
+};
+
+// The preview shows a post up to this many characters, twice the forum's
+// usual limit: laying out more would hold up the window (seconds per
+// megabyte, measured), for a post the forum would refuse anyway.
+inline constexpr qsizetype shownCharacters = 128 * 1024;
+
+// The rich text of the post's first `upTo` characters (all of it when
+// negative); a tag that starts there or later is left out.
+Html render(const bbcode::Document &doc, qsizetype upTo = -1);
+
+// The resource name of image `index` in the HTML, and back.
+QString imageName(qsizetype index);
+qsizetype imageIndex(const QString &resourceName); // -1 when it is not one
+
+// The widest an image of this role is shown; a narrower one keeps its size.
+int maxImageWidth(ImageRole role);
+
+} // namespace preview

@@ -1,0 +1,478 @@
+#include "core/bbcode.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace bbcode {
+
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isSize(QStringView v)
+{
+    return v.size() == 1 && v.front() >= u'1' && v.front() <= u'7';
+}
+
+// A named colour (letters only) or "#RRGGBB".
+bool isColour(QStringView v)
+{
+    if (v.size() == 7 && v.front() == u'#') {
+        return std::all_of(v.begin() + 1, v.end(), [](QChar c) {
+            return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        });
+    }
+    return !v.isEmpty() && std::all_of(v.begin(), v.end(), isAsciiLetter);
+}
+
+bool isAlignment(QStringView v)
+{
+    return v.compare(u"center", Qt::CaseInsensitive) == 0 || v.compare(u"left", Qt::CaseInsensitive) == 0
+        || v.compare(u"right", Qt::CaseInsensitive) == 0 || v.compare(u"justify", Qt::CaseInsensitive) == 0;
+}
+
+bool isListStyle(QStringView v)
+{
+    return v == u"1" || v == u"a" || v == u"A" || v == u"i" || v == u"I";
+}
+
+bool isAddress(QStringView v)
+{
+    return !v.trimmed().isEmpty();
+}
+
+// A tag as read from the text: "[name]", "[name=value]" or "[/name]".
+struct Token
+{
+    qsizetype start = 0;
+    qsizetype end = 0; // just after "]"
+    bool closing = false;
+    QStringView name;
+    QStringView value;
+    bool hasValue = false;
+};
+
+// Reads the tag at `at` ('['). Text that only looks like a tag ("[1]",
+// "[ ]", "[b" at the end of a line) is no tag: the name starts with a
+// letter (or is "*"), there are no blanks around it, a value stays on its line.
+bool readToken(QStringView s, qsizetype at, Token &token)
+{
+    qsizetype i = at + 1;
+    token = Token{};
+    token.start = at;
+    if (i < s.size() && s[i] == u'/') {
+        token.closing = true;
+        ++i;
+    }
+    const qsizetype nameStart = i;
+    if (i < s.size() && s[i] == u'*') {
+        ++i;
+    } else {
+        if (i >= s.size() || !isAsciiLetter(s[i]))
+            return false;
+        while (i < s.size() && (isAsciiLetter(s[i]) || isAsciiDigit(s[i])))
+            ++i;
+    }
+    token.name = s.sliced(nameStart, i - nameStart);
+    if (i < s.size() && s[i] == u'=' && !token.closing) {
+        ++i;
+        const qsizetype valueStart = i;
+        if (i < s.size() && (s[i] == u'"' || s[i] == u'\'')) {
+            const QChar quote = s[i];
+            const qsizetype close = s.indexOf(quote, i + 1);
+            if (close < 0 || close + 1 >= s.size() || s[close + 1] != u']'
+                || s.sliced(i, close - i).contains(u'\n'))
+                return false;
+            token.value = s.sliced(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < s.size() && s[i] != u']' && s[i] != u'\n' && s[i] != u'[')
+                ++i;
+            token.value = s.sliced(valueStart, i - valueStart);
+        }
+        token.hasValue = true;
+    }
+    if (i >= s.size() || s[i] != u']')
+        return false;
+    token.end = i + 1;
+    return true;
+}
+
+bool valueFits(const TagSyntax &tag, const Token &token)
+{
+    switch (tag.value) {
+    case Value::None:
+        return !token.hasValue;
+    case Value::Optional:
+        return !token.hasValue || !tag.valid || tag.valid(token.value);
+    case Value::Required:
+        return token.hasValue && (!tag.valid || tag.valid(token.value));
+    }
+    return false;
+}
+
+class Parser
+{
+public:
+    explicit Parser(const QString &source)
+    {
+        m_doc.source = source;
+        m_s = m_doc.source;
+        Node root;
+        root.kind = NodeKind::Root;
+        root.end = m_s.size();
+        m_doc.nodes.push_back(root);
+        m_open.push_back(0);
+    }
+
+    Document run()
+    {
+        qsizetype i = 0;
+        while (i < m_s.size()) {
+            const qsizetype bracket = m_s.indexOf(u'[', i);
+            if (bracket < 0) {
+                addText(i, m_s.size());
+                break;
+            }
+            Token token;
+            if (!readToken(m_s, bracket, token)) {
+                addText(i, bracket + 1);
+                i = bracket + 1;
+                continue;
+            }
+            addText(i, bracket);
+            i = handle(token);
+        }
+        closeAtEnd();
+        finish();
+        return std::move(m_doc);
+    }
+
+private:
+    // Returns where reading goes on.
+    qsizetype handle(const Token &token)
+    {
+        const TagSyntax *tag = findTag(token.name);
+        if (!tag) {
+            addMarked(token, FindingKind::UnknownTag);
+            return token.end;
+        }
+        if (token.closing) {
+            handleClosing(token, *tag);
+            return token.end;
+        }
+        return handleOpening(token, *tag);
+    }
+
+    qsizetype handleOpening(const Token &token, const TagSyntax &tag)
+    {
+        const int index = addNode(NodeKind::Element, token.start, token.end);
+        Node &node = m_doc.nodes[index];
+        node.tag = &tag;
+        node.openEnd = token.end;
+        node.hasValue = token.hasValue;
+        if (token.hasValue)
+            node.value = token.value.toString();
+        if (!valueFits(tag, token))
+            node.finding = addFinding(FindingKind::BadValue, token.start, token.end);
+        if (tag.empty)
+            return token.end;
+        const bool literal = tag.literal || (tag.name == u"url" && !token.hasValue);
+        if (literal)
+            return readLiteral(index, token);
+        m_open.push_back(index);
+        return token.end;
+    }
+
+    // The content up to the closing tag, as text; without one, the tag is
+    // unclosed and what follows is read as usual.
+    qsizetype readLiteral(int index, const Token &token)
+    {
+        const QString closing = u"[/"_s + m_doc.nodes[index].tag->name + u']';
+        const qsizetype close = m_s.indexOf(closing, token.end, Qt::CaseInsensitive);
+        if (close < 0) {
+            markUnclosed(index);
+            m_doc.nodes[index].end = token.end;
+            return token.end;
+        }
+        m_open.push_back(index);
+        addText(token.end, close);
+        m_open.pop_back();
+        Node &node = m_doc.nodes[index];
+        node.closeStart = close;
+        node.end = close + closing.size();
+        return node.end;
+    }
+
+    void handleClosing(const Token &token, const TagSyntax &tag)
+    {
+        const auto depth = openDepth(tag);
+        if (depth < 0) {
+            if (takeLeftOpen(tag))
+                addNode(NodeKind::LateClosing, token.start, token.end);
+            else
+                addMarked(token, FindingKind::StrayClose);
+            return;
+        }
+        if (depth + 1 < qsizetype(m_open.size()))
+            closeOutOfOrder(token, depth);
+        Node &node = m_doc.nodes[m_open.back()];
+        node.closeStart = token.start;
+        node.end = token.end;
+        m_open.pop_back();
+    }
+
+    // The closing tag closes an element that has others open inside it: they
+    // end here, each is remembered so that its own closing tag later is not
+    // counted again, and the closing tag is the one finding.
+    void closeOutOfOrder(const Token &token, qsizetype depth)
+    {
+        const int finding = addFinding(FindingKind::Misnested, token.start, token.end);
+        m_doc.findings[finding].other = openingTagText(m_open.back());
+        m_doc.nodes[m_open[depth]].closeFinding = finding;
+        while (qsizetype(m_open.size()) > depth + 1) {
+            Node &node = m_doc.nodes[m_open.back()];
+            node.end = token.start;
+            m_leftOpen.push_back(node.tag);
+            m_open.pop_back();
+        }
+    }
+
+    bool takeLeftOpen(const TagSyntax &tag)
+    {
+        for (auto it = m_leftOpen.rbegin(); it != m_leftOpen.rend(); ++it) {
+            if (*it == &tag) {
+                m_leftOpen.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    qsizetype openDepth(const TagSyntax &tag) const
+    {
+        for (qsizetype d = qsizetype(m_open.size()) - 1; d > 0; --d) {
+            if (m_doc.nodes[m_open[d]].tag == &tag)
+                return d;
+        }
+        return -1;
+    }
+
+    void closeAtEnd()
+    {
+        while (m_open.size() > 1) {
+            const int index = m_open.back();
+            markUnclosed(index);
+            m_doc.nodes[index].end = m_s.size();
+            m_open.pop_back();
+        }
+    }
+
+    void markUnclosed(int index)
+    {
+        Node &node = m_doc.nodes[index];
+        const int finding = addFinding(FindingKind::Unclosed, node.start, node.openEnd);
+        // A bad value stays the finding the tag shows; the list has both.
+        if (node.finding < 0)
+            node.finding = finding;
+    }
+
+    QString openingTagText(int index) const
+    {
+        const Node &node = m_doc.nodes[index];
+        return m_s.sliced(node.start, node.openEnd - node.start).toString();
+    }
+
+    void addText(qsizetype from, qsizetype to)
+    {
+        if (to <= from)
+            return;
+        Node &parent = m_doc.nodes[m_open.back()];
+        if (parent.lastChild >= 0) {
+            Node &last = m_doc.nodes[parent.lastChild];
+            if (last.kind == NodeKind::Text && last.end == from) {
+                last.end = to;
+                return;
+            }
+        }
+        addNode(NodeKind::Text, from, to);
+    }
+
+    void addMarked(const Token &token, FindingKind kind)
+    {
+        const int index = addNode(NodeKind::Marked, token.start, token.end);
+        m_doc.nodes[index].finding = addFinding(kind, token.start, token.end);
+    }
+
+    int addNode(NodeKind kind, qsizetype start, qsizetype end)
+    {
+        const int index = int(m_doc.nodes.size());
+        const int parentIndex = m_open.back();
+        Node node;
+        node.kind = kind;
+        node.start = start;
+        node.openEnd = kind == NodeKind::Text ? start : end;
+        node.end = end;
+        node.parent = parentIndex;
+        m_doc.nodes.push_back(std::move(node));
+        Node &parent = m_doc.nodes[parentIndex];
+        if (parent.lastChild >= 0)
+            m_doc.nodes[parent.lastChild].next = index;
+        else
+            parent.firstChild = index;
+        parent.lastChild = index;
+        return index;
+    }
+
+    int addFinding(FindingKind kind, qsizetype start, qsizetype end)
+    {
+        Finding finding;
+        finding.kind = kind;
+        finding.start = start;
+        finding.length = end - start;
+        finding.tag = m_s.sliced(start, end - start).toString();
+        m_doc.findings.append(finding);
+        return int(m_doc.findings.size() - 1);
+    }
+
+    // Findings in source order, with their lines and columns.
+    void finish()
+    {
+        QList<int> order(m_doc.findings.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+            return m_doc.findings[a].start < m_doc.findings[b].start;
+        });
+        QList<int> newIndex(order.size());
+        QList<Finding> sorted;
+        sorted.reserve(order.size());
+        for (int i = 0; i < order.size(); ++i) {
+            newIndex[order[i]] = i;
+            sorted.append(m_doc.findings[order[i]]);
+        }
+        for (Node &node : m_doc.nodes) {
+            if (node.finding >= 0)
+                node.finding = newIndex[node.finding];
+            if (node.closeFinding >= 0)
+                node.closeFinding = newIndex[node.closeFinding];
+        }
+        placeOnLines(sorted);
+        m_doc.findings = std::move(sorted);
+    }
+
+    void placeOnLines(QList<Finding> &findings) const
+    {
+        int line = 1;
+        qsizetype lineStart = 0;
+        qsizetype scanned = 0;
+        for (Finding &f : findings) {
+            while (true) {
+                const qsizetype lf = m_s.indexOf(u'\n', scanned);
+                if (lf < 0 || lf >= f.start)
+                    break;
+                ++line;
+                lineStart = lf + 1;
+                scanned = lf + 1;
+            }
+            f.line = line;
+            f.column = int(f.start - lineStart + 1);
+        }
+    }
+
+    Document m_doc;
+    QStringView m_s;
+    std::vector<int> m_open;                   // the open elements, root first
+    std::vector<const TagSyntax *> m_leftOpen; // ended by an out-of-order closing
+};
+
+} // namespace
+
+const std::vector<TagSyntax> &vocabulary()
+{
+    static const std::vector<TagSyntax> tags = {
+        // The forum's table and its cells.
+        {u"table", Value::None},
+        {u"tr", Value::None},
+        {u"td2col", Value::None},
+        {u"td2rodape", Value::None},
+        {u"td2kv", Value::None},
+        {u"tdkv", Value::None},
+        {u"tdvtop", Value::None},
+        {u"tdposter", Value::None},
+        {u"td3kv", Value::None},
+        {u"td", Value::None},
+        {u"td4kv", Value::None},
+        // Images: the content is the address.
+        {u"poster", Value::None, true},
+        {u"shot", Value::None, true},
+        {u"shot2", Value::None, true},
+        {u"img", Value::None, true},
+        // Layout and text.
+        {u"center", Value::None},
+        {u"left", Value::None},
+        {u"align", Value::Required, false, false, isAlignment},
+        {u"url", Value::Optional, false, false, isAddress},
+        {u"color", Value::Required, false, false, isColour},
+        {u"size", Value::Required, false, false, isSize},
+        {u"b", Value::None},
+        {u"i", Value::None},
+        {u"u", Value::None},
+        {u"s", Value::None},
+        // What members type into memos.
+        {u"quote", Value::Optional},
+        {u"code", Value::None, true},
+        {u"list", Value::Optional, false, false, isListStyle},
+        {u"*", Value::None, false, true},
+        {u"youtube", Value::None, true},
+    };
+    return tags;
+}
+
+const TagSyntax *findTag(QStringView name)
+{
+    for (const TagSyntax &tag : vocabulary()) {
+        if (name.compare(tag.name, Qt::CaseInsensitive) == 0)
+            return &tag;
+    }
+    return nullptr;
+}
+
+QString Finding::message() const
+{
+    switch (kind) {
+    case FindingKind::UnknownTag:
+        return u"tag desconhecida "_s + tag;
+    case FindingKind::Unclosed:
+        return u"tag sem fechamento "_s + tag;
+    case FindingKind::StrayClose:
+        return u"fechamento sem abertura "_s + tag;
+    case FindingKind::Misnested:
+        return u"fechamento fora de ordem "_s + tag + u": "_s + other + u" ainda aberta"_s;
+    case FindingKind::BadValue:
+        return u"valor inválido "_s + tag;
+    }
+    return tag;
+}
+
+QStringView Document::inner(const Node &node) const
+{
+    const qsizetype innerEnd = node.closeStart >= 0 ? node.closeStart : node.end;
+    return QStringView(source).sliced(node.openEnd, std::max<qsizetype>(0, innerEnd - node.openEnd));
+}
+
+Document parse(const QString &source)
+{
+    return Parser(source).run();
+}
+
+} // namespace bbcode

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The length of a post as the forum receives it: line breaks as CR LF, the
+// bytes in Windows-1252 with a numeric reference for a character the code
+// page lacks (what tempcod.txt holds and what a browser sends).
+struct PostLength
+{
+    qsizetype characters = 0;
+    qsizetype bytes = 0;
+};
+
+PostLength measurePost(QStringView text);
+
+// The forum's limit in characters: key "limite" of section "config" in
+// config.ini; missing, empty or not a positive number, the default.
+constexpr qsizetype defaultPostLengthLimit = 60000;
+qsizetype postLengthLimit();
+
+// "1.234 caracteres, 1.240 bytes (limite: 60.000)", or, over the limit,
+// "... 5 caracteres acima do limite de 60.000".
+QString describePostLength(const PostLength &length, qsizetype limit);
