@@ -126,28 +126,46 @@ void TestNewsTab::highlightMovesOnAndLeavingRepaints()
 
 void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 {
-    // Stand-ins for the magazine tab's two fields, highlighted by a failed
-    // magazine post; on the tabs, where the form looks controls up.
-    QWidget *tabs = m_app.windows->frm_principal->findChild<QWidget *>(u"pgc_principal"_s);
-    auto *poster = new QLineEdit(tabs);
-    poster->setObjectName(u"edt_posterrev"_s);
-    auto *description = new QPlainTextEdit(tabs);
-    description->setObjectName(u"mem_descricaorev"_s);
-    WidgetForm &form = m_app.windows->frm_principal->form();
-    form.highlight(u"edt_posterrev"_s);
-    form.highlight(u"mem_descricaorev"_s);
-
+    auto *tabs = m_app.find<QTabWidget>(u"pgc_principal"_s);
+    tabs->setCurrentIndex(8);
+    QCOMPARE(tabs->currentWidget()->objectName(), u"tbs_revistas"_s);
+    auto *poster = find<QLineEdit>(u"edt_posterrev"_s);
+    auto *description = find<QPlainTextEdit>(u"mem_descricaorev"_s);
     auto *image = find<QLineEdit>(u"edt_imagemnot"_s);
-    image->setFocus();
-    QTest::keyClick(image, Qt::Key_Tab);
-    QVERIFY(!isHighlighted(poster));
-    QVERIFY(isHighlighted(description));
     auto *comments = find<QPlainTextEdit>(u"mem_comentariosnot"_s);
-    comments->setFocus();
-    QTest::keyClick(comments, Qt::Key_Tab);
+    find<QLineEdit>(u"edt_nomerev"_s)->setText(u"Revista"_s);
+    // A failed magazine post highlights the field it stops at. The focus then
+    // leaves it for no other control (as when the window loses it), so its
+    // own exit handler does not run and the highlight stays.
+    auto failMagazineAt = [&](QWidget *field) {
+        QTest::mouseClick(find<QPushButton>(u"btn_gerarrev"_s), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QVERIFY(isHighlighted(field));
+        field->clearFocus();
+        tabs->setCurrentIndex(9);
+        QVERIFY(isHighlighted(field));
+    };
+    // Leaving the news field paints the magazine field back, and nothing else.
+    auto leave = [&](QWidget *newsField) {
+        newsField->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), newsField);
+        QTest::keyClick(newsField, Qt::Key_Tab);
+        QVERIFY(!isHighlighted(newsField));
+    };
+
+    failMagazineAt(poster);
+    leave(comments);
+    QVERIFY(isHighlighted(poster)); // the comments field answers for the description only
+    leave(image);
+    QVERIFY(!isHighlighted(poster));
+
+    tabs->setCurrentIndex(8);
+    poster->setText(u"http://capa"_s);
+    failMagazineAt(description);
+    leave(image);
+    QVERIFY(isHighlighted(description));
+    leave(comments);
     QVERIFY(!isHighlighted(description));
-    QVERIFY(!isHighlighted(image));
-    QVERIFY(!isHighlighted(comments));
 }
 
 void TestNewsTab::resetRestoresTheDefaults()

@@ -109,8 +109,9 @@ private slots:
 void TestFilmes::isRegisteredBeforeTheNewsTab()
 {
     QCOMPARE(contentTabs().first(), &testsupport::registeredTab(u"tbs_filmes"_s));
-    // Other tabs stand between the two as they are made.
-    QVERIFY(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) < contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
+    // Other tabs with a form stand between the two, in the window's order.
+    QVERIFY(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s))
+            < contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
     QCOMPARE(findTab(u"tbs_filmes"_s), &testsupport::registeredTab(u"tbs_filmes"_s));
     QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).index, 1);
     QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).caption, u"Filmes"_s);

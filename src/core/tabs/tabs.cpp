@@ -8,6 +8,9 @@ TabDef makeSoftwareTab();
 TabDef makeGameTab();
 TabDef makeNewsTab();
 TabDef makePortalTab();
+TabDef makeMusicTab();
+TabDef makeBookTab();
+TabDef makeMagazineTab();
 
 namespace {
 
@@ -28,11 +31,11 @@ const QList<RegistryLine> &registry()
         {u"tbs_filmes"_s, u"Filmes"_s, makeMovieTab},
         {u"tbs_programas"_s, u"Programas"_s, makeSoftwareTab},
         {u"tbs_jogospc"_s, u"Jogos"_s, makeGameTab},
-        {u"tbs_musicas"_s, u"Músicas"_s, nullptr},
+        {u"tbs_musicas"_s, u"Músicas"_s, makeMusicTab},
         {u"tbs_shows"_s, u"Shows"_s, nullptr},
         {u"tbs_seriados"_s, u"Seriados"_s, nullptr},
-        {u"tbs_ebooks"_s, u"Livros"_s, nullptr},
-        {u"tbs_revistas"_s, u"Revistas"_s, nullptr},
+        {u"tbs_ebooks"_s, u"Livros"_s, makeBookTab},
+        {u"tbs_revistas"_s, u"Revistas"_s, makeMagazineTab},
         {u"TabSheet1"_s, u"Notícias"_s, makeNewsTab},
         {u"tbs_portal"_s, u"Portal"_s, makePortalTab},
     };

@@ -1,0 +1,516 @@
+// The Músicas, Livros and Revistas tabs on the core: their field tables,
+// checks in order, exit handlers, reset, the official-site rule and whole
+// posts against golden files. One table of cases runs over the three tabs.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "registered_tab.h"
+#include "core/field_def.h"
+#include "core/form_file.h"
+#include "core/generation.h"
+#include "core/memory_form.h"
+#include "core/official_site.h"
+#include "core/tabs/tabs.h"
+#include "core/topic_buffer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString dataDir = QStringLiteral(ROZEVUZ_TEST_DATA);
+const QStringList sheets = {u"tbs_musicas"_s, u"tbs_ebooks"_s, u"tbs_revistas"_s};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+QString postPath(const QString &sheet, const QString &name, const char *extension)
+{
+    return dataDir + u'/' + sheet + u'/' + name + QLatin1StringView(extension);
+}
+
+FormFile loadForm(const QByteArray &json)
+{
+    FormFile file;
+    QString error;
+    if (!parseFormFile(json, file, error))
+        qFatal("bad form file: %s", qPrintable(error));
+    return file;
+}
+
+FormFile loadForm(const QString &sheet, const QString &name)
+{
+    return loadForm(readFile(postPath(sheet, name, ".json")));
+}
+
+struct ExpectedField
+{
+    QString name;
+    FieldKind kind;
+    QString caption;
+    QString initialText;
+    QStringList items;
+};
+
+const QString none;
+const QString address = u"http://"_s;
+const QString placeholder = u"Selecione..."_s;
+const QStringList sharingItems = {u"torrent"_s, u"http"_s, u"pando"_s, u"ed2k"_s};
+const QStringList languages = {u"Português"_s, u"Inglês"_s, u"Espanhol"_s, u"Italiano"_s, u"Japonês"_s, u"Outro"_s};
+
+// Each tab's input fields in tab order, as the member sees them.
+QList<ExpectedField> expectedFields(const QString &sheet)
+{
+    if (sheet == u"tbs_musicas") {
+        return {
+            {u"edt_nomemusica"_s, FieldKind::BoldEdit, u"Nome do Artista/Banda:"_s, none, {}},
+            {u"edt_albummusica"_s, FieldKind::Edit, u"Ábum:"_s, none, {}},
+            {u"edt_postermusica"_s, FieldKind::Edit, u"URL do Poster:"_s, address, {}},
+            {u"mem_reviewmusica"_s, FieldKind::Memo, u"Review:"_s, none, {}},
+            {u"mem_musicasmusica"_s, FieldKind::Memo, u"Músicas:"_s, none, {}},
+            {u"mem_informacoesmusica"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}},
+            {u"cbb_generomusica"_s, FieldKind::Combo, u"Gênero:"_s, placeholder,
+             {u"Axé"_s, u"Black Music"_s, u"Blues"_s, u"Forró"_s, u"Funk"_s, u"Jazz"_s, u"MPB"_s,
+              u"Música Eletrônica"_s, u"Pagode"_s, u"POP"_s, u"Reggae"_s, u"Religiosos"_s, u"Rock"_s, u"Samba"_s,
+              u"Sertanejo"_s, u"Trilha Sonora"_s, u"Outros"_s}},
+            {u"edt_tamanhomusica"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
+            {u"cbb_midiasmusica"_s, FieldKind::Combo, u"Midias:"_s, placeholder,
+             {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"4 CD's"_s, u"5 CD's"_s}},
+            {u"cbb_codecmusica"_s, FieldKind::Combo, u"Áudio Codec:"_s, placeholder,
+             {u"MP3"_s, u"AC3"_s, u"AAC"_s, u"Outro"_s}},
+            {u"edt_bitratemusica"_s, FieldKind::Edit, u"Áudio Bitrate:"_s, none, {}},
+            {u"edt_gravadoramusica"_s, FieldKind::Edit, u"Gravadora:"_s, none, {}},
+            {u"edt_anomusica"_s, FieldKind::Edit, u"Ano de Lançamento:"_s, none, {}},
+            {u"edt_sitemusica"_s, FieldKind::Edit, u"Site Oficial:"_s, address, {}},
+            {u"cbb_compartmusica"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
+        };
+    }
+    if (sheet == u"tbs_ebooks") {
+        return {
+            {u"edt_nomeebook"_s, FieldKind::BoldEdit, u"Nome do Livro:"_s, none, {}},
+            {u"edt_edicaoebook"_s, FieldKind::Edit, u"Edição:"_s, none, {}},
+            {u"edt_posterebook"_s, FieldKind::Edit, u"URL da Capa:"_s, address, {}},
+            {u"mem_sinopseebook"_s, FieldKind::Memo, u"Sinopse:"_s, none, {}},
+            {u"mem_informacoesebook"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}},
+            {u"edt_anoebook"_s, FieldKind::Edit, u"Ano de Lançamento:"_s, none, {}},
+            {u"edt_editoraebook"_s, FieldKind::Edit, u"Editora:"_s, none, {}},
+            {u"edt_autorebook"_s, FieldKind::Edit, u"Autor:"_s, none, {}},
+            {u"edt_generoebook"_s, FieldKind::Edit, u"Gênero:"_s, none, {}},
+            {u"cbb_idiomaebook"_s, FieldKind::Combo, u"Idioma:"_s, placeholder, languages},
+            {u"edt_paginasebook"_s, FieldKind::Edit, u"Número de Páginas:"_s, none, {}},
+            {u"edt_formatoebook"_s, FieldKind::Edit, u"Formato do Arquivo:"_s, none, {}},
+            {u"edt_tamanhoebook"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
+            {u"cbb_compartebook"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
+        };
+    }
+    return {
+        {u"edt_nomerev"_s, FieldKind::BoldEdit, u"Nome da Revista:"_s, none, {}},
+        {u"edt_edicaorev"_s, FieldKind::Edit, u"Edição:"_s, none, {}},
+        {u"edt_posterrev"_s, FieldKind::Edit, u"URL da Capa:"_s, address, {}},
+        {u"mem_descricaorev"_s, FieldKind::Memo, u"Descrição:"_s, none, {}},
+        {u"edt_lancamentorev"_s, FieldKind::Edit, u"Lançamento:"_s, none, {}},
+        {u"edt_editorarev"_s, FieldKind::Edit, u"Editora:"_s, none, {}},
+        {u"edt_generorev"_s, FieldKind::Edit, u"Gênero:"_s, none, {}},
+        {u"edt_paginasrev"_s, FieldKind::Edit, u"Número de Páginas:"_s, none, {}},
+        {u"cbb_idiomarev"_s, FieldKind::Combo, u"Idioma:"_s, placeholder, languages},
+        {u"edt_formatorev"_s, FieldKind::Edit, u"Formato do Arquivo:"_s, none, {}},
+        {u"edt_tamanhorev"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
+        {u"cbb_compartrev"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
+    };
+}
+
+QStringList validationOrder(const QString &sheet)
+{
+    if (sheet == u"tbs_musicas") {
+        return {u"edt_nomemusica"_s, u"edt_albummusica"_s, u"edt_postermusica"_s, u"mem_reviewmusica"_s,
+                u"mem_musicasmusica"_s, u"cbb_generomusica"_s, u"edt_tamanhomusica"_s, u"cbb_midiasmusica"_s,
+                u"cbb_codecmusica"_s, u"cbb_compartmusica"_s};
+    }
+    if (sheet == u"tbs_ebooks") {
+        return {u"edt_nomeebook"_s, u"edt_posterebook"_s, u"mem_sinopseebook"_s, u"edt_autorebook"_s,
+                u"edt_generoebook"_s, u"cbb_idiomaebook"_s, u"edt_formatoebook"_s, u"edt_tamanhoebook"_s,
+                u"cbb_compartebook"_s};
+    }
+    return {u"edt_nomerev"_s, u"edt_posterrev"_s, u"mem_descricaorev"_s, u"edt_generorev"_s, u"cbb_idiomarev"_s,
+            u"edt_formatorev"_s, u"edt_tamanhorev"_s, u"cbb_compartrev"_s};
+}
+
+// Makes a field fail its check in the way a member most easily gets wrong.
+void breakField(MemoryForm &form, const QString &name)
+{
+    if (name.startsWith(u"cbb_"))
+        form.setComboState(name, form.items(name).first(), -1); // an item's text typed by hand
+    else if (name.startsWith(u"mem_"))
+        form.setText(name, u"\r\nTexto só na segunda linha"_s);
+    else if (name.contains(u"poster"))
+        form.setText(name, u"http://"_s);
+    else
+        form.setText(name, {});
+}
+
+QStringList inputFieldNames(const TabDef &tab)
+{
+    QStringList names;
+    for (const FieldDef &f : tab.fields) {
+        if (isInputKind(f.kind))
+            names.append(f.name);
+    }
+    return names;
+}
+
+QStringList snapshot(const TabDef &tab, const MemoryForm &form)
+{
+    QStringList values;
+    for (const FieldDef &f : tab.fields) {
+        values.append(f.name + u'=' + form.text(f.name) + u'#' + QString::number(form.selectedIndex(f.name))
+                      + (form.isVisible(f.name) ? u" shown"_s : u" hidden"_s));
+    }
+    return values;
+}
+
+void addSheetRows()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const QString &sheet : sheets)
+        QTest::newRow(qPrintable(sheet)) << sheet;
+}
+
+} // namespace
+
+class TestAlbumBookMagazine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registeredInTheirPlaces();
+    void declaresTheFieldsInTabOrder_data() { addSheetRows(); }
+    void declaresTheFieldsInTabOrder();
+    void declaresButtonsAndUpload_data();
+    void declaresButtonsAndUpload();
+    void yearFieldsTakeTenCharacters_data();
+    void yearFieldsTakeTenCharacters();
+    void checksInOrder_data();
+    void checksInOrder();
+    void exitHandlersPaintTheirOwnField_data() { addSheetRows(); }
+    void exitHandlersPaintTheirOwnField();
+    void resetRestoresTheOpeningState_data() { addSheetRows(); }
+    void resetRestoresTheOpeningState();
+    void officialSite_data();
+    void officialSite();
+    void goldenPosts_data();
+    void goldenPosts();
+    void typedItemInFormFileIsNotChosen_data();
+    void typedItemInFormFileIsNotChosen();
+    void composeCommandWritesTheExamples_data();
+    void composeCommandWritesTheExamples();
+};
+
+void TestAlbumBookMagazine::registeredInTheirPlaces()
+{
+    const QList<std::tuple<QString, QString, int>> expected = {
+        {u"tbs_musicas"_s, u"Músicas"_s, 4}, {u"tbs_ebooks"_s, u"Livros"_s, 7}, {u"tbs_revistas"_s, u"Revistas"_s, 8}};
+    for (const auto &[sheet, caption, index] : expected) {
+        const TabDef &tab = testsupport::registeredTab(sheet);
+        QCOMPARE(tab.caption, caption);
+        QCOMPARE(tab.index, index);
+        QVERIFY(tab.sharing);
+        QVERIFY(!tab.sharing->isFiveMode());
+    }
+}
+
+void TestAlbumBookMagazine::declaresTheFieldsInTabOrder()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    const QList<ExpectedField> expected = expectedFields(sheet);
+    const QStringList inputs = inputFieldNames(tab);
+    const QString selector = tab.sharing->selector();
+    // After the selector only the link memo follows: no multiple-sharing area.
+    QCOMPARE(inputs.mid(inputs.indexOf(selector)), QStringList({selector, tab.sharing->linkMemo()}));
+    QCOMPARE(inputs.indexOf(selector) + 1, expected.size());
+    const QStringList order = validationOrder(sheet);
+    const MemoryForm form(tab.fields);
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const ExpectedField &e = expected.at(i);
+        QCOMPARE(inputs.at(i), e.name);
+        const FieldDef *f = tab.field(e.name);
+        QCOMPARE(f->kind, e.kind);
+        QCOMPARE(f->caption, e.caption);
+        QCOMPARE(f->items, e.items);
+        QCOMPARE(f->requiredMark, order.contains(e.name));
+        QCOMPARE(form.text(e.name), e.initialText);
+        QCOMPARE(form.selectedIndex(e.name), -1);
+        QVERIFY2(f->geometry.isValid() && f->geometry.right() < 836 && f->geometry.bottom() < 520,
+                 qPrintable(e.name));
+    }
+    QVERIFY(!form.isVisible(tab.sharing->linkMemo()));
+    QCOMPARE(tab.noteText, u"* Preenchimento obrigatório"_s);
+}
+
+void TestAlbumBookMagazine::declaresButtonsAndUpload_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("generate");
+    QTest::addColumn<QString>("clear");
+    QTest::addColumn<QString>("imageField");
+    QTest::addColumn<QString>("upload");
+    QTest::addColumn<QString>("sharingCaption");
+    QTest::newRow("music") << u"tbs_musicas"_s << u"btn_gerarmusica"_s << u"btn_limparmusica"_s
+                           << u"edt_postermusica"_s << u"btn_uppmusica"_s << u"lbl_compartmusica"_s;
+    QTest::newRow("book") << u"tbs_ebooks"_s << u"btn_gerarebook"_s << u"btn_limparebook"_s << u"edt_posterebook"_s
+                          << u"btn_upplivro"_s << u"lbl_compartebook"_s;
+    QTest::newRow("magazine") << u"tbs_revistas"_s << u"btn_gerarrev"_s << u"btn_limparrev"_s << u"edt_posterrev"_s
+                              << u"btn_upprev"_s << u"lbl_compartrev"_s;
+}
+
+void TestAlbumBookMagazine::declaresButtonsAndUpload()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, generate);
+    QFETCH(QString, clear);
+    QFETCH(QString, imageField);
+    QFETCH(QString, upload);
+    QFETCH(QString, sharingCaption);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    QCOMPARE(tab.generateButton, generate);
+    QCOMPARE(tab.clearButton, clear);
+    QStringList withUpload;
+    for (const FieldDef &f : tab.fields) {
+        if (!f.uploadButton.isEmpty())
+            withUpload.append(f.name);
+    }
+    QCOMPARE(withUpload, QStringList{imageField});
+    QCOMPARE(tab.field(imageField)->uploadButton, upload);
+    QCOMPARE(tab.field(tab.sharing->selector())->labelName, sharingCaption);
+}
+
+void TestAlbumBookMagazine::yearFieldsTakeTenCharacters_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("music year") << u"tbs_musicas"_s << u"edt_anomusica"_s;
+    QTest::newRow("book year") << u"tbs_ebooks"_s << u"edt_anoebook"_s;
+    QTest::newRow("magazine release") << u"tbs_revistas"_s << u"edt_lancamentorev"_s;
+}
+
+void TestAlbumBookMagazine::yearFieldsTakeTenCharacters()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, field);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    QCOMPARE(tab.field(field)->maxLength, 10);
+    MemoryForm form(tab.fields);
+    form.setText(field, u"01/02/20031"_s);
+    QCOMPARE(form.text(field), u"01/02/2003"_s);
+}
+
+void TestAlbumBookMagazine::checksInOrder_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("position");
+    for (const QString &sheet : sheets) {
+        const QStringList order = validationOrder(sheet);
+        for (int i = 0; i < order.size(); ++i)
+            QTest::addRow("%s %d %s", qPrintable(sheet), i + 1, qPrintable(order.at(i))) << sheet << i;
+    }
+}
+
+void TestAlbumBookMagazine::checksInOrder()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, position);
+    const QStringList order = validationOrder(sheet);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    QCOMPARE(tab.required.size(), order.size());
+    FormFile file = loadForm(sheet, u"full"_s);
+    MemoryForm &form = file.form;
+    // This field and every later one fail: the check must stop at this one.
+    for (int i = position; i < order.size(); ++i)
+        breakField(form, order.at(i));
+    TopicBuffer buffer;
+    buffer.add(u"the previous post"_s);
+
+    const QString failed = composeTopic(tab, form, buffer);
+
+    const QString expected = order.at(position);
+    QCOMPARE(failed, expected);
+    QVERIFY(form.isHighlighted(expected));
+    QCOMPARE(form.focused(), expected);
+    for (const QString &other : order) {
+        if (other != expected)
+            QVERIFY2(!form.isHighlighted(other), qPrintable(other));
+    }
+    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
+}
+
+void TestAlbumBookMagazine::exitHandlersPaintTheirOwnField()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    QStringList withHandler;
+    for (const FieldDef &field : tab.fields) {
+        const QStringList targets = tab.exitTargets(field.name);
+        if (targets.isEmpty())
+            continue;
+        QCOMPARE(targets, QStringList{field.name});
+        withHandler.append(field.name);
+        MemoryForm form(tab.fields);
+        form.highlight(field.name);
+        runExitHandler(tab, form, field.name);
+        QVERIFY(!form.isHighlighted(field.name));
+    }
+    // Exactly the fields a check can highlight have one.
+    QStringList expected = validationOrder(sheet);
+    withHandler.sort();
+    expected.sort();
+    QCOMPARE(withHandler, expected);
+}
+
+void TestAlbumBookMagazine::resetRestoresTheOpeningState()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    FormFile file = loadForm(sheet, u"full"_s);
+    MemoryForm &form = file.form;
+    QVERIFY(form.isVisible(tab.sharing->linkMemo()) || form.isVisible(tab.sharing->torrentLabel()));
+    const QString highlighted = validationOrder(sheet).last();
+    form.highlight(highlighted);
+
+    resetTab(tab, form);
+
+    QCOMPARE(snapshot(tab, form), snapshot(tab, MemoryForm(tab.fields)));
+    QCOMPARE(form.focused(), validationOrder(sheet).first());
+    // Colours are not the reset's business.
+    QVERIFY(form.isHighlighted(highlighted));
+}
+
+void TestAlbumBookMagazine::officialSite_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("expected");
+    const QString label = u"[b]Site Oficial:[/b] "_s;
+    QTest::newRow("left at the default") << u"http://"_s << QString();
+    QTest::newRow("any seven characters") << u"abc.com"_s << QString();
+    QTest::newRow("emptied") << QString() << label + u"\r\n"_s;
+    QTest::newRow("shorter than the default") << u"www.a"_s << label + u"www.a\r\n"_s;
+    QTest::newRow("one past the default") << u"http://x"_s << label + u"http://x\r\n"_s;
+}
+
+void TestAlbumBookMagazine::officialSite()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, expected);
+    MemoryForm form(testsupport::registeredTab(u"tbs_musicas"_s).fields);
+    form.setText(u"edt_sitemusica"_s, site);
+    TopicBuffer buffer;
+    addOfficialSite(form, buffer, u"edt_sitemusica"_s);
+    QCOMPARE(buffer.text(), expected);
+}
+
+void TestAlbumBookMagazine::goldenPosts_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("name");
+    for (const QString &sheet : sheets) {
+        const QStringList cases = QDir(dataDir + u'/' + sheet).entryList({u"*.json"_s}, QDir::Files, QDir::Name);
+        QVERIFY(cases.size() >= 4);
+        for (const QString &file : cases) {
+            const QString name = file.chopped(5);
+            QTest::addRow("%s/%s", qPrintable(sheet), qPrintable(name)) << sheet << name;
+        }
+    }
+}
+
+void TestAlbumBookMagazine::goldenPosts()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, name);
+    FormFile file = loadForm(sheet, name);
+    QCOMPARE(file.tab, &testsupport::registeredTab(sheet));
+    TopicBuffer buffer;
+    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
+    QCOMPARE(buffer.bytes(), readFile(postPath(sheet, name, ".txt")));
+}
+
+void TestAlbumBookMagazine::typedItemInFormFileIsNotChosen_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("list");
+    for (const QString &sheet : sheets) {
+        for (const QString &name : validationOrder(sheet)) {
+            if (name.startsWith(u"cbb_"))
+                QTest::addRow("%s", qPrintable(name)) << sheet << name;
+        }
+    }
+}
+
+// The list shows the text of one of its items, yet no item is selected: the
+// check stops there.
+void TestAlbumBookMagazine::typedItemInFormFileIsNotChosen()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, list);
+    const TabDef &tab = testsupport::registeredTab(sheet);
+    const QString item = tab.field(list)->items.at(1);
+    QByteArray json = readFile(postPath(sheet, u"minimal"_s, ".json"));
+    const QByteArray chosenLine = "\"" + list.toUtf8() + "\": \"";
+    const qsizetype at = json.indexOf(chosenLine);
+    QVERIFY(at >= 0);
+    const qsizetype end = json.indexOf('"', at + chosenLine.size());
+    const QByteArray typed = "\"" + list.toUtf8() + "\": {\"text\": \"" + item.toUtf8() + "\", \"index\": -1}";
+    json.replace(at, end + 1 - at, typed);
+    FormFile file = loadForm(json);
+    QCOMPARE(file.form.text(list), item);
+    QCOMPARE(file.form.selectedIndex(list), -1);
+    TopicBuffer buffer;
+    QCOMPARE(composeTopic(tab, file.form, buffer), list);
+    QVERIFY(file.form.isHighlighted(list));
+}
+
+void TestAlbumBookMagazine::composeCommandWritesTheExamples_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("music") << u"musica"_s << u"tbs_musicas"_s;
+    QTest::newRow("book") << u"livro"_s << u"tbs_ebooks"_s;
+    QTest::newRow("magazine") << u"revista"_s << u"tbs_revistas"_s;
+}
+
+// The example forms are the full golden posts without the group settings,
+// which a member's config.ini gives; here the form file gives them.
+void TestAlbumBookMagazine::composeCommandWritesTheExamples()
+{
+    QFETCH(QString, example);
+    QFETCH(QString, sheet);
+    QJsonObject form = QJsonDocument::fromJson(readFile(QStringLiteral(ROZEVUZ_EXAMPLES) + u'/' + example
+                                                        + u".json"_s)).object();
+    QJsonObject fields = form.value(u"fields").toObject();
+    QVERIFY(!fields.contains(u"edt_nick"));
+    fields.insert(u"edt_imggrupo"_s, u"http://img.example/grupo.png"_s);
+    fields.insert(u"edt_grupo"_s, u"Kalvora Som"_s);
+    fields.insert(u"edt_nick"_s, u"Zeca"_s);
+    form.insert(u"fields"_s, fields);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"form.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(form).toJson());
+    file.close();
+    QProcess rozevuz;
+    rozevuz.setWorkingDirectory(dir.path());
+    rozevuz.start(QStringLiteral(ROZEVUZ_BINARY), {u"compose"_s, file.fileName(), u"-o"_s, u"-"_s});
+    QVERIFY(rozevuz.waitForFinished());
+    QCOMPARE(rozevuz.exitCode(), 0);
+    QCOMPARE(rozevuz.readAllStandardOutput(), readFile(postPath(sheet, u"full"_s, ".txt")));
+}
+
+QTEST_GUILESS_MAIN(TestAlbumBookMagazine)
+#include "test_album_book_magazine.moc"
