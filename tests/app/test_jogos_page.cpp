@@ -239,7 +239,7 @@ void TestJogosPage::generatesTheSamePostAsTheComposeCommand()
     const QString postsDir = testsupport::dataPath(u"tbs_jogospc"_s);
     FormFile file;
     QString error;
-    QVERIFY2(parseFormFile(testsupport::readBytes(postsDir + u"/pc_full.json"_s), file, error), qPrintable(error));
+    QVERIFY2(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file, error), qPrintable(error));
     QTest::mouseClick(child(u"rbt_jogopc"_s), Qt::LeftButton);
     for (const FieldDef &f : gameTab().fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)
@@ -259,7 +259,7 @@ void TestJogosPage::generatesTheSamePostAsTheComposeCommand()
 
     QVERIFY(codesShown);
     QCOMPARE(testsupport::readBytes(m_app.path(u"tempcod.txt"_s)),
-             testsupport::readBytes(postsDir + u"/pc_full.txt"_s));
+             testsupport::readBytes(postsDir + u"/full.txt"_s));
 }
 
 QTEST_MAIN(TestJogosPage)

@@ -250,7 +250,7 @@ void TestJogos::opensWithNoPlatform()
 // Every field but the radios holds a valid value: the radios alone stop it.
 void TestJogos::noPlatformMarksBothRadios()
 {
-    FormFile file = loadForm(u"pc_full"_s);
+    FormFile file = loadForm(u"full"_s);
     MemoryForm &form = file.form;
     form.setChecked(pc, false);
     form.setFocus(u"edt_tamanhojogo"_s);
@@ -334,7 +334,7 @@ void TestJogos::checksInOrder()
     QFETCH(QString, platform);
     QFETCH(QStringList, order);
     QFETCH(int, position);
-    FormFile file = loadForm(u"pc_full"_s);
+    FormFile file = loadForm(u"full"_s);
     MemoryForm &form = file.form;
     form.setSelectedIndex(u"cbb_consolejogo"_s, 1);
     clickControl(gameTab(), form, platform);
@@ -450,7 +450,7 @@ void TestJogos::goldenPosts()
 void TestJogos::composeCommandNamesBothRadios()
 {
     QTemporaryDir dir;
-    QByteArray json = testsupport::readBytes(postsDir + u"/pc_full.json"_s);
+    QByteArray json = testsupport::readBytes(postsDir + u"/full.json"_s);
     QVERIFY(json.contains("\"rbt_jogopc\": true"));
     json.replace("\"rbt_jogopc\": true", "\"rbt_jogopc\": false");
     const QString formPath = dir.filePath(u"form.json"_s);
