@@ -6,6 +6,7 @@
 
 #include "app/app_windows.h"
 #include "core/compose_command.h"
+#include "core/link_check_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
 
@@ -28,7 +29,8 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(
         u"Gerador de tópicos do fórum Kalvora.\n\n"
         "Sem argumentos, abre a janela principal.\n"
-        "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)"_s);
+        "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
+        "  rozevuz check --links ARQUIVO                verifica cada endereço do post"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -40,6 +42,21 @@ int runCompose(int argc, char **argv)
     QCoreApplication::setApplicationName(appTitle);
     QTextStream err(stderr);
     return runComposeCommand(arguments(argc, argv).mid(1), err);
+}
+
+// `check --links FILE`: the post's addresses, checked without a window.
+bool wantsLinkCheck(const QStringList &args)
+{
+    return args.size() >= 2 && args.first() == u"check" && args.contains(u"--links"_s);
+}
+
+int runLinkCheck(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
 }
 
 // --help and --version answer without a display.
@@ -106,6 +123,8 @@ int main(int argc, char **argv)
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);
+    if (wantsLinkCheck(args))
+        return runLinkCheck(argc, argv);
     if (wantsInformationOnly(args))
         return printInformation(argc, argv);
     if (!hasDisplay()) {
