@@ -94,6 +94,11 @@ private slots:
         QCOMPARE(memo->pos(), QPoint(1, 24));
         QVERIFY(memo->height() < fullHeight);
         QVERIFY(panel->geometry().top() > memo->geometry().bottom());
+        // Beside the forum index, the list is as narrow as the memo.
+        f->find<QPushButton>("btn_indice")->click();
+        QCOMPARE(memo->width(), 500);
+        QCOMPARE(panel->geometry().left(), memo->geometry().left());
+        QCOMPARE(panel->width(), 500);
 
         f->find<QPushButton>("btn_fecharverificacao")->click();
         QVERIFY(!panel->isVisible());
