@@ -102,9 +102,7 @@ struct RunFigures
 RunFigures runOnce(Tfrm_codigos &window)
 {
     auto *button = window.findChild<QPushButton *>(u"btn_verificarlinks"_s);
-    LinkCheck &check = window.findChild<LinkCheckPanel *>()->linkCheck();
     QEventLoop loop;
-    QObject::connect(&check, &LinkCheck::finished, &loop, &QEventLoop::quit);
     QElapsedTimer sinceBeat;
     double longest = 0;
     QTimer beat;
@@ -118,6 +116,9 @@ RunFigures runOnce(Tfrm_codigos &window)
     total.start();
     button->click();
     figures.clickMs = total.nsecsElapsed() / 1e6;
+    // The panel exists from the first press; its check finishes on a later turn of the loop.
+    LinkCheck &check = window.findChild<LinkCheckPanel *>()->linkCheck();
+    QObject::connect(&check, &LinkCheck::finished, &loop, &QEventLoop::quit);
     sinceBeat.start();
     beat.start();
     if (check.isRunning())

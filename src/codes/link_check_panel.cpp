@@ -57,9 +57,22 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &capt
 
 } // namespace
 
-LinkCheckPanel *LinkCheckPanel::attach(QDialog *window, QPlainTextEdit *memo, std::function<QString()> postText)
+void LinkCheckPanel::attach(QDialog *window, QPlainTextEdit *memo, std::function<QString()> postText)
 {
-    return new LinkCheckPanel(window, memo, std::move(postText));
+    auto *button = addButton(window, u"btn_verificarlinks"_s, u"Verificar links"_s,
+                             u"Verifica se cada endereço do post responde"_s);
+    button->setGeometry(checkButtonGeometry);
+    // In the tab order between "Salvar" and "Fechar".
+    if (auto *save = window->findChild<QPushButton *>(u"btn_salvar"_s))
+        QWidget::setTabOrder(save, button);
+    // The panel is made on the first press: the window is made at start-up,
+    // which should pay for one button only.
+    QObject::connect(button, &QPushButton::clicked, window, [window, memo, postText = std::move(postText)] {
+        auto *panel = window->findChild<LinkCheckPanel *>();
+        if (!panel)
+            panel = new LinkCheckPanel(window, memo, postText);
+        panel->btn_verificarlinksClick();
+    });
 }
 
 LinkCheckPanel::LinkCheckPanel(QDialog *window, QPlainTextEdit *memo, std::function<QString()> postText)
@@ -77,13 +90,6 @@ LinkCheckPanel::LinkCheckPanel(QDialog *window, QPlainTextEdit *memo, std::funct
 
 void LinkCheckPanel::buildControls()
 {
-    btn_verificarlinks = addButton(m_window, u"btn_verificarlinks"_s, u"Verificar links"_s,
-                                   u"Verifica se cada endereço do post responde"_s);
-    btn_verificarlinks->setGeometry(checkButtonGeometry);
-    // In the tab order between "Salvar" and "Fechar".
-    if (auto *save = m_window->findChild<QPushButton *>(u"btn_salvar"_s))
-        QWidget::setTabOrder(save, btn_verificarlinks);
-
     lbl_verificacao = new QLabel(this);
     lbl_verificacao->setObjectName(u"lbl_verificacao"_s);
     lbl_verificacao->setGeometry(6, 4, 200, 20);
@@ -107,7 +113,6 @@ void LinkCheckPanel::buildControls()
 
 void LinkCheckPanel::connectHandlers()
 {
-    connect(btn_verificarlinks, &QPushButton::clicked, this, &LinkCheckPanel::btn_verificarlinksClick);
     connect(btn_cancelarverificacao, &QPushButton::clicked, this, &LinkCheckPanel::btn_cancelarverificacaoClick);
     connect(btn_fecharverificacao, &QPushButton::clicked, this, &LinkCheckPanel::btn_fecharverificacaoClick);
     connect(lst_verificacao, &QTreeWidget::currentItemChanged, this,
@@ -123,7 +128,7 @@ void LinkCheckPanel::connectHandlers()
 
 bool LinkCheckPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_memo && event->type() == QEvent::Resize && isVisible())
+    if (watched == m_memo && event->type() == QEvent::Resize && !isHidden())
         placeUnderMemo();
     if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous())
         stopAndHide();
@@ -182,7 +187,7 @@ void LinkCheckPanel::lst_verificacaoChange(QTreeWidgetItem *item)
 
 void LinkCheckPanel::showUnderMemo()
 {
-    if (isVisible())
+    if (!isHidden())
         return;
     m_memoFullHeight = m_memo->height();
     m_memo->resize(m_memo->width(), m_memoFullHeight - panelHeight - gapAboveMemoBottom);
@@ -193,7 +198,8 @@ void LinkCheckPanel::showUnderMemo()
 
 void LinkCheckPanel::hideAndRestoreMemo()
 {
-    if (!isVisible())
+    // Not isVisible(): the window's hiding, which ends here too, hides it already.
+    if (isHidden())
         return;
     hide();
     m_memo->resize(m_memo->width(), m_memoFullHeight);

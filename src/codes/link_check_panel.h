@@ -24,9 +24,9 @@ class LinkCheckPanel : public QFrame
     Q_OBJECT
 
 public:
-    // Adds the button and the hidden panel to `window`. `postText` gives the
-    // whole post as the memo holds it, with LF line ends.
-    static LinkCheckPanel *attach(QDialog *window, QPlainTextEdit *memo, std::function<QString()> postText);
+    // Adds the button to `window`; its first press makes the panel. `postText`
+    // gives the whole post as the memo holds it, with LF line ends.
+    static void attach(QDialog *window, QPlainTextEdit *memo, std::function<QString()> postText);
 
     LinkCheck &linkCheck() { return m_check; }
 
@@ -59,7 +59,6 @@ private:
     LinkCheck m_check;
     int m_memoFullHeight = 0;
 
-    QPushButton *btn_verificarlinks = nullptr;
     QLabel *lbl_verificacao = nullptr;
     QProgressBar *prb_verificacao = nullptr;
     QPushButton *btn_cancelarverificacao = nullptr;

@@ -65,7 +65,7 @@ private slots:
         QTest::qWait(200);
         QVERIFY(server.requests.isEmpty());
         QVERIFY(!linkProberModuleLoaded());
-        QVERIFY(!f->find<QFrame>("pnl_verificacao")->isVisible());
+        QVERIFY(!f->window->findChild<LinkCheckPanel *>());
         QTest::mouseClick(f->find<QPushButton>("btn_verificarlinks"), Qt::LeftButton);
         QTRY_COMPARE(server.requests.size(), 1);
         QVERIFY(linkProberModuleLoaded());
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(panel->width(), 500);
 
         f->find<QPushButton>("btn_fecharverificacao")->click();
-        QVERIFY(!panel->isVisible());
+        QVERIFY(panel->isHidden());
         QCOMPARE(memo->height(), fullHeight);
     }
 
@@ -149,13 +149,18 @@ private slots:
         QCOMPARE(rows().last(), u"Não verificado | "_s + server.url(u"/silent.png"_s));
         QCOMPARE(progress->value(), 1);
 
+        auto *memo = f->find<QPlainTextEdit>("mem_codigos");
+        f->find<QPushButton>("btn_fecharverificacao")->click();
+        const int fullHeight = memo->height();
         QTest::mouseClick(f->find<QPushButton>("btn_verificarlinks"), Qt::LeftButton);
         QTRY_COMPARE(progress->value(), 1);
         auto *panel = f->window->findChild<LinkCheckPanel *>();
         QVERIFY(panel->linkCheck().isRunning());
+        QVERIFY(memo->height() < fullHeight);
         f->find<QPushButton>("btn_fechar")->click();
         QVERIFY(!panel->linkCheck().isRunning());
-        QVERIFY(!panel->isVisible());
+        QVERIFY(panel->isHidden());
+        QCOMPARE(memo->height(), fullHeight);
     }
 };
 
