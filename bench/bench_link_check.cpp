@@ -97,6 +97,7 @@ struct RunFigures
     double finishMs = 0;
     double longestPauseMs = 0;
     double clickMs = 0;
+    double longestPauseEndMs = 0; // when, after the click, the longest pause ended
 };
 
 RunFigures runOnce(Tfrm_codigos &window)
@@ -107,12 +108,16 @@ RunFigures runOnce(Tfrm_codigos &window)
     double longest = 0;
     QTimer beat;
     beat.setInterval(1);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceBeat.nsecsElapsed() / 1e6);
-        sinceBeat.restart();
-    });
     RunFigures figures;
     QElapsedTimer total;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double gap = sinceBeat.nsecsElapsed() / 1e6;
+        if (gap > longest) {
+            longest = gap;
+            figures.longestPauseEndMs = total.nsecsElapsed() / 1e6;
+        }
+        sinceBeat.restart();
+    });
     total.start();
     button->click();
     figures.clickMs = total.nsecsElapsed() / 1e6;
@@ -141,18 +146,19 @@ void benchScenario(const char *name, Tfrm_codigos &window, const QString &dir, c
     window.hide();
     window.show();
     QCoreApplication::processEvents();
-    QList<double> finish, pause, click;
+    QList<double> finish, pause, click, pauseAt;
     for (int run = 0; run < runs; ++run) {
         const RunFigures f = runOnce(window);
         finish.append(f.finishMs);
         pause.append(f.longestPauseMs);
         click.append(f.clickMs);
+        pauseAt.append(f.longestPauseEndMs);
     }
     std::printf("%-26s finish  median %7.1f ms (min %7.1f, max %7.1f)   longest UI pause  median %5.1f ms "
-                "(max %5.1f)   click returns in median %5.1f ms\n",
+                "(max %5.1f, ending a median %6.1f ms after the click)   click returns in median %5.1f ms\n",
                 name, median(finish), *std::min_element(finish.begin(), finish.end()),
                 *std::max_element(finish.begin(), finish.end()), median(pause),
-                *std::max_element(pause.begin(), pause.end()), median(click));
+                *std::max_element(pause.begin(), pause.end()), median(pauseAt), median(click));
 }
 
 } // namespace
