@@ -89,7 +89,7 @@ private slots:
     // A whole movie post as the generator writes it.
     void addressesOfGeneratedMoviePost()
     {
-        const QString post = memo::withLf(textcodec::decode(testsupport::readBytes(testsupport::dataPath(u"filmes/full.txt"_s))));
+        const QString post = memo::withLf(textcodec::decode(testsupport::readBytes(testsupport::dataPath(u"tbs_filmes/full.txt"_s))));
         QCOMPARE(describeAll(addressesInPost(post)),
                  (QStringList{u"I:http://img.example/grupo.png"_s, u"I:http://img.example/poster.jpg"_s,
                               u"I:http://img.example/s1.jpg"_s, u"I:http://img.example/s2.jpg"_s,
