@@ -7,6 +7,7 @@
 #include "app/app_windows.h"
 #include "core/check_command.h"
 #include "core/compose_command.h"
+#include "core/link_check_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
 #include "app/toolkit_language.h"
@@ -32,7 +33,8 @@ void describe(QCommandLineParser &parser)
         u"Gerador de tópicos do fórum Kalvora.\n\n"
         "Sem argumentos, abre a janela principal.\n"
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
-        "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post"_s);
+        "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post\n"
+        "  rozevuz check --links ARQUIVO                verifica cada endereço do post"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -53,6 +55,21 @@ int runCheck(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runCheckCommand(arguments(argc, argv).mid(1), out, err);
+}
+
+// `check --links FILE`: the post's addresses, checked without a window.
+bool wantsLinkCheck(const QStringList &args)
+{
+    return args.size() >= 2 && args.first() == u"check" && args.contains(u"--links"_s);
+}
+
+int runLinkCheck(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
 }
 
 // --help and --version answer without a display.
@@ -123,6 +140,8 @@ int main(int argc, char **argv)
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);
+    if (wantsLinkCheck(args))
+        return runLinkCheck(argc, argv);
     if (!args.isEmpty() && args.first() == u"check")
         return runCheck(argc, argv);
     if (wantsInformationOnly(args))

@@ -23,6 +23,7 @@
 #include "ui/forum_link.h"
 #include "codes/codes_preview.h"
 #include "codes/forum_index.h"
+#include "codes/link_check_panel.h"
 #include "core/memo_text.h"
 #include "core/publish.h"
 #include "core/text_codec.h"
@@ -105,6 +106,10 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     buildControls();
     buildForumIndex();
     connectHandlers();
+    LinkCheckPanel::attach(this, mem_codigos, [this] {
+        finishLoading();
+        return memoText();
+    });
     m_nextPiece.setSingleShot(true);
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);

@@ -1,0 +1,85 @@
+#include "core/link_check_command.h"
+
+#include <QEventLoop>
+#include <QTextStream>
+
+#include "core/link_check.h"
+#include "core/memo_text.h"
+#include "core/text_codec.h"
+#include "core/text_file.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString usage = u"uso: rozevuz check --links ARQUIVO"_s;
+
+bool parseArguments(const QStringList &args, QString &file, QString &error)
+{
+    bool links = false;
+    for (const QString &a : args) {
+        if (a == u"--links") {
+            links = true;
+        } else if (file.isEmpty() && !a.startsWith(u'-')) {
+            file = a;
+        } else {
+            error = u"argumento inesperado: "_s + a;
+            return false;
+        }
+    }
+    if (!links || file.isEmpty()) {
+        error = usage;
+        return false;
+    }
+    return true;
+}
+
+qsizetype lineNumberAt(const QString &text, qsizetype position)
+{
+    return QStringView(text).first(position).count(u'\n') + 1;
+}
+
+QString describe(const LinkCheck::Entry &entry)
+{
+    QString status = statusCaption(entry.verdict.status);
+    if (!entry.verdict.detail.isEmpty())
+        status += u" ("_s + entry.verdict.detail + u')';
+    return status + u": "_s + (entry.address.address.isEmpty() ? u"(vazio)"_s : entry.address.address);
+}
+
+} // namespace
+
+int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString fileName;
+    QString error;
+    if (!parseArguments(args, fileName, error)) {
+        err << "rozevuz check: " << error << Qt::endl;
+        return 2;
+    }
+    const QByteArray bytes = readWholeFile(fileName, &error);
+    if (!error.isEmpty()) {
+        err << "rozevuz check: " << error << Qt::endl;
+        return 2;
+    }
+    const QString post = memo::withLf(textcodec::decode(bytes));
+
+    LinkCheck check;
+    QEventLoop loop;
+    QObject::connect(&check, &LinkCheck::finished, &loop, &QEventLoop::quit);
+    if (!check.start(post, &error)) {
+        err << "rozevuz check: o módulo de verificação de links não pôde ser carregado: " << error << Qt::endl;
+        return 3;
+    }
+    if (check.isRunning())
+        loop.exec();
+
+    bool anyBad = false;
+    for (const LinkCheck::Entry &entry : check.entries()) {
+        if (!isBadStatus(entry.verdict.status))
+            continue;
+        anyBad = true;
+        out << fileName << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
+    }
+    return anyBad ? 1 : 0;
+}

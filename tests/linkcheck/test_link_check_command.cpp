@@ -1,0 +1,102 @@
+// `rozevuz check --links FILE`, run as the member runs it, against a web
+// server on 127.0.0.1.
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/text_codec.h"
+#include "link_test_server.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+
+class TestLinkCheckCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    LinkTestServer server;
+    QTemporaryDir dir;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    // The server answers from this thread, so the wait keeps its event loop turning.
+    Run runCheck(const QStringList &args)
+    {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(QStringLiteral(ROZEVUZ_BINARY), QStringList{u"check"_s} + args);
+        if (!finished.wait(30'000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString writePost(const QString &name, const QString &text)
+    {
+        const QString path = dir.filePath(name);
+        testsupport::writeBytes(path, textcodec::encode(text));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(server.listen());
+        server.addImage(u"/fine.png"_s);
+        server.addPage(u"/page.html"_s);
+    }
+
+    void onlyBadAddressesArePrinted()
+    {
+        const QString path = writePost(u"post.txt"_s, u"[table][tr][td2col][img]"_s + server.url(u"/fine.png"_s)
+                                                          + u"[/img][/td2col][/tr]\n[poster]"_s + server.url(u"/gone.jpg"_s)
+                                                          + u"[/poster] Ação\n[shot]"_s + server.url(u"/page.html"_s)
+                                                          + u"[/shot] [shot]http://[/shot]\n[/table]"_s);
+        const Run run = runCheck({u"--links"_s, path});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, path + u":2: Não encontrado (HTTP 404): "_s + server.url(u"/gone.jpg"_s) + u'\n' + path
+                              + u":3: Não é imagem (text/html): "_s + server.url(u"/page.html"_s) + u'\n' + path
+                              + u":3: Endereço inválido: http://\n"_s);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void everyAddressAnswering()
+    {
+        const QString path = writePost(u"good.txt"_s, u"[img]"_s + server.url(u"/fine.png"_s) + u"[/img]\n[url="_s
+                                                          + server.url(u"/page.html"_s) + u"]t[/url]"_s);
+        const Run run = runCheck({u"--links"_s, path});
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    void unreadableFileOrBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QStringList{u"--links"_s, u"missing.txt"_s} << u"missing.txt"_s;
+        QTest::newRow("no file") << QStringList{u"--links"_s} << u"uso: rozevuz check --links ARQUIVO"_s;
+        QTest::newRow("two files") << QStringList{u"--links"_s, u"a"_s, u"b"_s} << u"argumento inesperado: b"_s;
+    }
+
+    void unreadableFileOrBadArguments()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Run run = runCheck(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkCheckCommand)
+#include "test_link_check_command.moc"

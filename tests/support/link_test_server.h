@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+// A small web server on 127.0.0.1 for the link checks: each path answers as
+// the test says (an image, a page, a missing file, a redirect, a server that
+// refuses HEAD or never answers); any other path is a 404. It logs each
+// request. Its QTcpServer is its child, so the whole server can be moved to a
+// thread of its own (the benchmark does) and listen() called there.
+class LinkTestServer : public QObject
+{
+public:
+    struct Route
+    {
+        int status = 200;
+        QByteArray contentType = "image/png";
+        QByteArray body = "\x89PNG\r\n\x1a\n fake picture";
+        QByteArray location;     // for a redirect
+        bool refusesHead = false; // HEAD answers 405, GET works
+        bool silent = false;      // accepts the connection and never answers
+        int delayMs = 0;          // answers this late (the benchmark's far-away host)
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QByteArray range;
+    };
+
+    LinkTestServer()
+        : m_server(new QTcpServer(this))
+    {
+        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { acceptAll(); });
+    }
+
+    bool listen() { return m_server->listen(QHostAddress::LocalHost); }
+    quint16 port() const { return m_server->serverPort(); }
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+
+    void add(const QString &path, const Route &route) { m_routes.insert(path, route); }
+    void addImage(const QString &path) { add(path, {}); }
+    void addPage(const QString &path) { add(path, {.contentType = "text/html; charset=utf-8", .body = "<html></html>"}); }
+    void addRedirect(const QString &path, const QString &to)
+    {
+        add(path, {.status = 302, .contentType = "text/html", .body = "", .location = to.toLatin1()});
+    }
+
+    QList<Request> requests;
+    // The sockets of silent routes, left open until the client gives up.
+    QList<QPointer<QTcpSocket>> held;
+
+    // A port on which nothing listens: the connection is refused.
+    static quint16 closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return port;
+    }
+
+private:
+    void acceptAll()
+    {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    static QByteArray header(const QByteArray &request, const QByteArray &name)
+    {
+        for (const QByteArray &line : request.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        if (!pending.contains("\r\n\r\n"))
+            return;
+        const QByteArray request = m_pending.take(socket);
+        const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+        const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range")};
+        requests.append(logged);
+        const auto found = m_routes.constFind(logged.path);
+        Route route = found == m_routes.cend() ? Route{.status = 404, .contentType = "text/html", .body = "missing"}
+                                               : *found;
+        if (route.silent) {
+            held.append(socket);
+            return;
+        }
+        if (route.refusesHead && logged.method == "HEAD")
+            route = {.status = 405, .contentType = "text/html", .body = ""};
+        const QByteArray bytes = response(route, logged);
+        const auto send = [socket, bytes] {
+            socket->write(bytes);
+            socket->disconnectFromHost();
+        };
+        if (route.delayMs > 0)
+            QTimer::singleShot(route.delayMs, socket, send);
+        else
+            send();
+    }
+
+    static QByteArray response(const Route &route, const Request &request)
+    {
+        int status = route.status;
+        QByteArray body = route.body;
+        QByteArray extra;
+        if (status == 200 && !request.range.isEmpty()) {
+            status = 206;
+            extra = "Content-Range: bytes 0-0/" + QByteArray::number(body.size()) + "\r\n";
+            body = body.left(1);
+        }
+        if (!route.location.isEmpty())
+            extra += "Location: " + route.location + "\r\n";
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\nContent-Type: "
+                         + route.contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra
+                         + "Connection: close\r\n\r\n";
+        if (request.method != "HEAD")
+            out += body;
+        return out;
+    }
+
+    static QByteArray reason(int status)
+    {
+        switch (status) {
+        case 200: return "OK";
+        case 206: return "Partial Content";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        default: return "Status";
+        }
+    }
+
+    QTcpServer *m_server;
+    QHash<QString, Route> m_routes;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
