@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/app_windows.h"
+#include "app/decorations.h"
 #include "core/compose_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
@@ -79,6 +80,9 @@ int runWindows(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle);
     QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
+    // Ties the windows to the menu entry (Wayland's app id, the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ROZEVUZ_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
