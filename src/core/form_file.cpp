@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 
 #include "core/field_def.h"
+#include "core/generation.h"
 #include "core/tabs/tabs.h"
 
 namespace {
@@ -49,16 +50,14 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
     return value.isString() ? QString() : u"o campo "_s + field.name + u" espera um texto"_s;
 }
 
-void applyToggle(const TabDef &tab, MemoryForm &form, const QString &name, bool on)
+void applyToggle(const TabDef &tab, Form &form, const QString &name, FieldKind kind, bool on)
 {
     form.setChecked(name, on);
-    if (on || form.kind(name) == FieldKind::Check) {
-        if (tab.react)
-            tab.react(form, name);
-    }
+    if (on || kind == FieldKind::Check)
+        reactToControl(tab, form, name);
 }
 
-void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, const QJsonValue &value)
+void applyCombo(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value)
 {
     if (value.isString()) {
         const qsizetype item = field.items.indexOf(value.toString());
@@ -68,10 +67,15 @@ void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, cons
             form.setText(field.name, value.toString());
     } else {
         const QJsonObject o = value.toObject();
-        form.setComboState(field.name, o.value(u"text").toString(), o.value(u"index").toInt());
+        const int index = o.value(u"index").toInt();
+        if (index >= 0) {
+            form.setSelectedIndex(field.name, index);
+            form.setShownText(field.name, o.value(u"text").toString());
+        } else {
+            form.setText(field.name, o.value(u"text").toString());
+        }
     }
-    if (tab.react)
-        tab.react(form, field.name);
+    reactToControl(tab, form, field.name);
 }
 
 // The order in which the fields are applied: radios, then lists and boxes,
@@ -86,10 +90,10 @@ int applyStage(FieldKind kind)
     }
 }
 
-void apply(const TabDef &tab, MemoryForm &form, const FieldDef &field, const QJsonValue &value)
+void apply(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value)
 {
     if (isToggle(field.kind))
-        applyToggle(tab, form, field.name, value.toBool());
+        applyToggle(tab, form, field.name, field.kind, value.toBool());
     else if (field.kind == FieldKind::Combo)
         applyCombo(tab, form, field, value);
     else
@@ -132,7 +136,6 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
     }
     const QJsonObject fields = fieldsValue.toObject();
 
-    QList<const FieldDef *> given;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldDef *field = findField(*tab, it.key());
         if (!field) {
@@ -144,20 +147,25 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
             error = problem;
             return false;
         }
-        given.append(field);
     }
 
     out.tab = tab;
     out.form = MemoryForm(tab->fields);
     for (const FieldDef &f : generalFields())
         out.form.declare(f);
-    for (int stage = 0; stage <= 2; ++stage) {
-        for (const FieldDef *field : std::as_const(given)) {
-            if (applyStage(field->kind) == stage)
-                apply(*tab, out.form, *field, fields.value(field->name));
-        }
-    }
+    applyFormFields(*tab, out.form, fields);
     for (int i = 0; i < 3; ++i)
         out.setsGeneral[i] = fields.contains(generalFields().at(i).name);
     return true;
+}
+
+void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)
+{
+    for (int stage = 0; stage <= 2; ++stage) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldDef *field = findField(tab, it.key());
+            if (field && applyStage(field->kind) == stage)
+                apply(tab, form, *field, it.value());
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/memory_form.h"
 
+class QJsonObject;
 struct TabDef;
 
 // A form saved as JSON: { "tab": "TabSheet1", "fields": { "edt_nomenot": "..." } }.
@@ -22,3 +23,7 @@ struct FormFile
 // no reaction empties a memo that the file sets. On a bad file returns false
 // and sets `error` to one line naming the problem.
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);
+
+// Applies a form file's checked "fields" to any Form (the window's, when a
+// form is opened there) in the same order and with the same reactions.
+void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields);
