@@ -6,6 +6,7 @@
 
 #include "app/app_windows.h"
 #include "core/check_command.h"
+#include "app/decorations.h"
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
 #include "app/gerador.h"
@@ -111,6 +112,9 @@ int runWindows(int argc, char **argv)
     QApplication::setStyle(new CrispFrameStyle);
     QApplication::setApplicationName(appTitle);
     QApplication::setApplicationVersion(QStringLiteral(ROZEVUZ_VERSION));
+    // Ties the windows to the menu entry (Wayland's app id, the desktop's task list).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ROZEVUZ_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);

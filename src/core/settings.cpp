@@ -1,8 +1,9 @@
 #include "core/settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QStandardPaths>
 
+#include "core/config_location.h"
 #include "core/ini_file.h"
 
 namespace {
@@ -23,7 +24,8 @@ QString configFilePath()
 {
     if (!overriddenPath().isEmpty())
         return overriddenPath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(u"config.ini"_s);
+    return locateConfigFile({QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)});
 }
 
 void setConfigFilePath(const QString &path)

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// The member's three settings, kept in section "config" of config.ini beside
-// the executable.
+// The member's three settings, kept in section "config" of config.ini.
 struct GeneralSettings
 {
     QString grupo;
@@ -11,11 +10,13 @@ struct GeneralSettings
     QString nick;
 };
 
-// config.ini beside the running executable, whatever the working directory.
+// The config.ini in use, whatever the working directory: beside the running
+// executable where it may be written (portable use), otherwise in the member's
+// configuration folder (installed use); see core/config_location.h.
 QString configFilePath();
 
 // Points configFilePath() elsewhere, so that tests never write beside the
-// test executable; an empty path restores the file beside the executable.
+// test executable; an empty path restores the rule above.
 void setConfigFilePath(const QString &path);
 
 // Reads the three keys; a missing file or key reads as empty.

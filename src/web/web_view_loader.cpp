@@ -22,12 +22,16 @@ QString moduleOverride;
 
 const QString moduleBaseName = u"rozevuz_webview"_s;
 
-QStringList moduleCandidates()
+// Beside the executable first (a build tree, a portable copy), then the
+// installed place, found from the executable's own folder so that the
+// installed tree can sit under any prefix.
+QStringList moduleCandidates(const QString &executableDir)
 {
     if (!moduleOverride.isEmpty())
         return {moduleOverride};
-    QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(moduleBaseName)};
-    return candidates;
+    const QDir dir(executableDir);
+    return {dir.filePath(moduleBaseName),
+            QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_WEBVIEW_INSTALLED_DIR) + u'/' + moduleBaseName))};
 }
 
 bool runsAsRoot()
@@ -40,13 +44,15 @@ bool runsAsRoot()
 }
 
 // The library stays loaded until the program ends: views made by it may live that long.
-CreateWebViewFunction resolveFactory(QString *error)
+CreateWebViewFunction resolveFactory(const QString &executableDir, QString *fileName, QString *error)
 {
     QStringList reasons;
-    for (const QString &candidate : moduleCandidates()) {
+    for (const QString &candidate : moduleCandidates(executableDir)) {
         auto *library = new QLibrary(candidate);
-        if (auto factory = reinterpret_cast<CreateWebViewFunction>(library->resolve(createWebViewSymbol)))
+        if (auto factory = reinterpret_cast<CreateWebViewFunction>(library->resolve(createWebViewSymbol))) {
+            *fileName = library->fileName();
             return factory;
+        }
         reasons.append(library->errorString());
         delete library;
     }
@@ -87,11 +93,19 @@ std::unique_ptr<WebView> loadWebView(QWidget *parent, const WebViewEvents *event
     if (!factory) {
         prepareWebEngineFlags();
         createSharedOpenGLContext();
-        factory = resolveFactory(error);
+        QString fileName;
+        factory = resolveFactory(QCoreApplication::applicationDirPath(), &fileName, error);
         if (!factory)
             return nullptr;
     }
     return std::unique_ptr<WebView>(factory(parent, events));
+}
+
+QString loadWebViewModuleFrom(const QString &executableDir, QString *error)
+{
+    QString fileName;
+    resolveFactory(executableDir, &fileName, error);
+    return fileName;
 }
 
 void setWebViewModuleForTests(const QString &fileName)
