@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "registered_tab.h"
 #include "core/generation.h"
 #include "core/memory_form.h"
 #include "core/publish.h"
@@ -31,13 +32,13 @@ void composeAndPublish(benchmark::State &state)
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    MemoryForm form(newsTab().fields);
+    MemoryForm form(testsupport::registeredTab(u"TabSheet1"_s).fields);
     form.setText(u"edt_nomenot"_s, u"Notícia grande"_s);
     form.setText(u"mem_conteudonot"_s, contentOfSize(state.range(0)));
     form.setText(u"edt_nick"_s, u"fulano"_s);
     TopicBuffer buffer;
     for (auto _ : state) {
-        composeTopic(newsTab(), form, buffer);
+        composeTopic(testsupport::registeredTab(u"TabSheet1"_s), form, buffer);
         const QString error = publishTopic(buffer);
         if (!error.isEmpty())
             state.SkipWithError(error.toLocal8Bit().constData());

@@ -27,31 +27,12 @@
 #include "web/sobre.h"
 #include "app/tab_page.h"
 #include "core/tabs/tabs.h"
+#include "ui/focus_exit.h"
 #include "ui/typed_combo.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct SheetInfo
-{
-    QString name;
-    QString caption;
-};
-
-// The main window's tabs, in order.
-const QList<SheetInfo> &sheets()
-{
-    static const QList<SheetInfo> list = {
-        {u"tbs_geral"_s, u"Geral"_s},       {u"tbs_filmes"_s, u"Filmes"_s},
-        {u"tbs_programas"_s, u"Programas"_s}, {u"tbs_jogospc"_s, u"Jogos"_s},
-        {u"tbs_musicas"_s, u"Músicas"_s},   {u"tbs_shows"_s, u"Shows"_s},
-        {u"tbs_seriados"_s, u"Seriados"_s}, {u"tbs_ebooks"_s, u"Livros"_s},
-        {u"tbs_revistas"_s, u"Revistas"_s}, {u"TabSheet1"_s, u"Notícias"_s},
-        {u"tbs_portal"_s, u"Portal"_s},
-    };
-    return list;
-}
 
 struct ForumLink
 {
@@ -99,7 +80,6 @@ QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &caption)
 Tfrm_principal::Tfrm_principal(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_form(this)
 {
     setObjectName(u"frm_principal"_s);
     setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
@@ -146,12 +126,17 @@ void Tfrm_principal::buildTabs()
     m_tabs->setObjectName(u"pgc_principal"_s);
     m_tabs->setFixedSize(844, 614);
     setCentralWidget(m_tabs);
-    for (const SheetInfo &sheet : sheets()) {
-        QWidget *page = sheet.name == u"tbs_geral" ? buildGeralTab() : new QWidget(m_tabs);
-        page->setObjectName(sheet.name);
+    // The form's names are looked up on the tabs alone, never in the other windows.
+    m_form.setRoot(m_tabs);
+    QWidget *geral = buildGeralTab();
+    geral->setObjectName(u"tbs_geral"_s);
+    m_tabs->addTab(geral, u"Geral"_s);
+    for (const SheetEntry &sheet : contentSheets()) {
+        auto *page = new QWidget(m_tabs);
+        page->setObjectName(sheet.sheetName);
         const int index = m_tabs->addTab(page, sheet.caption);
-        if (const TabDef *tab = findTab(sheet.name))
-            m_unbuiltTabs.insert(index, tab);
+        if (sheet.tab)
+            m_unbuiltTabs.insert(index, sheet.tab);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tfrm_principal::buildTab);
 }
@@ -227,7 +212,7 @@ void Tfrm_principal::wireSettings(QWidget *page, const QList<QWidget *> &fields,
     }
     m_nick = page->findChild<QLineEdit *>(u"edt_nick"_s);
     m_nickLabel = page->findChild<QLabel *>(u"lbl_nick"_s);
-    m_nick->installEventFilter(this);
+    onFocusExit(m_nick, [this] { edt_nickExit(); });
 }
 
 void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
@@ -237,46 +222,12 @@ void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
     connect(page->findChild<QPushButton *>(tab.clearButton), &QPushButton::clicked, this,
             [this, &tab] { clearTab(tab); });
     for (const FieldDef &field : tab.fields) {
-        QWidget *control = page->findChild<QWidget *>(field.name);
         if (!field.uploadButton.isEmpty()) {
             connect(page->findChild<QPushButton *>(field.uploadButton), &QPushButton::clicked, this,
                     &Tfrm_principal::btn_uppfilmeClick);
         }
-        wireReaction(tab, control, field.name);
     }
-    for (const ExitRule &rule : tab.exitRules) {
-        if (QWidget *control = page->findChild<QWidget *>(rule.field)) {
-            control->installEventFilter(this);
-            m_exitFields.insert(control, {&tab, rule.field});
-        }
-    }
-}
-
-void Tfrm_principal::wireReaction(const TabDef &tab, QWidget *control, const QString &name)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        watchTypedCombo(combo, [this, &tab, name] {
-            if (tab.react)
-                tab.react(m_form, name);
-        });
-    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        connect(button, &QAbstractButton::clicked, this, [this, &tab, name] {
-            if (tab.react)
-                tab.react(m_form, name);
-        });
-    }
-}
-
-bool Tfrm_principal::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == m_nick)
-            edt_nickExit();
-        const auto it = m_exitFields.constFind(watched);
-        if (it != m_exitFields.constEnd())
-            runExitHandler(*it->first, m_form, it->second);
-    }
-    return QMainWindow::eventFilter(watched, event);
+    wireReactions(tab, page, m_form);
 }
 
 void Tfrm_principal::generateTopic(const TabDef &tab)

@@ -57,7 +57,6 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -68,7 +67,6 @@ private:
     void buildTab(int index);
     void wireSettings(QWidget *page, const QList<QWidget *> &fields, QPushButton *atualizar);
     void wireTab(const TabDef &tab, QWidget *page);
-    void wireReaction(const TabDef &tab, QWidget *control, const QString &name);
     void generateTopic(const TabDef &tab);
     void clearTab(const TabDef &tab);
 
@@ -83,6 +81,4 @@ private:
     QHash<int, const TabDef *> m_unbuiltTabs;
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
-    // Fields whose exit handler runs when they lose the focus.
-    QHash<QObject *, QPair<const TabDef *, QString>> m_exitFields;
 };

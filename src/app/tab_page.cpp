@@ -2,14 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QButtonGroup>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/generation.h"
 #include "ui/colors.h"
+#include "ui/focus_exit.h"
+#include "ui/typed_combo.h"
 
 namespace {
 
@@ -27,6 +32,8 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
         auto *edit = new QLineEdit(field.initialText, page);
         if (field.kind == FieldKind::BoldEdit)
             makeBold(edit);
+        if (field.maxLength > 0)
+            edit->setMaxLength(field.maxLength);
         return edit;
     }
     case FieldKind::Memo: {
@@ -58,6 +65,7 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
         return label;
     }
     case FieldKind::Button: return new QPushButton(field.caption, page);
+    case FieldKind::GroupBox: return new QGroupBox(field.caption, page);
     }
     return nullptr;
 }
@@ -68,19 +76,48 @@ bool hasOwnCaption(FieldKind kind)
         && kind != FieldKind::Combo;
 }
 
-void placeLabel(const FieldDef &field, QWidget *page)
+// The caption above the control and the red asterisk beside it; returns
+// their names, which are shown and hidden with the control.
+QStringList placeLabel(const FieldDef &field, QWidget *page)
 {
     auto *label = new QLabel(field.caption, page);
     label->setObjectName(field.labelName);
     const int y = field.geometry.top() - labelHeight - labelGap;
     const int width = label->fontMetrics().horizontalAdvance(field.caption) + 4;
     label->setGeometry(field.geometry.left(), y, width, labelHeight);
+    if (field.hidden)
+        label->hide();
     if (!field.requiredMark)
-        return;
+        return {field.labelName};
     auto *asterisk = new QLabel(u"*"_s, page);
     asterisk->setObjectName(field.asteriskName);
     paintLabelRed(asterisk, true);
     asterisk->setGeometry(field.geometry.left() + width, y, 10, labelHeight);
+    if (field.hidden)
+        asterisk->hide();
+    return {field.labelName, field.asteriskName};
+}
+
+// Radios are exclusive within their group, or among the radios of their
+// parent when they name none: one button group each, made on first use.
+void joinRadioGroup(const FieldDef &field, QAbstractButton *radio, QWidget *page)
+{
+    const QString groupName = field.radioGroup.isEmpty() ? u"parent:"_s + field.parent : field.radioGroup;
+    auto *group = page->findChild<QButtonGroup *>(groupName, Qt::FindDirectChildrenOnly);
+    if (!group) {
+        group = new QButtonGroup(page);
+        group->setObjectName(groupName);
+    }
+    group->addButton(radio);
+}
+
+// The widget a field stands on: the page, or the group box that holds it.
+QWidget *parentOf(const FieldDef &field, QWidget *page)
+{
+    if (field.parent.isEmpty())
+        return page;
+    QWidget *box = page->findChild<QWidget *>(field.parent);
+    return box ? box : page;
 }
 
 QPushButton *placeUploadButton(const FieldDef &field, QWidget *page)
@@ -102,7 +139,39 @@ QPushButton *placeButton(const QString &name, const QString &caption, const QRec
     return button;
 }
 
+void wireReaction(const TabDef &tab, QWidget *control, const FieldDef &field, Form &form)
+{
+    const auto react = [&tab, &form, name = field.name] { reactToControl(tab, form, name); };
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        watchTypedCombo(combo, react);
+    } else if (field.kind == FieldKind::Radio) {
+        // A radio reacts when it becomes checked: a click on the checked one
+        // changes nothing and runs nothing.
+        QObject::connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::toggled, control,
+                         [react](bool checked) {
+                             if (checked)
+                                 react();
+                         });
+    } else if (field.kind == FieldKind::Check) {
+        // A member's click, after the box has changed; the reactions' own
+        // unticking is no click.
+        QObject::connect(qobject_cast<QAbstractButton *>(control), &QAbstractButton::clicked, control, react);
+    }
+}
+
 } // namespace
+
+void wireReactions(const TabDef &tab, QWidget *page, Form &form)
+{
+    for (const FieldDef &field : tab.fields) {
+        QWidget *control = page->findChild<QWidget *>(field.name);
+        if (!control)
+            continue;
+        wireReaction(tab, control, field, form);
+        if (!tab.exitTargets(field.name).isEmpty())
+            onFocusExit(control, [&tab, &form, name = field.name] { runExitHandler(tab, form, name); });
+    }
+}
 
 void makeBold(QWidget *widget)
 {
@@ -115,19 +184,25 @@ QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page)
 {
     QList<QWidget *> order;
     for (const FieldDef &field : fields) {
+        QWidget *parent = parentOf(field, page);
+        QStringList companions;
         if (!field.caption.isEmpty() && !hasOwnCaption(field.kind))
-            placeLabel(field, page);
-        QWidget *control = createControl(field, page);
+            companions = placeLabel(field, parent);
+        QWidget *control = createControl(field, parent);
         control->setObjectName(field.name);
+        if (!companions.isEmpty())
+            control->setProperty(companionsProperty, companions);
+        if (field.kind == FieldKind::Radio)
+            joinRadioGroup(field, qobject_cast<QAbstractButton *>(control), page);
         control->setGeometry(field.geometry);
         if (!field.hint.isEmpty())
             control->setToolTip(field.hint);
         if (field.hidden)
             control->hide();
-        if (field.kind != FieldKind::Label)
+        if (field.kind != FieldKind::Label && field.kind != FieldKind::GroupBox)
             order.append(control);
         if (!field.uploadButton.isEmpty())
-            order.append(placeUploadButton(field, page));
+            order.append(placeUploadButton(field, parent));
     }
     return order;
 }
@@ -146,7 +221,7 @@ void populateTabPage(const TabDef &tab, QWidget *page)
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     // The page may already be on screen: show what the table does not hide.
-    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *child : page->findChildren<QWidget *>()) {
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
             child->show();
     }

@@ -4,6 +4,7 @@
 
 #include "core/field_def.h"
 
+class Form;
 class QWidget;
 
 // Fills a tab page with the controls of its field table: each control at its
@@ -11,9 +12,18 @@ class QWidget;
 // the red note and the two buttons at the bottom, in the table's tab order.
 void populateTabPage(const TabDef &tab, QWidget *page);
 
+// Connects the page's controls to the framework through `form`: each list,
+// radio and box to its reaction, each field with an exit handler to it.
+// `tab` and `form` must outlive the page.
+void wireReactions(const TabDef &tab, QWidget *page, Form &form);
+
 // Places the controls of a field table on `page` (the Geral tab uses it for
 // its settings); returns the controls in tab order.
 QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page);
+
+// The dynamic property on a field's control that names its caption and
+// asterisk labels, which are shown and hidden with it.
+inline constexpr char companionsProperty[] = "rozevuz_companions";
 
 // The bold font the large labels and bold edits use.
 void makeBold(QWidget *widget);

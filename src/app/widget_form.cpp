@@ -1,19 +1,45 @@
 #include "app/widget_form.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
 
 #include "ui/colors.h"
+#include "app/tab_page.h"
 #include "core/memo_text.h"
 
 namespace {
 
+// The memo's text with every character as typed: toPlainText() would turn
+// no-break spaces into plain ones. Only the paragraph breaks of the document
+// become line breaks.
 QString memoText(const QPlainTextEdit *memo)
 {
-    return memo::withCrLf(memo->toPlainText());
+    QString raw = memo->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return memo::withCrLf(raw);
+}
+
+// Unchecks a radio even when it is the checked one of an exclusive group,
+// which the toolkit refuses otherwise.
+void uncheckRadio(QAbstractButton *radio)
+{
+    if (QButtonGroup *group = radio->group()) {
+        const bool exclusive = group->exclusive();
+        group->setExclusive(false);
+        radio->setChecked(false);
+        group->setExclusive(exclusive);
+        return;
+    }
+    const bool autoExclusive = radio->autoExclusive();
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(autoExclusive);
 }
 
 } // namespace
@@ -23,14 +49,24 @@ WidgetForm::WidgetForm(QWidget *root)
 {
 }
 
+void WidgetForm::setRoot(QWidget *root)
+{
+    m_root = root;
+    m_cache.clear();
+}
+
 QWidget *WidgetForm::widget(const QString &name) const
 {
+    if (!m_root)
+        return nullptr;
     auto it = m_cache.constFind(name);
     if (it != m_cache.constEnd() && it.value())
         return it.value();
     QWidget *found = m_root->objectName() == name ? m_root : m_root->findChild<QWidget *>(name);
     if (found)
         m_cache.insert(name, found);
+    else if (m_strict && !m_unknown.contains(name))
+        m_unknown.append(name);
     return found;
 }
 
@@ -80,6 +116,16 @@ int WidgetForm::left(const QString &name) const
     return w ? w->x() : 0;
 }
 
+QStringList WidgetForm::items(const QString &name) const
+{
+    QStringList list;
+    if (auto *combo = qobject_cast<QComboBox *>(widget(name))) {
+        for (int i = 0; i < combo->count(); ++i)
+            list.append(combo->itemText(i));
+    }
+    return list;
+}
+
 void WidgetForm::setText(const QString &name, const QString &text)
 {
     QWidget *w = widget(name);
@@ -115,14 +161,26 @@ void WidgetForm::setSelectedIndex(const QString &name, int index)
 
 void WidgetForm::setChecked(const QString &name, bool checked)
 {
-    if (auto *button = qobject_cast<QAbstractButton *>(widget(name)))
+    auto *button = qobject_cast<QAbstractButton *>(widget(name));
+    if (!button)
+        return;
+    if (!checked && qobject_cast<QRadioButton *>(button))
+        uncheckRadio(button);
+    else
         button->setChecked(checked);
 }
 
 void WidgetForm::setVisible(const QString &name, bool visible)
 {
-    if (QWidget *w = widget(name))
-        w->setVisible(visible);
+    QWidget *w = widget(name);
+    if (!w)
+        return;
+    w->setVisible(visible);
+    // A field's caption and asterisk, which the page builder names on it.
+    for (const QString &companion : w->property(companionsProperty).toStringList()) {
+        if (QWidget *c = widget(companion))
+            c->setVisible(visible);
+    }
 }
 
 void WidgetForm::setWidth(const QString &name, int width)
@@ -135,6 +193,18 @@ void WidgetForm::setLeft(const QString &name, int left)
 {
     if (QWidget *w = widget(name))
         w->move(left, w->y());
+}
+
+void WidgetForm::setItems(const QString &name, const QStringList &items)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget(name));
+    if (!combo)
+        return;
+    const QString shown = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(shown);
 }
 
 void WidgetForm::highlight(const QString &name)

@@ -1,9 +1,10 @@
-#include "core/form.h"
 #include "core/field_def.h"
+
+#include "core/form.h"
 
 bool isInputKind(FieldKind kind)
 {
-    return kind != FieldKind::Label && kind != FieldKind::Button;
+    return kind != FieldKind::Label && kind != FieldKind::Button && kind != FieldKind::GroupBox;
 }
 
 const FieldDef *TabDef::field(const QString &name) const
@@ -37,4 +38,29 @@ QString TabDef::validate(Form &form) const
     if (!failed.isEmpty())
         form.highlight(failed);
     return failed;
+}
+
+QStringList TabDef::exitTargets(const QString &name) const
+{
+    const FieldDef *f = field(name);
+    if (!f)
+        return {};
+    switch (f->onExit) {
+    case OnExit::None: return {};
+    case OnExit::Self: return {f->name};
+    case OnExit::Others: return f->exitRepaints;
+    }
+    return {};
+}
+
+QStringList TabDef::foreignExitTargets() const
+{
+    QStringList foreign;
+    for (const FieldDef &f : fields) {
+        for (const QString &target : f.exitRepaints) {
+            if (!field(target) && !foreign.contains(target))
+                foreign.append(target);
+        }
+    }
+    return foreign;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include "core/field_tests.h"
+#include "core/sharing_section.h"
 
 class Form;
 class TopicBuffer;
@@ -16,9 +19,10 @@ enum class FieldKind {
     Memo,     // multi-line edit, both scroll bars, no wrapping
     Combo,    // editable drop-down list, starts at "Selecione..." with no item chosen
     Check,    // check box
-    Radio,    // radio button
+    Radio,    // radio button, exclusive within its group
     Label,    // a plain label whose caption is its text (instructions shown by a reaction)
     Button,   // a push button with its caption; the tab's other code gives it its action
+    GroupBox, // a framed box with a caption that holds other fields
 };
 
 // Whether the member types or picks a value in a control of this kind.
@@ -26,22 +30,37 @@ bool isInputKind(FieldKind kind);
 
 inline constexpr QStringView comboPlaceholder = u"Selecione...";
 
+// What a field's exit handler does when the focus leaves it for another
+// control of the window.
+enum class OnExit {
+    None,   // it has no exit handler: a highlight stays
+    Self,   // paints the field itself back to the window colour
+    Others, // paints the controls in `exitRepaints` back (on this tab or another)
+};
+
 // One field of a tab: declared once, read by the generator, the reset, the
 // compose command and the code that builds the tab's widgets.
 struct FieldDef
 {
     QString name;         // control name, e.g. "edt_nomenot"
     FieldKind kind = FieldKind::Edit;
-    QString caption;      // label text ("Nome da Notícia:"); check boxes and radios carry it themselves
+    QString caption;      // label text ("Nome da Notícia:"); check boxes, radios and group boxes carry it themselves
     QString labelName;    // the label's control name
     QString initialText;  // "http://" for addresses; combos start at "Selecione..."
     QStringList items;    // drop-down items
     bool requiredMark = false; // red "*" beside the caption
     QString asteriskName;      // the asterisk label's control name
-    QRect geometry;       // the control's place on the tab page; the label stands above it
+    QRect geometry;       // the control's place on the page (or in its group box); the label stands above it
     QString uploadButton; // name of the "..." button beside an image address, if any
     QString hint;         // tool tip
-    bool hidden = false;  // starts hidden until a reaction shows it
+    bool hidden = false;  // starts hidden, with its caption and asterisk, until a reaction shows it
+    OnExit onExit = OnExit::None;
+    QStringList exitRepaints;         // OnExit::Others: what leaving the field paints back
+    std::optional<QString> resetText; // what "Limpar Campos" writes where it is not the initial state
+    bool keptOnReset = false;         // "Limpar Campos" leaves it alone (or the tab's reset hook sees to it)
+    QString radioGroup;   // radios: the group within which one is checked; empty: all radios of the same parent
+    int maxLength = 0;    // single-line edits: the most characters it takes; 0 for no limit
+    QString parent;       // the group box that holds it; empty for the page itself
 };
 
 // A required field and the test it must pass; `onlyIf`, when set, says when
@@ -53,32 +72,34 @@ struct RequiredField
     bool (*onlyIf)(const Form &form) = nullptr;
 };
 
-// A field whose exit handler paints controls back to the window colour.
-struct ExitRule
-{
-    QString field;
-    QStringList repaints;
-};
-
-enum class GroupHeader { Used, NotUsed };
-
-// Everything a content tab is: its fields, its checks, its template, its reset.
+// Everything a content tab is: its fields, its checks, its template, its
+// sharing section and whatever its reset does beyond the table. The tab
+// registry (tabs.h) completes it: the sharing section's fields, the sheet's
+// name, caption and place.
 struct TabDef
 {
-    QString sheetName;    // "TabSheet1"
-    QString caption;      // "Notícias"
-    int index = -1;       // position in the main window's tabs
+    QString sheetName;    // "TabSheet1"; set by the registry
+    QString caption;      // "Notícias"; set by the registry
+    int index = -1;       // position in the main window's tabs; set by the registry
     QList<FieldDef> fields;
     QList<RequiredField> required;
     // A check that runs before the table and marks the form its own way (the
     // game's platform radios); returns the control it failed on, or empty.
     QString (*precheck)(Form &form) = nullptr;
-    // A member's change of a control (radio or box click, selector change) and
-    // what the tab does about it: the sharing section, the portal's types.
+    // The sharing section, when the tab ends its post with one.
+    std::optional<sharing::Section> sharing;
+    // The suffix of a video release tab's controls ("filme"): the tab has the
+    // video-information button and the shared video-release blocks.
+    QString videoSuffix;
+    // The tab's own reactions to a member's change of a control (a radio or
+    // box click, a list change); the sharing section's are the framework's.
     void (*react)(Form &form, const QString &control) = nullptr;
-    QList<ExitRule> exitRules;
+    // The template, without the Download block, which the framework adds.
     void (*compose)(const Form &form, TopicBuffer &buffer) = nullptr;
-    void (*reset)(Form &form) = nullptr;
+    // Runs after the fields and the sharing section are back to their start
+    // state, for the steps of a reset that are more than that (show and hide).
+    void (*resetHook)(Form &form) = nullptr;
+    QString resetFocus;     // the field that has the focus after a reset; the first field when empty
     QString generateButton; // "btn_gerarnot"
     QString clearButton;    // "btn_limparnot"
     QString noteName;       // the red note's label
@@ -90,4 +111,8 @@ struct TabDef
     // The generator's checks: highlights the first failure and returns its
     // control; empty when every check passes.
     QString validate(Form &form) const;
+    // What leaving `field` paints back: nothing, the field, or other controls.
+    QStringList exitTargets(const QString &field) const;
+    // Controls of other tabs that this tab's exit handlers paint back.
+    QStringList foreignExitTargets() const;
 };

@@ -17,6 +17,8 @@ public:
     virtual bool isVisible(const QString &name) const = 0;
     virtual int width(const QString &name) const = 0;
     virtual int left(const QString &name) const = 0;
+    // A drop-down list's items.
+    virtual QStringList items(const QString &name) const = 0;
 
     virtual void setText(const QString &name, const QString &text) = 0;
     // The text a drop-down list shows, leaving its chosen item (or none) as
@@ -25,10 +27,16 @@ public:
     // Chooses item `index` of a drop-down list (its text becomes the item's);
     // -1 leaves no item chosen and empties the text.
     virtual void setSelectedIndex(const QString &name, int index) = 0;
+    // Checking a radio unchecks the others of its group; unchecking works on
+    // any radio, the last checked of a group included.
     virtual void setChecked(const QString &name, bool checked) = 0;
+    // Shows or hides a control; a field's caption and asterisk go with it.
     virtual void setVisible(const QString &name, bool visible) = 0;
     virtual void setWidth(const QString &name, int width) = 0;
     virtual void setLeft(const QString &name, int left) = 0;
+    // Replaces a drop-down list's items; no item is chosen afterwards and the
+    // shown text stays as it was.
+    virtual void setItems(const QString &name, const QStringList &items) = 0;
 
     // Paints the field sky blue and gives it the focus.
     virtual void highlight(const QString &name) = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/field_def.h"
+#include "core/generation.h"
 #include "core/json_long_strings.h"
 #include "core/printable_text.h"
 #include "core/tabs/tabs.h"
@@ -57,16 +58,14 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
     return value.isString() ? QString() : u"o campo "_s + field.name + u" espera um texto"_s;
 }
 
-void applyToggle(const TabDef &tab, MemoryForm &form, const QString &name, bool on)
+void applyToggle(const TabDef &tab, Form &form, const QString &name, FieldKind kind, bool on)
 {
     form.setChecked(name, on);
-    if (on || form.kind(name) == FieldKind::Check) {
-        if (tab.react)
-            tab.react(form, name);
-    }
+    if (on || kind == FieldKind::Check)
+        reactToControl(tab, form, name);
 }
 
-void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, const QJsonValue &value,
+void applyCombo(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value,
                 const LongJsonStrings &strings)
 {
     if (value.isString()) {
@@ -78,10 +77,16 @@ void applyCombo(const TabDef &tab, MemoryForm &form, const FieldDef &field, cons
             form.setText(field.name, text);
     } else {
         const QJsonObject o = value.toObject();
-        form.setComboState(field.name, strings.text(o.value(u"text")), o.value(u"index").toInt());
+        const int index = o.value(u"index").toInt();
+        const QString text = strings.text(o.value(u"text"));
+        if (index >= 0) {
+            form.setSelectedIndex(field.name, index);
+            form.setShownText(field.name, text);
+        } else {
+            form.setText(field.name, text);
+        }
     }
-    if (tab.react)
-        tab.react(form, field.name);
+    reactToControl(tab, form, field.name);
 }
 
 // The order in which the fields are applied: radios, then lists and boxes,
@@ -96,11 +101,11 @@ int applyStage(FieldKind kind)
     }
 }
 
-void apply(const TabDef &tab, MemoryForm &form, const FieldDef &field, const QJsonValue &value,
+void apply(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value,
            const LongJsonStrings &strings)
 {
     if (isToggle(field.kind))
-        applyToggle(tab, form, field.name, value.toBool());
+        applyToggle(tab, form, field.name, field.kind, value.toBool());
     else if (field.kind == FieldKind::Combo)
         applyCombo(tab, form, field, value, strings);
     else
@@ -166,6 +171,17 @@ QString firstRepeatedKey(QByteArrayView json)
     return {};
 }
 
+void applyFields(const TabDef &tab, Form &form, const QJsonObject &fields, const LongJsonStrings &strings)
+{
+    for (int stage = 0; stage <= 2; ++stage) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldDef *field = findField(tab, it.key());
+            if (field && applyStage(field->kind) == stage)
+                apply(tab, form, *field, it.value(), strings);
+        }
+    }
+}
+
 // Parses the bytes and lets go of them as soon as they are read: with a big
 // memo every copy counts.
 bool readRootObject(QByteArray &&json, QJsonObject &root, QString &error)
@@ -215,7 +231,6 @@ bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &ou
     }
     const QJsonObject fields = fieldsValue.toObject();
 
-    QList<const FieldDef *> given;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldDef *field = findField(*tab, it.key());
         if (!field) {
@@ -227,19 +242,13 @@ bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &ou
             error = problem;
             return false;
         }
-        given.append(field);
     }
 
     out.tab = tab;
     out.form = MemoryForm(tab->fields);
     for (const FieldDef &f : generalFields())
         out.form.declare(f);
-    for (int stage = 0; stage <= 2; ++stage) {
-        for (const FieldDef *field : std::as_const(given)) {
-            if (applyStage(field->kind) == stage)
-                apply(*tab, out.form, *field, fields.value(field->name), strings);
-        }
-    }
+    applyFields(*tab, out.form, fields, strings);
     for (int i = 0; i < 3; ++i)
         out.setsGeneral[i] = fields.contains(generalFields().at(i).name);
     return true;
@@ -258,4 +267,9 @@ bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
     json.detach();
     strings.takeFrom(json);
     return parseObject(std::move(json), strings, out, error);
+}
+
+void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)
+{
+    applyFields(tab, form, fields, LongJsonStrings());
 }

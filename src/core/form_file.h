@@ -5,6 +5,7 @@
 
 #include "core/memory_form.h"
 
+class QJsonObject;
 struct TabDef;
 
 // A form saved as JSON: { "tab": "TabSheet1", "fields": { "edt_nomenot": "..." } }.
@@ -26,3 +27,7 @@ struct FormFile
 // bytes as soon as they are parsed.
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);
 bool parseFormFile(QByteArray &&json, FormFile &out, QString &error);
+
+// Applies a form file's checked "fields" to any Form (the window's, when a
+// form is opened there) in the same order and with the same reactions.
+void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields);

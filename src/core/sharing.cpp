@@ -249,7 +249,7 @@ QList<FieldDef> fields(const Section &s)
         {.name = s.selector(), .kind = FieldKind::Combo, .caption = u"Compartilhamento:"_s,
          .labelName = s.captionName, .items = s.items(), .requiredMark = true,
          .asteriskName = u"lbl_astcompart"_s + s.suffix,
-         .geometry = {memoLeft, p.selectorTop, selectorWidth, editHeight}},
+         .geometry = {memoLeft, p.selectorTop, selectorWidth, editHeight}, .onExit = OnExit::Self},
     };
     if (s.isFiveMode())
         list.append(multipleArea(s));

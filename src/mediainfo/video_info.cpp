@@ -1,20 +1,33 @@
 #include "mediainfo/video_info.h"
 
 #include "core/form.h"
+#include "core/tabs/tabs.h"
 #include "mediainfo/media_info_library.h"
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+VideoInfoTargets targetsOf(const TabDef &tab)
+{
+    const QString &suffix = tab.videoSuffix;
+    return {tab.sheetName,          u"btn_mediainfo"_s + suffix, u"edt_tamanho"_s + suffix,
+            u"cbb_videocodec"_s + suffix, u"cbb_audiocodec"_s + suffix, u"edt_resolucao"_s + suffix,
+            u"edt_frame"_s + suffix};
+}
+
+} // namespace
+
 const QList<VideoInfoTargets> &videoInfoTabs()
 {
-    static const QList<VideoInfoTargets> tabs = {
-        {u"tbs_filmes"_s, u"btn_mediainfofilme"_s, u"edt_tamanhofilme"_s, u"cbb_videocodecfilme"_s,
-         u"cbb_audiocodecfilme"_s, u"edt_resolucaofilme"_s, u"edt_framefilme"_s},
-        {u"tbs_seriados"_s, u"btn_mediainfoseriado"_s, u"edt_tamanhoseriado"_s, u"cbb_videocodecseriado"_s,
-         u"cbb_audiocodecseriado"_s, u"edt_resolucaoseriado"_s, u"edt_frameseriado"_s},
-        {u"tbs_shows"_s, u"btn_mediainfoshow"_s, u"edt_tamanhoshow"_s, u"cbb_videocodecshow"_s,
-         u"cbb_audiocodecshow"_s, u"edt_resolucaoshow"_s, u"edt_frameshow"_s},
-    };
+    static const QList<VideoInfoTargets> tabs = [] {
+        QList<VideoInfoTargets> list;
+        for (const TabDef *tab : contentTabs()) {
+            if (!tab->videoSuffix.isEmpty())
+                list.append(targetsOf(*tab));
+        }
+        return list;
+    }();
     return tabs;
 }
 

@@ -6,8 +6,8 @@
 class Form;
 class MediaInfoLibrary;
 
-// The fields one video tab's "Obter Informações do Video" button fills. A tab
-// that gets the button adds its row to videoInfoTabs().
+// The fields one video tab's "Obter Informações do Video" button fills, named
+// after the tab's video suffix.
 struct VideoInfoTargets
 {
     QString sheet;      // "tbs_filmes"
@@ -19,6 +19,7 @@ struct VideoInfoTargets
     QString frameRate;
 };
 
+// The video release tabs of the tab registry, in the window's order.
 const QList<VideoInfoTargets> &videoInfoTabs();
 
 // Reads the file's size, codecs, resolution and frame rate through the

@@ -30,20 +30,27 @@ VideoInfoButtons::VideoInfoButtons(QString libraryFileName)
 
 void VideoInfoButtons::connectButtons(QWidget *root, Form &form)
 {
-    for (const VideoInfoTargets &targets : videoInfoTabs()) {
+    connectButtons(root, form, videoInfoTabs());
+}
+
+void VideoInfoButtons::connectButtons(QWidget *root, Form &form, const QList<VideoInfoTargets> &tabs)
+{
+    for (const VideoInfoTargets &targets : tabs) {
         auto *button = root->findChild<QPushButton *>(targets.button);
         if (!button)
             continue;
         QObject::connect(button, &QPushButton::clicked, button,
-                         [this, &targets, &form, button] { press(targets, form, button->window()); });
+                         [this, targets, &form, button] { press(targets, form, button->window()); });
     }
 }
 
 void VideoInfoButtons::press(const VideoInfoTargets &targets, Form &form, QWidget *dialogParent)
 {
-    // The dialog opens on the last chosen file, as the member left it.
+    // The dialog opens on the last chosen file, as the member left it, and
+    // takes any name: a name of no existing file is refused below.
     const QString chosen =
-        effects::files().openFileName(dialogParent, u"Selecione um arquivo de video"_s, m_lastFile, QString());
+        effects::files().openFileName(dialogParent, u"Selecione um arquivo de video"_s, m_lastFile, QString(),
+                                      FileMustExist::No);
     if (!chosen.isEmpty())
         m_lastFile = chosen;
     if (m_lastFile.isEmpty() || !QFileInfo(m_lastFile).isFile())

@@ -16,9 +16,10 @@ public:
     // `libraryFileName`: the library to load on each press; tests pass another.
     explicit VideoInfoButtons(QString libraryFileName = MediaInfoLibrary::defaultFileName());
 
-    // Connects each button of videoInfoTabs() found under `root` to a press
-    // that fills its tab's fields through `form`.
+    // Connects each button of `tabs` (the registry's video tabs unless given)
+    // found under `root` to a press that fills its tab's fields through `form`.
     void connectButtons(QWidget *root, Form &form);
+    void connectButtons(QWidget *root, Form &form, const QList<VideoInfoTargets> &tabs);
 
     // A press of one tab's button: the member picks a video file (a cancel
     // keeps the earlier choice) and the tab's fields are filled from it. A

@@ -46,9 +46,14 @@ class WidgetFileDialogs : public FileDialogs
 {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &startPath,
-                         const QString &filter) override
+                         const QString &filter, FileMustExist mustExist) override
     {
-        return QFileDialog::getOpenFileName(parent, title, startPath, filter);
+        QFileDialog dialog(parent, title, startPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(mustExist == FileMustExist::Yes ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
     }
     QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, const QString &defaultSuffix) override

@@ -28,13 +28,16 @@ public:
     virtual bool confirm(const QString &caption, const QString &text) = 0;
 };
 
+// Whether an open dialog takes only the name of an existing file.
+enum class FileMustExist { Yes, No };
+
 class FileDialogs
 {
 public:
     virtual ~FileDialogs() = default;
     // The chosen file, or empty when the member cancels.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &startPath,
-                                 const QString &filter) = 0;
+                                 const QString &filter, FileMustExist mustExist = FileMustExist::Yes) = 0;
     // No overwrite prompt of the dialog's own; `defaultSuffix` is added to a
     // name typed without one.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "core/text_file.h"
+#include "ui/focus_exit.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
 #include "web/web_addresses.h"
@@ -78,6 +79,7 @@ QWidget *Tfrm_navegador::buildAddressPanel()
     m_endereco->setObjectName(u"edt_endereco"_s);
     m_endereco->setToolTip(u"Digite um endereço"_s);
     m_endereco->installEventFilter(this);
+    onFocusExit(m_endereco, [this] { edt_enderecoExit(); });
     QPushButton *ir = addImageButton(u"btn_ir"_s, u"Ir"_s, u"ir"_s);
     connect(ir, &QPushButton::clicked, this, &Tfrm_navegador::btn_irClick);
 
@@ -304,12 +306,8 @@ void Tfrm_navegador::btn_irClick()
 
 bool Tfrm_navegador::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_endereco) {
-        if (event->type() == QEvent::FocusOut)
-            edt_enderecoExit();
-        else if (event->type() == QEvent::KeyPress)
-            edt_enderecoKeyDown(static_cast<QKeyEvent *>(event)->key());
-    }
+    if (watched == m_endereco && event->type() == QEvent::KeyPress)
+        edt_enderecoKeyDown(static_cast<QKeyEvent *>(event)->key());
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/focus_exit.h"
 #include "ui/colors.h"
 #include "core/forum.h"
 #include "ui/forum_link.h"
@@ -38,7 +39,7 @@ Tfrm_pesquisar::Tfrm_pesquisar(QWidget *parent)
     m_pesquisar = new QLineEdit(this);
     m_pesquisar->setObjectName(u"edt_pesquisar"_s);
     m_pesquisar->setToolTip(u"Digite a(s) palavra(s) a ser pesquisada"_s);
-    m_pesquisar->installEventFilter(this);
+    onFocusExit(m_pesquisar, [this] { edt_pesquisarExit(); });
     label->setBuddy(m_pesquisar);
     auto *search = new QPushButton(QIcon(u":/images/pesquisar.png"_s), QString(), this);
     search->setObjectName(u"btn_pesquisar"_s);
@@ -81,13 +82,6 @@ void Tfrm_pesquisar::btn_pesquisarClick()
 void Tfrm_pesquisar::Label1Click()
 {
     forum::open(u"/index.php?act=post&do=new_post&f=34");
-}
-
-bool Tfrm_pesquisar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_pesquisar && event->type() == QEvent::FocusOut)
-        edt_pesquisarExit();
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_pesquisar::edt_pesquisarExit()

@@ -18,7 +18,6 @@ public slots:
     void Label1Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -18,7 +18,10 @@
 #include "app/app_windows.h"
 #include "codes/codigos.h"
 #include "ui/colors.h"
+#include "app_fixture.h"
 #include "recording_effects.h"
+#include "registered_tab.h"
+#include "core/generation.h"
 #include "core/form_file.h"
 #include "app/gerador.h"
 #include "core/memory_form.h"
@@ -116,28 +119,16 @@ private:
     QWidget *child(const QString &name) const { return m_page->findChild<QWidget *>(name); }
     QComboBox *selector() const { return m_page->findChild<QComboBox *>(u"cbb_compartfilme"_s); }
     QCheckBox *box(const QString &name) const { return m_page->findChild<QCheckBox *>(name); }
-    WidgetForm &form() const { return m_windows->frm_principal->form(); }
+    WidgetForm &form() const { return m_app.windows->frm_principal->form(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
-    RecordingMessageBoxes m_messages;
-    std::unique_ptr<AppWindows> m_windows;
+    testsupport::AppFixture m_app;
     QWidget *m_page = nullptr;
 };
 
 void TestFilmesPage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    m_messages = {};
-    effects::setMessageBoxes(&m_messages);
-    m_windows = std::make_unique<AppWindows>();
-    m_windows->frm_principal->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_windows->frm_principal));
-    m_windows->frm_principal->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_windows->frm_principal));
-    auto *tabs = m_windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
+    QVERIFY(m_app.open());
+    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
     tabs->setCurrentIndex(1);
     m_page = tabs->currentWidget();
     QCOMPARE(m_page->objectName(), u"tbs_filmes"_s);
@@ -145,15 +136,12 @@ void TestFilmesPage::init()
 
 void TestFilmesPage::cleanup()
 {
-    m_windows.reset();
-    effects::setMessageBoxes(nullptr);
-    QDir::setCurrent(m_previousDir);
-    m_dir.reset();
+    m_app.close();
 }
 
 void TestFilmesPage::buildsEveryFieldOfTheTable()
 {
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QWidget *w = child(f.name);
         QVERIFY2(w, qPrintable(f.name));
         QCOMPARE(w->geometry().topLeft(), f.geometry.topLeft());
@@ -208,7 +196,7 @@ void TestFilmesPage::tabOrderFollowsTheTable()
 {
     // The visible input fields, then the two buttons, as the table lists them.
     QStringList expected;
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (!f.hidden && f.kind != FieldKind::Label) {
             expected.append(f.name);
             if (!f.uploadButton.isEmpty())
@@ -264,8 +252,8 @@ void TestFilmesPage::reactionsThroughTheRealWidgets()
     QFETCH(int, boxes);
     QFETCH(int, to);
     const sharing::Section s = movieSection();
-    MemoryForm memory(movieTab().fields);
-    auto applyToMemory = [&](const QString &control) { movieTab().react(memory, control); };
+    MemoryForm memory(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    auto applyToMemory = [&](const QString &control) { reactToControl(testsupport::registeredTab(u"tbs_filmes"_s), memory, control); };
 
     auto choose = [&](int mode) {
         if (mode >= 0)
@@ -355,15 +343,15 @@ void TestFilmesPage::fitsThePageInEveryMode()
     if (!shots.isEmpty()) {
         QString file = shots + u"/filmes-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
         file.remove(u',').replace(u' ', u'-');
-        QVERIFY(m_windows->frm_principal->grab().save(file));
+        QVERIFY(m_app.windows->frm_principal->grab().save(file));
     }
 }
 
 // Labels, boxes and memos read the same through both forms from the start.
 void TestFilmesPage::widgetsAndMemoryAgree()
 {
-    const MemoryForm memory(movieTab().fields);
-    for (const FieldDef &f : movieTab().fields) {
+    const MemoryForm memory(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QCOMPARE(form().text(f.name), memory.text(f.name));
         QCOMPARE(form().isVisible(f.name), memory.isVisible(f.name));
         QCOMPARE(form().left(f.name), memory.left(f.name));
@@ -381,22 +369,22 @@ void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
     QVERIFY2(parseFormFile(readFile(postsDir + u"/full.json"_s), file, error), qPrintable(error));
     // The member's choices through the window, the texts typed in.
     const sharing::Section s = movieSection();
-    for (const FieldDef &f : movieTab().fields) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0 && f.name != s.selector())
             pickItem(m_page->findChild<QComboBox *>(f.name), file.form.selectedIndex(f.name));
     }
     pickItem(selector(), 4);
     for (const QString &name : s.boxes())
         QTest::mouseClick(box(name), Qt::LeftButton);
-    for (const FieldDef &f : movieTab().fields + generalFields()) {
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields + generalFields()) {
         if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)
             form().setText(f.name, file.form.text(f.name));
     }
 
     bool codesShown = false;
-    QTimer::singleShot(0, m_windows->frm_codigos, [&] {
-        codesShown = m_windows->frm_codigos->isVisible();
-        m_windows->frm_codigos->reject();
+    QTimer::singleShot(0, m_app.windows->frm_codigos, [&] {
+        codesShown = m_app.windows->frm_codigos->isVisible();
+        m_app.windows->frm_codigos->reject();
     });
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_gerarfilme"_s), Qt::LeftButton);
 
@@ -436,8 +424,8 @@ void TestFilmesPage::clearButtonResetsTheTab()
 
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"btn_limparfilme"_s), Qt::LeftButton);
 
-    const MemoryForm opening(movieTab().fields);
-    for (const FieldDef &f : movieTab().fields) {
+    const MemoryForm opening(testsupport::registeredTab(u"tbs_filmes"_s).fields);
+    for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         QCOMPARE(form().text(f.name), opening.text(f.name));
         QCOMPARE(form().isVisible(f.name), opening.isVisible(f.name));
         QCOMPARE(form().selectedIndex(f.name), opening.selectedIndex(f.name));
@@ -449,11 +437,11 @@ void TestFilmesPage::clearButtonResetsTheTab()
 void TestFilmesPage::uploadButtonsShowTheBrowser()
 {
     for (const char *name : {"btn_uppfilme", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
-        m_windows->frm_navegador->hide();
+        m_app.windows->frm_navegador->hide();
         QTest::mouseClick(m_page->findChild<QPushButton *>(QString::fromLatin1(name)), Qt::LeftButton);
-        QVERIFY2(m_windows->frm_navegador->isVisible(), name);
+        QVERIFY2(m_app.windows->frm_navegador->isVisible(), name);
     }
-    m_windows->frm_navegador->hide();
+    m_app.windows->frm_navegador->hide();
 }
 
 QTEST_MAIN(TestFilmesPage)

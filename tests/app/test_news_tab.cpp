@@ -126,10 +126,12 @@ void TestNewsTab::highlightMovesOnAndLeavingRepaints()
 
 void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 {
-    // Stand-ins for the magazine tab's two fields, highlighted by a failed magazine post.
-    auto *poster = new QLineEdit(m_app.windows->frm_principal);
+    // Stand-ins for the magazine tab's two fields, highlighted by a failed
+    // magazine post; on the tabs, where the form looks controls up.
+    QWidget *tabs = m_app.windows->frm_principal->findChild<QWidget *>(u"pgc_principal"_s);
+    auto *poster = new QLineEdit(tabs);
     poster->setObjectName(u"edt_posterrev"_s);
-    auto *description = new QPlainTextEdit(m_app.windows->frm_principal);
+    auto *description = new QPlainTextEdit(tabs);
     description->setObjectName(u"mem_descricaorev"_s);
     WidgetForm &form = m_app.windows->frm_principal->form();
     form.highlight(u"edt_posterrev"_s);
@@ -151,7 +153,7 @@ void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 void TestNewsTab::resetRestoresTheDefaults()
 {
     WidgetForm &form = m_app.windows->frm_principal->form();
-    const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(u"news/full.json"_s))).object().value(u"fields").toObject();
+    const QJsonObject fields = QJsonDocument::fromJson(readBytes(dataPath(u"TabSheet1/full.json"_s))).object().value(u"fields").toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         form.setText(it.key(), it.value().toString());
     QTest::mouseClick(find<QPushButton>(u"btn_limparnot"_s), Qt::LeftButton);

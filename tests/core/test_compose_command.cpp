@@ -79,22 +79,22 @@ QString TestComposeCommand::formFile(const QByteArray &json)
 
 void TestComposeCommand::writesTempcodInTheWorkingDirectory()
 {
-    const Run run = compose({dataPath(u"news/full.json"_s)});
+    const Run run = compose({dataPath(u"TabSheet1/full.json"_s)});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
-    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), readBytes(dataPath(u"news/full.txt"_s)));
+    QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), readBytes(dataPath(u"TabSheet1/full.txt"_s)));
 }
 
 void TestComposeCommand::writesToTheNamedFileOrStandardOutput()
 {
-    Run run = compose({dataPath(u"news/minimal.json"_s), u"-o"_s, u"post.txt"_s});
+    Run run = compose({dataPath(u"TabSheet1/minimal.json"_s), u"-o"_s, u"post.txt"_s});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readBytes(m_dir.filePath(u"post.txt"_s)), readBytes(dataPath(u"news/minimal.txt"_s)));
+    QCOMPARE(readBytes(m_dir.filePath(u"post.txt"_s)), readBytes(dataPath(u"TabSheet1/minimal.txt"_s)));
     QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
 
-    run = compose({dataPath(u"news/outside_code_page.json"_s), u"-o"_s, u"-"_s});
+    run = compose({dataPath(u"TabSheet1/outside_code_page.json"_s), u"-o"_s, u"-"_s});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, readBytes(dataPath(u"news/outside_code_page.txt"_s)));
+    QCOMPARE(run.out, readBytes(dataPath(u"TabSheet1/outside_code_page.txt"_s)));
     QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
 }
 
@@ -180,7 +180,7 @@ void TestComposeCommand::unwritableOutput()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("missing.json"), run.err.constData());
 
-    run = compose({dataPath(u"news/minimal.json"_s), u"-o"_s, m_dir.filePath(u"no/such/dir/post.txt"_s)});
+    run = compose({dataPath(u"TabSheet1/minimal.json"_s), u"-o"_s, m_dir.filePath(u"no/such/dir/post.txt"_s)});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("post.txt"), run.err.constData());
 }

@@ -1,10 +1,13 @@
 // The Filmes tab on the core: its field table, checks, exit handlers, reset,
 // and whole movie posts against golden files.
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "field_table.h"
+#include "registered_tab.h"
 #include "core/field_def.h"
 #include "core/form_file.h"
 #include "core/generation.h"
@@ -35,74 +38,19 @@ FormFile loadForm(const QString &name)
     return file;
 }
 
-struct ExpectedField
+// The validation order, from the tab's documented field table.
+QStringList documentedValidationOrder()
 {
-    QString name;
-    FieldKind kind;
-    QString caption;
-    QString initialText;
-    bool required;
-};
-
-// The tab's fields in tab order, as the member sees them.
-QList<ExpectedField> expectedFields()
-{
-    const QString none;
-    const QString address = u"http://"_s;
-    const QString placeholder = u"Selecione..."_s;
-    return {
-        {u"edt_nomefilme"_s, FieldKind::BoldEdit, u"Nome do Filme:"_s, none, true},
-        {u"edt_nomeoriginalfilme"_s, FieldKind::Edit, u"Nome Original:"_s, none, false},
-        {u"edt_posterfilme"_s, FieldKind::Edit, u"URL do Poster:"_s, address, true},
-        {u"mem_sinopsefilme"_s, FieldKind::Memo, u"Sinopse:"_s, none, true},
-        {u"mem_elencofilme"_s, FieldKind::Memo, u"Elenco:"_s, none, true},
-        {u"mem_fichafilme"_s, FieldKind::Memo, u"Ficha Técnica:"_s, none, true},
-        {u"mem_informacoesfilme"_s, FieldKind::Memo, u"Outras Informações:"_s, none, false},
-        {u"mem_curiosidadesfilme"_s, FieldKind::Memo, u"Curiosidades:"_s, none, false},
-        {u"edt_releasefilme"_s, FieldKind::Edit, u"Release:"_s, none, false},
-        {u"cbb_qualidadefilme"_s, FieldKind::Combo, u"Qualidade:"_s, placeholder, true},
-        {u"cbb_midiasfilme"_s, FieldKind::Combo, u"Midias:"_s, placeholder, true},
-        {u"cbb_idiomafilme"_s, FieldKind::Combo, u"Idioma do Audio:"_s, placeholder, true},
-        {u"edt_tamanhofilme"_s, FieldKind::Edit, u"Tamanho:"_s, none, true},
-        {u"edt_framefilme"_s, FieldKind::Edit, u"Frame Rate:"_s, none, false},
-        {u"cbb_videocodecfilme"_s, FieldKind::Combo, u"Video Codec:"_s, placeholder, false},
-        {u"cbb_audiocodecfilme"_s, FieldKind::Combo, u"Audio Codec:"_s, placeholder, false},
-        {u"edt_resolucaofilme"_s, FieldKind::Edit, u"Resolução:"_s, none, false},
-        {u"edt_trailerfilme"_s, FieldKind::Edit, u"Trailer:"_s, none, false},
-        {u"cbb_formatofilme"_s, FieldKind::Combo, u"Formato da Tela:"_s, placeholder, false},
-        {u"cbb_legendafilme"_s, FieldKind::Combo, u"Legenda:"_s, placeholder, true},
-        {u"edt_screen01filme"_s, FieldKind::Edit, u"ScreenShot 1"_s, address, true},
-        {u"edt_screen02filme"_s, FieldKind::Edit, u"ScreenShot 2"_s, address, true},
-        {u"edt_screen03filme"_s, FieldKind::Edit, u"ScreenShot 3"_s, address, false},
-        {u"edt_screen04filme"_s, FieldKind::Edit, u"ScreenShot 4"_s, address, false},
-        {u"cbb_compartfilme"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, true},
-    };
+    QMap<int, QString> byPlace;
+    for (const testsupport::DocumentedField &f :
+         testsupport::readFieldTable(QStringLiteral(MOVIE_POSTS) + u"/fields.md"_s)) {
+        if (f.requiredPlace > 0)
+            byPlace.insert(f.requiredPlace, f.name);
+    }
+    return byPlace.values();
 }
 
-QHash<QString, QStringList> expectedItems()
-{
-    return {
-        {u"cbb_qualidadefilme"_s,
-         {u"DVDRip"_s, u"DVDScreen"_s, u"DVD-R"_s, u"R5"_s, u"TeleCine"_s, u"TeleSync"_s, u"CAM"_s, u"TVRip"_s,
-          u"VHSRip"_s, u"Outro"_s}},
-        {u"cbb_midiasfilme"_s, {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"1 DVD"_s, u"2 DVD's"_s, u"3 DVD's"_s}},
-        {u"cbb_idiomafilme"_s,
-         {u"Português"_s, u"Inglês"_s, u"Português / Inglês"_s, u"Espanhol"_s, u"Italiano"_s, u"Japonês"_s,
-          u"Sem Fala"_s, u"Outro"_s}},
-        {u"cbb_videocodecfilme"_s, {u"XviD"_s, u"DivX"_s, u"RMVB"_s, u"x264"_s, u"Outro"_s}},
-        {u"cbb_audiocodecfilme"_s, {u"MP3"_s, u"AC3"_s, u"AAC"_s, u"Outro"_s}},
-        {u"cbb_formatofilme"_s, {u"Tela Cheia (4x3)"_s, u"WideScreen (16x9)"_s, u"Outra"_s}},
-        {u"cbb_legendafilme"_s, {u"Anexada ao Post"_s, u"No Arquivo"_s, u"Embutida"_s, u"Sem Legenda"_s}},
-        {u"cbb_compartfilme"_s, {u"torrent"_s, u"http"_s, u"pando"_s, u"ed2k"_s, u"Múltiplos"_s}},
-    };
-}
-
-const QStringList validationOrder = {
-    u"edt_nomefilme"_s,      u"edt_posterfilme"_s,   u"mem_sinopsefilme"_s, u"mem_elencofilme"_s,
-    u"mem_fichafilme"_s,     u"cbb_qualidadefilme"_s, u"cbb_midiasfilme"_s, u"cbb_idiomafilme"_s,
-    u"edt_tamanhofilme"_s,   u"cbb_legendafilme"_s,  u"edt_screen01filme"_s, u"edt_screen02filme"_s,
-    u"cbb_compartfilme"_s,
-};
+const QStringList validationOrder = documentedValidationOrder();
 
 // Makes a field fail its check in the way a member most easily gets wrong.
 void breakField(MemoryForm &form, const QString &name)
@@ -117,16 +65,6 @@ void breakField(MemoryForm &form, const QString &name)
     } else {
         form.setText(name, {});
     }
-}
-
-QStringList inputFieldNames(const TabDef &tab)
-{
-    QStringList names;
-    for (const FieldDef &f : tab.fields) {
-        if (isInputKind(f.kind))
-            names.append(f.name);
-    }
-    return names;
 }
 
 // Everything of the form a test compares: the input fields' values and the
@@ -150,7 +88,7 @@ class TestFilmes : public QObject
 
 private slots:
     void isRegisteredBeforeTheNewsTab();
-    void declaresTheFieldsInTabOrder();
+    void declaresWhatTheTableLeavesOut();
     void declaresTheButtons();
     void checksInOrder_data();
     void checksInOrder();
@@ -170,40 +108,17 @@ private slots:
 
 void TestFilmes::isRegisteredBeforeTheNewsTab()
 {
-    QCOMPARE(contentTabs().first(), &movieTab());
-    QCOMPARE(contentTabs().indexOf(&movieTab()) + 1, contentTabs().indexOf(&newsTab()));
-    QCOMPARE(findTab(u"tbs_filmes"_s), &movieTab());
-    QCOMPARE(movieTab().index, 1);
-    QCOMPARE(movieTab().caption, u"Filmes"_s);
+    QCOMPARE(contentTabs().first(), &testsupport::registeredTab(u"tbs_filmes"_s));
+    QCOMPARE(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) + 1, contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
+    QCOMPARE(findTab(u"tbs_filmes"_s), &testsupport::registeredTab(u"tbs_filmes"_s));
+    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).index, 1);
+    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).caption, u"Filmes"_s);
 }
 
-void TestFilmes::declaresTheFieldsInTabOrder()
+void TestFilmes::declaresWhatTheTableLeavesOut()
 {
-    const TabDef &tab = movieTab();
-    const QList<ExpectedField> expected = expectedFields();
-    QStringList inputs = inputFieldNames(tab);
-    // The sharing section's own controls follow the selector.
-    inputs = inputs.mid(0, inputs.indexOf(u"cbb_compartfilme"_s) + 1);
-    QCOMPARE(inputs.size(), 25);
-    const QHash<QString, QStringList> items = expectedItems();
-    const MemoryForm form(tab.fields);
-    QStringList required;
-    for (const RequiredField &r : tab.required)
-        required.append(r.name);
-    for (int i = 0; i < 25; ++i) {
-        const ExpectedField &e = expected.at(i);
-        QCOMPARE(inputs.at(i), e.name);
-        const FieldDef *f = tab.field(e.name);
-        QCOMPARE(f->kind, e.kind);
-        QCOMPARE(f->caption, e.caption);
-        QCOMPARE(f->requiredMark, e.required);
-        QCOMPARE(required.contains(e.name), e.required);
-        QCOMPARE(f->items, items.value(e.name));
-        QCOMPARE(form.text(e.name), e.initialText);
-        QCOMPARE(form.selectedIndex(e.name), -1);
-        QVERIFY2(f->geometry.isValid() && f->geometry.right() < 836 && f->geometry.bottom() < 520,
-                 qPrintable(e.name));
-    }
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
+    QCOMPARE(validationOrder.size(), 13);
     QCOMPARE(tab.field(u"edt_trailerfilme"_s)->hint, u"Exemplo: [youtube]ID do Video[/youtube]"_s);
     QCOMPARE(tab.field(u"cbb_compartfilme"_s)->labelName, u"lbt_compartilhamentofilme"_s);
     QCOMPARE(tab.noteName, u"lbl_preenfilme"_s);
@@ -212,7 +127,7 @@ void TestFilmes::declaresTheFieldsInTabOrder()
 
 void TestFilmes::declaresTheButtons()
 {
-    const TabDef &tab = movieTab();
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
     QCOMPARE(tab.generateButton, u"btn_gerarfilme"_s);
     QCOMPARE(tab.clearButton, u"btn_limparfilme"_s);
     const FieldDef *mediainfo = tab.field(u"btn_mediainfofilme"_s);
@@ -251,7 +166,7 @@ void TestFilmes::checksInOrder()
     TopicBuffer buffer;
     buffer.add(u"the previous post"_s);
 
-    const QString failed = composeTopic(movieTab(), form, buffer);
+    const QString failed = composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), form, buffer);
 
     const QString expected = validationOrder.at(position);
     QCOMPARE(failed, expected);
@@ -275,7 +190,7 @@ void TestFilmes::passesAtTheBoundaries()
     form.setText(u"edt_screen02filme"_s, u"http://z"_s);
     form.setText(u"mem_sinopsefilme"_s, u" \r\n"_s);
     TopicBuffer buffer;
-    QCOMPARE(composeTopic(movieTab(), form, buffer), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), form, buffer), QString());
     QVERIFY(buffer.text().endsWith(u"[/table]\r\n"));
 }
 
@@ -292,10 +207,10 @@ void TestFilmes::exitHandlers_data()
 void TestFilmes::exitHandlers()
 {
     QFETCH(QString, field);
-    MemoryForm form(movieTab().fields);
+    MemoryForm form(testsupport::registeredTab(u"tbs_filmes"_s).fields);
     form.highlight(field);
     form.highlight(u"edt_nomeoriginalfilme"_s);
-    runExitHandler(movieTab(), form, field);
+    runExitHandler(testsupport::registeredTab(u"tbs_filmes"_s), form, field);
     QVERIFY(!form.isHighlighted(field));
     // It paints its own control only.
     QVERIFY(form.isHighlighted(u"edt_nomeoriginalfilme"_s));
@@ -304,9 +219,13 @@ void TestFilmes::exitHandlers()
 void TestFilmes::onlyTheTableHasExitHandlers()
 {
     QStringList withHandler;
-    for (const ExitRule &rule : movieTab().exitRules) {
-        QCOMPARE(rule.repaints, QStringList{rule.field});
-        withHandler.append(rule.field);
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
+    for (const FieldDef &field : tab.fields) {
+        const QStringList targets = tab.exitTargets(field.name);
+        if (targets.isEmpty())
+            continue;
+        QCOMPARE(targets, QStringList{field.name});
+        withHandler.append(field.name);
     }
     QStringList expected = validationOrder;
     expected << u"cbb_formatofilme"_s << u"edt_screen03filme"_s << u"edt_screen04filme"_s;
@@ -317,7 +236,7 @@ void TestFilmes::onlyTheTableHasExitHandlers()
 
 void TestFilmes::resetRestoresTheOpeningState()
 {
-    const TabDef &tab = movieTab();
+    const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
     FormFile file = loadForm(u"full"_s);
     MemoryForm &form = file.form;
     QVERIFY(form.isVisible(u"mem_multed2kfilme"_s));
@@ -355,13 +274,13 @@ void TestFilmes::goldenPosts()
 void TestFilmes::generationLeavesTheFormAsItWas()
 {
     FormFile file = loadForm(u"full"_s);
-    const QStringList before = snapshot(movieTab(), file.form);
+    const QStringList before = snapshot(testsupport::registeredTab(u"tbs_filmes"_s), file.form);
     TopicBuffer first;
     TopicBuffer second;
-    QCOMPARE(composeTopic(movieTab(), file.form, first), QString());
-    QCOMPARE(composeTopic(movieTab(), file.form, second), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), file.form, first), QString());
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), file.form, second), QString());
     QCOMPARE(first.bytes(), second.bytes());
-    QCOMPARE(snapshot(movieTab(), file.form), before);
+    QCOMPARE(snapshot(testsupport::registeredTab(u"tbs_filmes"_s), file.form), before);
 }
 
 void TestFilmes::composeCommandWritesTheMoviePost()

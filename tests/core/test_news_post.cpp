@@ -1,6 +1,7 @@
 // The news post through the composition core, as the compose command builds it.
 #include <QTest>
 
+#include "registered_tab.h"
 #include "core/form_file.h"
 #include "core/generation.h"
 #include "news_cases.h"
@@ -45,12 +46,12 @@ void TestNewsPost::refused()
     QFETCH(QString, title);
     QFETCH(QString, content);
     QFETCH(QString, highlighted);
-    MemoryForm form(newsTab().fields);
+    MemoryForm form(testsupport::registeredTab(u"TabSheet1"_s).fields);
     form.setText(u"edt_nomenot"_s, title);
     form.setText(u"mem_conteudonot"_s, content);
     TopicBuffer buffer;
     buffer.add(u"the previous post"_s);
-    QCOMPARE(composeTopic(newsTab(), form, buffer), highlighted);
+    QCOMPARE(composeTopic(testsupport::registeredTab(u"TabSheet1"_s), form, buffer), highlighted);
     QVERIFY(form.isHighlighted(highlighted));
     QCOMPARE(form.focused(), highlighted);
     QCOMPARE(buffer.bytes(), "the previous post\r\n"_ba);
@@ -60,7 +61,7 @@ void TestNewsPost::twiceGivesTheSameBytes()
 {
     FormFile file;
     QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"news/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
     TopicBuffer first;
     TopicBuffer second;
     composeTopic(*file.tab, file.form, first);
@@ -72,9 +73,9 @@ void TestNewsPost::resetRestoresTheDefaults()
 {
     FormFile file;
     QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"news/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
     file.form.highlight(u"edt_nomenot"_s);
-    resetTab(newsTab(), file.form);
+    resetTab(testsupport::registeredTab(u"TabSheet1"_s), file.form);
     const QStringList empty = {u"edt_nomenot"_s, u"edt_datanot"_s, u"mem_conteudonot"_s,
                                u"mem_comentariosnot"_s, u"edt_fontenot"_s};
     for (const QString &name : empty)
@@ -88,21 +89,21 @@ void TestNewsPost::resetRestoresTheDefaults()
 
 void TestNewsPost::exitHandlersRepaintTheirTargets()
 {
-    MemoryForm form(newsTab().fields);
+    MemoryForm form(testsupport::registeredTab(u"TabSheet1"_s).fields);
     const QStringList all = {u"edt_nomenot"_s, u"mem_conteudonot"_s, u"edt_imagemnot"_s,
                              u"mem_comentariosnot"_s, u"edt_posterrev"_s, u"mem_descricaorev"_s};
     for (const QString &name : all)
         form.highlight(name);
-    runExitHandler(newsTab(), form, u"edt_datanot"_s); // no exit handler
+    runExitHandler(testsupport::registeredTab(u"TabSheet1"_s), form, u"edt_datanot"_s); // no exit handler
     for (const QString &name : all)
         QVERIFY(form.isHighlighted(name));
-    runExitHandler(newsTab(), form, u"edt_imagemnot"_s);
+    runExitHandler(testsupport::registeredTab(u"TabSheet1"_s), form, u"edt_imagemnot"_s);
     QVERIFY(!form.isHighlighted(u"edt_posterrev"_s));
     QVERIFY(form.isHighlighted(u"edt_imagemnot"_s));
-    runExitHandler(newsTab(), form, u"mem_comentariosnot"_s);
+    runExitHandler(testsupport::registeredTab(u"TabSheet1"_s), form, u"mem_comentariosnot"_s);
     QVERIFY(!form.isHighlighted(u"mem_descricaorev"_s));
-    runExitHandler(newsTab(), form, u"edt_nomenot"_s);
-    runExitHandler(newsTab(), form, u"mem_conteudonot"_s);
+    runExitHandler(testsupport::registeredTab(u"TabSheet1"_s), form, u"edt_nomenot"_s);
+    runExitHandler(testsupport::registeredTab(u"TabSheet1"_s), form, u"mem_conteudonot"_s);
     QVERIFY(!form.isHighlighted(u"edt_nomenot"_s));
     QVERIFY(!form.isHighlighted(u"mem_conteudonot"_s));
 }

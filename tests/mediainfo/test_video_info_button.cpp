@@ -24,9 +24,15 @@ const VideoInfoTargets &movie()
     return videoInfoTabs().at(0);
 }
 
+// A second video tab's fields, named as the registry names them, so that
+// presses on two tabs can be told apart whatever tabs are registered.
 const VideoInfoTargets &series()
 {
-    return videoInfoTabs().at(1);
+    static const VideoInfoTargets targets = {u"tbs_seriados"_s,      u"btn_mediainfoseriado"_s,
+                                             u"edt_tamanhoseriado"_s, u"cbb_videocodecseriado"_s,
+                                             u"cbb_audiocodecseriado"_s, u"edt_resolucaoseriado"_s,
+                                             u"edt_frameseriado"_s};
+    return targets;
 }
 
 QComboBox *addCodecList(QWidget *root, const QString &name, const QStringList &items)
@@ -50,7 +56,7 @@ void addEdit(QWidget *root, const QString &name)
 QWidget *buildVideoTabs()
 {
     auto *root = new QWidget;
-    for (const VideoInfoTargets &tab : videoInfoTabs()) {
+    for (const VideoInfoTargets &tab : {movie(), series()}) {
         addEdit(root, tab.size);
         addCodecList(root, tab.videoCodec, {u"XviD"_s, u"DivX"_s, u"RMVB"_s, u"x264"_s, u"Outro"_s});
         addCodecList(root, tab.audioCodec, {u"MP3"_s, u"AC3"_s, u"AAC"_s, u"Outro"_s});
@@ -266,7 +272,7 @@ private slots:
     void eachButtonFillsItsOwnTab()
     {
         VideoInfoButtons buttons;
-        buttons.connectButtons(m_root, *m_form);
+        buttons.connectButtons(m_root, *m_form, {movie(), series()});
         m_root->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_root));
         typeInto(*m_form, movie());

@@ -12,12 +12,16 @@
 #include "recording_effects.h"
 #include "app/gerador.h"
 #include "test_support.h"
+#include "web/web_view_loader.h"
 
 namespace testsupport {
 
 // The program's windows in a temporary working directory with a config.ini of
-// their own, every address and message box recorded. A test keeps one for its
-// whole run and opens fresh windows for each test function.
+// their own, every address, message box and file dialog recorded, and the
+// browser module pointed at a file that does not exist, so that no window
+// test starts the browser engine or reaches an outside address. A test keeps
+// one for its whole run and opens fresh windows for each test function; the
+// destructor puts everything back.
 struct AppFixture
 {
     AppFixture()
@@ -26,11 +30,13 @@ struct AppFixture
         QDir::setCurrent(dir.path());
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
+        setWebViewModuleForTests(dir.filePath(QStringLiteral("sem_navegador/rozevuz_webview")));
     }
 
     ~AppFixture()
     {
         close();
+        setWebViewModuleForTests(QString());
         setConfigFilePath(QString());
         QDir::setCurrent(previousDir);
     }
@@ -43,8 +49,11 @@ struct AppFixture
     {
         urls.opened.clear();
         messages.shown.clear();
+        files.answers.clear();
+        files.calls.clear();
         effects::setUrlOpener(&urls);
         effects::setMessageBoxes(&messages);
+        effects::setFileDialogs(&files);
         QFile::remove(path(QStringLiteral("tempcod.txt")));
         windows = std::make_unique<AppWindows>();
         windows->frm_principal->show();
@@ -56,6 +65,7 @@ struct AppFixture
         windows.reset();
         effects::setUrlOpener(nullptr);
         effects::setMessageBoxes(nullptr);
+        effects::setFileDialogs(nullptr);
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -72,6 +82,7 @@ struct AppFixture
     QString previousDir;
     RecordingUrlOpener urls;
     RecordingMessageBoxes messages;
+    RecordingFileDialogs files;
     std::unique_ptr<AppWindows> windows;
 };
 

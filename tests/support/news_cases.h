@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-// The news posts checked byte for byte: a form file in tests/data/news and the
+// The news posts checked byte for byte: a form file in tests/data/TabSheet1 and the
 // post it must give. Shared by the core test and the window test, so the two
 // Form implementations cannot drift apart.
 inline void addNewsPostRows()
@@ -10,8 +10,8 @@ inline void addNewsPostRows()
     QTest::addColumn<QString>("formFile");
     QTest::addColumn<QString>("golden");
     const auto row = [](const char *name, const QString &golden) {
-        QTest::newRow(name) << QStringLiteral("news/%1.json").arg(QLatin1StringView(name))
-                            << QStringLiteral("news/%1.txt").arg(golden);
+        QTest::newRow(name) << QStringLiteral("TabSheet1/%1.json").arg(QLatin1StringView(name))
+                            << QStringLiteral("TabSheet1/%1.txt").arg(golden);
     };
     row("minimal", QStringLiteral("minimal"));
     row("without_nick", QStringLiteral("without_nick"));

@@ -16,9 +16,9 @@ bool RecordingMessageBoxes::confirm(const QString &caption, const QString &text)
 }
 
 QString RecordingFileDialogs::openFileName(QWidget *, const QString &title, const QString &startPath,
-                                           const QString &filter)
+                                           const QString &filter, FileMustExist mustExist)
 {
-    calls.append({title, startPath, filter, {}});
+    calls.append({title, startPath, filter, {}, mustExist});
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 

@@ -43,9 +43,10 @@ public:
         QString startPath;
         QString filter;
         QString defaultSuffix;
+        FileMustExist mustExist = FileMustExist::Yes;
     };
     QString openFileName(QWidget *parent, const QString &title, const QString &startPath,
-                         const QString &filter) override;
+                         const QString &filter, FileMustExist mustExist) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, const QString &defaultSuffix) override;
 

@@ -5,77 +5,14 @@
 #include "core/field_tests.h"
 #include "core/form.h"
 #include "core/group_header.h"
-#include "core/sharing.h"
 #include "core/topic_buffer.h"
+#include "core/video_release.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-const sharing::Section &movieSharing()
-{
-    static const sharing::Section section = {
-        .suffix = u"filme"_s,
-        .family = sharing::Family::FiveMode,
-        .captionName = u"lbt_compartilhamentofilme"_s,
-        .placement = {.selectorTop = 326, .memoTop = 404, .memoHeight = 106, .formMemoWidth = 350},
-    };
-    return section;
-}
-
-// Screenshots 3 and 4 share one line; the fourth counts only beside the third.
-void addExtraScreenshots(const Form &form, TopicBuffer &buffer)
-{
-    if (!addressFilled(form, u"edt_screen03filme"_s))
-        return;
-    QString line = u"[shot]"_s + form.text(u"edt_screen03filme"_s) + u"[/shot]"_s;
-    if (addressFilled(form, u"edt_screen04filme"_s))
-        line += u" [shot]"_s + form.text(u"edt_screen04filme"_s) + u"[/shot]"_s;
-    buffer.add(line);
-}
-
-void addTechnicalData(const Form &form, TopicBuffer &buffer)
-{
-    buffer.add(u"[/tdvtop][tdvtop][b]Qualidade do Vídeo:[/b] "_s + form.text(u"cbb_qualidadefilme"_s));
-    if (chosen(form, u"cbb_videocodecfilme"_s))
-        buffer.add(u"[b]Vídeo Codec:[/b] "_s + form.text(u"cbb_videocodecfilme"_s));
-    if (chosen(form, u"cbb_audiocodecfilme"_s))
-        buffer.add(u"[b]Audio Codec:[/b] "_s + form.text(u"cbb_audiocodecfilme"_s));
-    if (filled(form, u"edt_resolucaofilme"_s))
-        buffer.add(u"[b]Resolução:[/b] "_s + form.text(u"edt_resolucaofilme"_s));
-    if (chosen(form, u"cbb_formatofilme"_s))
-        buffer.add(u"[b]Formato de Tela:[/b] "_s + form.text(u"cbb_formatofilme"_s));
-    if (filled(form, u"edt_framefilme"_s))
-        buffer.add(u"[b]Frame Rate:[/b] "_s + form.text(u"edt_framefilme"_s));
-    buffer.add(u"[/tdvtop][/tr]"_s);
-}
-
-// "Outras Informações" takes the trailer into its own cell; a trailer alone
-// gets a section of its own.
-void addInformationAndTrailer(const Form &form, TopicBuffer &buffer)
-{
-    const bool hasInformation = firstLineFilled(form, u"mem_informacoesfilme"_s);
-    const bool hasTrailer = filled(form, u"edt_trailerfilme"_s);
-    const QString information = form.text(u"mem_informacoesfilme"_s);
-    const QString trailer = form.text(u"edt_trailerfilme"_s);
-    const QString informationCell = u"[tr][td2kv]Outras Informações[/td2kv][/tr][tr][td2col]"_s + information;
-    if (hasInformation && hasTrailer) {
-        buffer.add(informationCell);
-        buffer.add(trailer + u"[/td2col][/tr]"_s);
-    } else if (hasInformation) {
-        buffer.add(informationCell + u"[/td2col][/tr]"_s);
-    } else if (hasTrailer) {
-        buffer.add(u"[tr][td2kv]Trailer[/td2kv][/tr][tr][td2col]"_s + trailer + u"[/td2col][/tr]"_s);
-    }
-}
-
-void addCuriosities(const Form &form, TopicBuffer &buffer)
-{
-    if (!firstLineFilled(form, u"mem_curiosidadesfilme"_s))
-        return;
-    buffer.add(u"[tr][td2kv]Curiosidades[/td2kv][/tr][tr][td2col]"_s + form.text(u"mem_curiosidadesfilme"_s)
-               + u"[/td2col][/tr]"_s);
-}
+const QString suffix = u"filme"_s;
 
 void composeMovie(const Form &form, TopicBuffer &buffer)
 {
@@ -91,7 +28,7 @@ void composeMovie(const Form &form, TopicBuffer &buffer)
                + form.text(u"edt_screen01filme"_s) + u"[/shot] [shot]"_s + form.text(u"edt_screen02filme"_s)
                + u"[/shot]"_s);
     buffer.addEmpty();
-    addExtraScreenshots(form, buffer);
+    video_release::addExtraScreenshots(form, buffer, suffix);
     buffer.add(u"Clique na imagem para ver em tamanho real[/center]"_s);
     buffer.add(u"[/tdvtop][/tr][tr][tdkv]Elenco[/tdkv][tdkv]Ficha Técnica[/tdkv][/tr][tr][tdvtop]"_s
                + form.text(u"mem_elencofilme"_s));
@@ -103,59 +40,33 @@ void composeMovie(const Form &form, TopicBuffer &buffer)
     buffer.add(u"[b]Idioma do Audio:[/b] "_s + form.text(u"cbb_idiomafilme"_s));
     buffer.add(u"[b]Legendas:[/b] "_s + form.text(u"cbb_legendafilme"_s));
     buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + form.text(u"cbb_compartfilme"_s));
-    addTechnicalData(form, buffer);
+    video_release::addTechnicalData(form, buffer, suffix);
     buffer.addEmpty();
-    addInformationAndTrailer(form, buffer);
-    addCuriosities(form, buffer);
-    sharing::addDownloadBlock(movieSharing(), form, buffer);
-}
-
-void resetMovie(Form &form)
-{
-    const QString address = defaultAddress.toString();
-    const QString none = comboPlaceholder.toString();
-    const QList<std::pair<QString, QString>> steps = {
-        {u"edt_nomefilme"_s, {}},           {u"edt_nomeoriginalfilme"_s, {}}, {u"edt_posterfilme"_s, address},
-        {u"mem_sinopsefilme"_s, {}},        {u"mem_elencofilme"_s, {}},       {u"mem_fichafilme"_s, {}},
-        {u"mem_informacoesfilme"_s, {}},    {u"mem_curiosidadesfilme"_s, {}}, {u"edt_releasefilme"_s, {}},
-        {u"cbb_qualidadefilme"_s, none},    {u"cbb_midiasfilme"_s, none},     {u"cbb_idiomafilme"_s, none},
-        {u"edt_tamanhofilme"_s, {}},        {u"cbb_videocodecfilme"_s, none}, {u"cbb_audiocodecfilme"_s, none},
-        {u"edt_resolucaofilme"_s, {}},      {u"edt_framefilme"_s, {}},        {u"edt_trailerfilme"_s, {}},
-        {u"cbb_formatofilme"_s, none},      {u"cbb_legendafilme"_s, none},    {u"edt_screen01filme"_s, address},
-        {u"edt_screen02filme"_s, address},  {u"edt_screen03filme"_s, address}, {u"edt_screen04filme"_s, address},
-    };
-    for (const auto &[name, value] : steps)
-        form.setText(name, value);
-    // The selector, the rest of the section and its hidden state.
-    sharing::reset(movieSharing(), form);
-}
-
-void reactToMovieForm(Form &form, const QString &control)
-{
-    sharing::react(movieSharing(), form, control);
+    video_release::addInformationAndTrailer(form, buffer, suffix);
+    video_release::addCuriosities(form, buffer, suffix);
 }
 
 QList<FieldDef> movieFields()
 {
     const QString address = defaultAddress.toString();
-    QList<FieldDef> fields = {
+    return {
         {.name = u"edt_nomefilme"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome do Filme:"_s,
          .labelName = u"lbl_nomefilme"_s, .requiredMark = true, .asteriskName = u"lbl_ast01filme"_s,
-         .geometry = {16, 24, 264, 22}},
+         .geometry = {16, 24, 264, 22}, .onExit = OnExit::Self},
         {.name = u"edt_nomeoriginalfilme"_s, .caption = u"Nome Original:"_s,
          .labelName = u"lbl_nomeoriginalfilme"_s, .geometry = {287, 24, 264, 22}},
         {.name = u"edt_posterfilme"_s, .caption = u"URL do Poster:"_s, .labelName = u"lbl_posterfilme"_s,
          .initialText = address, .requiredMark = true, .asteriskName = u"lbl_ast02filme"_s,
-         .geometry = {558, 24, 233, 22}, .uploadButton = u"btn_uppfilme"_s},
+         .geometry = {558, 24, 233, 22}, .uploadButton = u"btn_uppfilme"_s, .onExit = OnExit::Self},
         {.name = u"mem_sinopsefilme"_s, .kind = FieldKind::Memo, .caption = u"Sinopse:"_s,
          .labelName = u"lbl_sinopsefilme"_s, .requiredMark = true, .asteriskName = u"lbl_ast03filme"_s,
-         .geometry = {16, 68, 264, 70}},
+         .geometry = {16, 68, 264, 70}, .onExit = OnExit::Self},
         {.name = u"mem_elencofilme"_s, .kind = FieldKind::Memo, .caption = u"Elenco:"_s,
          .labelName = u"lbl_elencofilme"_s, .requiredMark = true, .asteriskName = u"lbl_ast04filme"_s,
-         .geometry = {287, 68, 264, 70}},
+         .geometry = {287, 68, 264, 70}, .onExit = OnExit::Self},
         {.name = u"mem_fichafilme"_s, .kind = FieldKind::Memo, .caption = u"Ficha Técnica:"_s,
          .labelName = u"lbl_fichafilme"_s, .requiredMark = true, .asteriskName = u"lbl_ast05filme"_s,
-         .geometry = {558, 68, 264, 70}},
+         .geometry = {558, 68, 264, 70}, .onExit = OnExit::Self},
         {.name = u"mem_informacoesfilme"_s, .kind = FieldKind::Memo, .caption = u"Outras Informações:"_s,
          .labelName = u"lbl_informacoesfilme"_s, .geometry = {16, 160, 440, 56}},
         {.name = u"mem_curiosidadesfilme"_s, .kind = FieldKind::Memo, .caption = u"Curiosidades:"_s,
@@ -166,18 +77,18 @@ QList<FieldDef> movieFields()
          .labelName = u"lbl_qualidadefilme"_s,
          .items = {u"DVDRip"_s, u"DVDScreen"_s, u"DVD-R"_s, u"R5"_s, u"TeleCine"_s, u"TeleSync"_s, u"CAM"_s,
                    u"TVRip"_s, u"VHSRip"_s, u"Outro"_s},
-         .requiredMark = true, .asteriskName = u"lbl_ast06filme"_s, .geometry = {244, 238, 212, 22}},
+         .requiredMark = true, .asteriskName = u"lbl_ast06filme"_s, .geometry = {244, 238, 212, 22}, .onExit = OnExit::Self},
         {.name = u"cbb_midiasfilme"_s, .kind = FieldKind::Combo, .caption = u"Midias:"_s,
          .labelName = u"lbl_midiasfilme"_s,
          .items = {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"1 DVD"_s, u"2 DVD's"_s, u"3 DVD's"_s},
-         .requiredMark = true, .asteriskName = u"lbl_ast07filme"_s, .geometry = {472, 238, 170, 22}},
+         .requiredMark = true, .asteriskName = u"lbl_ast07filme"_s, .geometry = {472, 238, 170, 22}, .onExit = OnExit::Self},
         {.name = u"cbb_idiomafilme"_s, .kind = FieldKind::Combo, .caption = u"Idioma do Audio:"_s,
          .labelName = u"lbl_idiomafilme"_s,
          .items = {u"Português"_s, u"Inglês"_s, u"Português / Inglês"_s, u"Espanhol"_s, u"Italiano"_s,
                    u"Japonês"_s, u"Sem Fala"_s, u"Outro"_s},
-         .requiredMark = true, .asteriskName = u"lbl_ast08filme"_s, .geometry = {652, 238, 170, 22}},
+         .requiredMark = true, .asteriskName = u"lbl_ast08filme"_s, .geometry = {652, 238, 170, 22}, .onExit = OnExit::Self},
         {.name = u"edt_tamanhofilme"_s, .caption = u"Tamanho:"_s, .labelName = u"lbl_tamanhofilme"_s,
-         .requiredMark = true, .asteriskName = u"lbl_ast09filme"_s, .geometry = {16, 282, 212, 22}},
+         .requiredMark = true, .asteriskName = u"lbl_ast09filme"_s, .geometry = {16, 282, 212, 22}, .onExit = OnExit::Self},
         {.name = u"edt_framefilme"_s, .caption = u"Frame Rate:"_s, .labelName = u"lbl_framefilme"_s,
          .geometry = {244, 282, 212, 22}},
         {.name = u"cbb_videocodecfilme"_s, .kind = FieldKind::Combo, .caption = u"Video Codec:"_s,
@@ -192,39 +103,43 @@ QList<FieldDef> movieFields()
          .geometry = {244, 326, 212, 22}, .hint = u"Exemplo: [youtube]ID do Video[/youtube]"_s},
         {.name = u"cbb_formatofilme"_s, .kind = FieldKind::Combo, .caption = u"Formato da Tela:"_s,
          .labelName = u"lbl_formatofilme"_s,
-         .items = {u"Tela Cheia (4x3)"_s, u"WideScreen (16x9)"_s, u"Outra"_s}, .geometry = {16, 370, 212, 22}},
+         .items = {u"Tela Cheia (4x3)"_s, u"WideScreen (16x9)"_s, u"Outra"_s}, .geometry = {16, 370, 212, 22}, .onExit = OnExit::Self},
         {.name = u"cbb_legendafilme"_s, .kind = FieldKind::Combo, .caption = u"Legenda:"_s,
          .labelName = u"lbl_legendafilme"_s,
          .items = {u"Anexada ao Post"_s, u"No Arquivo"_s, u"Embutida"_s, u"Sem Legenda"_s},
-         .requiredMark = true, .asteriskName = u"lbl_ast10filme"_s, .geometry = {244, 370, 212, 22}},
+         .requiredMark = true, .asteriskName = u"lbl_ast10filme"_s, .geometry = {244, 370, 212, 22}, .onExit = OnExit::Self},
         {.name = u"edt_screen01filme"_s, .caption = u"ScreenShot 1"_s, .labelName = u"lbl_screen01filme"_s,
          .initialText = address, .requiredMark = true, .asteriskName = u"lbl_ast11filme"_s,
-         .geometry = {16, 414, 181, 22}, .uploadButton = u"BitBtn1"_s},
+         .geometry = {16, 414, 181, 22}, .uploadButton = u"BitBtn1"_s, .onExit = OnExit::Self},
         {.name = u"edt_screen02filme"_s, .caption = u"ScreenShot 2"_s, .labelName = u"lbl_screen02filme"_s,
          .initialText = address, .requiredMark = true, .asteriskName = u"lbl_ast12filme"_s,
-         .geometry = {244, 414, 181, 22}, .uploadButton = u"BitBtn2"_s},
+         .geometry = {244, 414, 181, 22}, .uploadButton = u"BitBtn2"_s, .onExit = OnExit::Self},
         {.name = u"edt_screen03filme"_s, .caption = u"ScreenShot 3"_s, .labelName = u"lbl_screen03filme"_s,
-         .initialText = address, .geometry = {16, 458, 181, 22}, .uploadButton = u"BitBtn3"_s},
+         .initialText = address, .geometry = {16, 458, 181, 22}, .uploadButton = u"BitBtn3"_s, .onExit = OnExit::Self},
         {.name = u"edt_screen04filme"_s, .caption = u"ScreenShot 4"_s, .labelName = u"lbl_screen04filme"_s,
-         .initialText = address, .geometry = {244, 458, 181, 22}, .uploadButton = u"BitBtn4"_s},
+         .initialText = address, .geometry = {244, 458, 181, 22}, .uploadButton = u"BitBtn4"_s, .onExit = OnExit::Self},
         // Its action is the video-information fill-in's.
         {.name = u"btn_mediainfofilme"_s, .kind = FieldKind::Button, .caption = u"Obter Informações do Video"_s,
          .geometry = {16, 494, 212, 26}, .hint = u"Obter Informações do Video"_s},
     };
-    fields.append(sharing::fields(movieSharing()));
-    return fields;
 }
+
+} // namespace
 
 TabDef makeMovieTab()
 {
     TabDef tab;
-    tab.sheetName = u"tbs_filmes"_s;
-    tab.caption = u"Filmes"_s;
-    tab.index = 1;
     tab.generateButton = u"btn_gerarfilme"_s;
     tab.clearButton = u"btn_limparfilme"_s;
     tab.noteName = u"lbl_preenfilme"_s;
     tab.fields = movieFields();
+    tab.sharing = sharing::Section{
+        .suffix = suffix,
+        .family = sharing::Family::FiveMode,
+        .captionName = u"lbt_compartilhamentofilme"_s,
+        .placement = {.selectorTop = 326, .memoTop = 404, .memoHeight = 106, .formMemoWidth = 350},
+    };
+    tab.videoSuffix = suffix;
     tab.required = {
         {u"edt_nomefilme"_s, FieldTest::Filled},
         {u"edt_posterfilme"_s, FieldTest::AddressFilled},
@@ -238,24 +153,8 @@ TabDef makeMovieTab()
         {u"cbb_legendafilme"_s, FieldTest::Chosen},
         {u"edt_screen01filme"_s, FieldTest::AddressFilled},
         {u"edt_screen02filme"_s, FieldTest::AddressFilled},
-        {movieSharing().selector(), FieldTest::Chosen},
+        {u"cbb_compartfilme"_s, FieldTest::Chosen},
     };
-    // Every checked field paints itself back; so do the format list and the
-    // last two screenshots, which no check ever paints.
-    for (const RequiredField &r : std::as_const(tab.required))
-        tab.exitRules.append({r.name, {r.name}});
-    for (const QString &name : {u"cbb_formatofilme"_s, u"edt_screen03filme"_s, u"edt_screen04filme"_s})
-        tab.exitRules.append({name, {name}});
-    tab.react = reactToMovieForm;
     tab.compose = composeMovie;
-    tab.reset = resetMovie;
-    return tab;
-}
-
-} // namespace
-
-const TabDef &movieTab()
-{
-    static const TabDef tab = makeMovieTab();
     return tab;
 }

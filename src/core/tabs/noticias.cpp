@@ -36,40 +36,32 @@ void composeNews(const Form &form, TopicBuffer &buffer)
         buffer.add(u"[b]Link da notícia:[/b] "_s + form.text(u"edt_linknot"_s));
 }
 
-void resetNews(Form &form)
-{
-    form.setText(u"edt_nomenot"_s, {});
-    form.setText(u"edt_datanot"_s, {});
-    form.setText(u"edt_imagemnot"_s, u"http://"_s);
-    form.setText(u"mem_conteudonot"_s, {});
-    form.setText(u"mem_comentariosnot"_s, {});
-    form.setText(u"edt_fontenot"_s, {});
-    form.setText(u"edt_linknot"_s, u"http://"_s);
-}
+} // namespace
 
 TabDef makeNewsTab()
 {
     TabDef tab;
-    tab.sheetName = u"TabSheet1"_s;
-    tab.caption = u"Notícias"_s;
-    tab.index = 9;
     tab.generateButton = u"btn_gerarnot"_s;
     tab.clearButton = u"btn_limparnot"_s;
     tab.noteName = u"Label18"_s;
     tab.fields = {
         {.name = u"edt_nomenot"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome da Notícia:"_s,
          .labelName = u"lbl_nomenot"_s, .requiredMark = true, .asteriskName = u"lbl_ast35"_s,
-         .geometry = {16, 28, 520, 22}},
+         .geometry = {16, 28, 520, 22}, .onExit = OnExit::Self},
         {.name = u"edt_datanot"_s, .caption = u"Data da Notícia:"_s, .labelName = u"lbl_datanot"_s,
          .geometry = {556, 28, 264, 22}},
         {.name = u"edt_imagemnot"_s, .caption = u"URL de Imagem:"_s, .labelName = u"Label5"_s,
-         .initialText = u"http://"_s, .geometry = {16, 76, 490, 22}, .uploadButton = u"btn_uppnot"_s},
+         .initialText = u"http://"_s, .geometry = {16, 76, 490, 22}, .uploadButton = u"btn_uppnot"_s,
+         // Shares the magazine's poster exit handler: it clears that highlight, never its own.
+         .onExit = OnExit::Others, .exitRepaints = {u"edt_posterrev"_s}},
         {.name = u"mem_conteudonot"_s, .kind = FieldKind::Memo, .caption = u"Conteúdo:"_s,
          .labelName = u"lbl_conteudonot"_s, .requiredMark = true, .asteriskName = u"Label15"_s,
-         .geometry = {16, 124, 804, 190}},
+         .geometry = {16, 124, 804, 190}, .onExit = OnExit::Self},
         {.name = u"mem_comentariosnot"_s, .kind = FieldKind::Memo,
          .caption = u"Comentários do autor do Tópico:"_s, .labelName = u"lbl_comentariosnot"_s,
-         .geometry = {16, 340, 804, 110}},
+         .geometry = {16, 340, 804, 110},
+         // Shares the magazine's description exit handler, as the image field does.
+         .onExit = OnExit::Others, .exitRepaints = {u"mem_descricaorev"_s}},
         {.name = u"edt_fontenot"_s, .caption = u"Fonte da Notícia:"_s, .labelName = u"lbl_fonte"_s,
          .geometry = {16, 476, 390, 22}},
         {.name = u"edt_linknot"_s, .caption = u"Link da Notícia:"_s, .labelName = u"lbl_linknot"_s,
@@ -79,23 +71,7 @@ TabDef makeNewsTab()
         {u"edt_nomenot"_s, FieldTest::Filled},
         {u"mem_conteudonot"_s, FieldTest::FirstLineFilled},
     };
-    // The image and comments fields share the magazine tab's exit handlers:
-    // they never turn blue themselves, they clear the magazine's highlight.
-    tab.exitRules = {
-        {u"edt_nomenot"_s, {u"edt_nomenot"_s}},
-        {u"mem_conteudonot"_s, {u"mem_conteudonot"_s}},
-        {u"edt_imagemnot"_s, {u"edt_posterrev"_s}},
-        {u"mem_comentariosnot"_s, {u"mem_descricaorev"_s}},
-    };
     tab.compose = composeNews;
-    tab.reset = resetNews;
     return tab;
 }
 
-} // namespace
-
-const TabDef &newsTab()
-{
-    static const TabDef tab = makeNewsTab();
-    return tab;
-}

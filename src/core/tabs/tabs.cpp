@@ -1,8 +1,52 @@
 #include "core/tabs/tabs.h"
 
+#include "core/sharing.h"
+
+// Each tab's file makes its table; the registry below completes it.
+TabDef makeMovieTab();
+TabDef makeNewsTab();
+
 namespace {
 
 using namespace Qt::StringLiterals;
+
+struct RegistryLine
+{
+    QString sheetName;
+    QString caption;
+    TabDef (*make)();
+};
+
+// The main window's sheets after Geral, in order. A sheet whose form is not
+// made yet has no maker.
+const QList<RegistryLine> &registry()
+{
+    static const QList<RegistryLine> lines = {
+        {u"tbs_filmes"_s, u"Filmes"_s, makeMovieTab},
+        {u"tbs_programas"_s, u"Programas"_s, nullptr},
+        {u"tbs_jogospc"_s, u"Jogos"_s, nullptr},
+        {u"tbs_musicas"_s, u"Músicas"_s, nullptr},
+        {u"tbs_shows"_s, u"Shows"_s, nullptr},
+        {u"tbs_seriados"_s, u"Seriados"_s, nullptr},
+        {u"tbs_ebooks"_s, u"Livros"_s, nullptr},
+        {u"tbs_revistas"_s, u"Revistas"_s, nullptr},
+        {u"TabSheet1"_s, u"Notícias"_s, makeNewsTab},
+        {u"tbs_portal"_s, u"Portal"_s, nullptr},
+    };
+    return lines;
+}
+
+// What every tab gets from the framework: its place, and its sharing
+// section's controls after its own.
+TabDef complete(TabDef tab, const RegistryLine &line, int index)
+{
+    tab.sheetName = line.sheetName;
+    tab.caption = line.caption;
+    tab.index = index;
+    if (tab.sharing)
+        tab.fields.append(sharing::fields(*tab.sharing));
+    return tab;
+}
 
 QList<FieldDef> makeGeneralFields()
 {
@@ -16,6 +60,19 @@ QList<FieldDef> makeGeneralFields()
     };
 }
 
+QList<SheetEntry> makeSheets()
+{
+    // Made once and never freed: the windows keep pointers to the tables.
+    QList<SheetEntry> sheets;
+    int index = 1; // Geral comes first
+    for (const RegistryLine &line : registry()) {
+        const TabDef *tab = line.make ? new TabDef(complete(line.make(), line, index)) : nullptr;
+        sheets.append({line.sheetName, line.caption, tab});
+        ++index;
+    }
+    return sheets;
+}
+
 } // namespace
 
 const QList<FieldDef> &generalFields()
@@ -24,9 +81,22 @@ const QList<FieldDef> &generalFields()
     return fields;
 }
 
+const QList<SheetEntry> &contentSheets()
+{
+    static const QList<SheetEntry> sheets = makeSheets();
+    return sheets;
+}
+
 const QList<const TabDef *> &contentTabs()
 {
-    static const QList<const TabDef *> tabs = {&movieTab(), &newsTab()};
+    static const QList<const TabDef *> tabs = [] {
+        QList<const TabDef *> list;
+        for (const SheetEntry &sheet : contentSheets()) {
+            if (sheet.tab)
+                list.append(sheet.tab);
+        }
+        return list;
+    }();
     return tabs;
 }
 
@@ -34,6 +104,15 @@ const TabDef *findTab(const QString &sheetName)
 {
     for (const TabDef *tab : contentTabs()) {
         if (tab->sheetName == sheetName)
+            return tab;
+    }
+    return nullptr;
+}
+
+const TabDef *tabOfControl(const QString &control)
+{
+    for (const TabDef *tab : contentTabs()) {
+        if (tab->field(control))
             return tab;
     }
     return nullptr;

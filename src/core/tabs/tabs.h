@@ -8,9 +8,20 @@
 // signature read.
 const QList<FieldDef> &generalFields();
 
-const TabDef &movieTab();
-const TabDef &newsTab();
+// One sheet of the main window after Geral, in the window's order.
+struct SheetEntry
+{
+    QString sheetName; // "tbs_filmes"
+    QString caption;   // "Filmes"
+    const TabDef *tab; // its form, or nullptr while the sheet has none
+};
 
-// Every content tab built so far, in the main window's order.
+// The content sheets in the main window's order: the tab registry.
+const QList<SheetEntry> &contentSheets();
+
+// Every content tab with a form, in the main window's order.
 const QList<const TabDef *> &contentTabs();
 const TabDef *findTab(const QString &sheetName);
+
+// The tab that declares `control`, or nullptr.
+const TabDef *tabOfControl(const QString &control);

@@ -1,0 +1,347 @@
+// The tab framework over every registered tab, headless: each tab's table
+// against its documented fields, control names that exist, the registry, and
+// the framework's own pieces (radio groups, derived reset, exit attributes,
+// list refills, hidden captions, length limits) on a small tab of its own.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "core/field_def.h"
+#include "core/form_file.h"
+#include "core/generation.h"
+#include "core/memory_form.h"
+#include "core/sharing.h"
+#include "core/tabs/tabs.h"
+#include "core/topic_buffer.h"
+#include "field_table.h"
+#include "small_tab.h"
+#include "test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString requiredTestName(FieldTest test)
+{
+    switch (test) {
+    case FieldTest::Filled: return u"filled"_s;
+    case FieldTest::MemoFilled: return u"filled"_s;
+    case FieldTest::FirstLineFilled: return u"first line filled"_s;
+    case FieldTest::AddressFilled: return u"address filled"_s;
+    case FieldTest::Chosen: return u"chosen"_s;
+    case FieldTest::Checked: return u"checked"_s;
+    }
+    return {};
+}
+
+int placeInValidation(const TabDef &tab, const QString &name)
+{
+    for (qsizetype i = 0; i < tab.required.size(); ++i) {
+        if (tab.required.at(i).name == name)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+// A form strict about names, with everything a tab may name: its own
+// fields, the Geral settings and the other tabs' controls its exit handlers
+// paint back.
+MemoryForm strictFormOf(const TabDef &tab)
+{
+    MemoryForm form(tab.fields);
+    for (const FieldDef &f : generalFields())
+        form.declare(f);
+    for (const QString &foreign : tab.foreignExitTargets())
+        form.declare({.name = foreign});
+    form.setStrict(true);
+    return form;
+}
+
+// Every change a member can make to the form, each followed by its reaction.
+void exerciseReactions(const TabDef &tab, MemoryForm &form)
+{
+    for (const FieldDef &f : tab.fields) {
+        if (f.kind == FieldKind::Combo) {
+            for (int i = -1; i < f.items.size(); ++i) {
+                form.setSelectedIndex(f.name, i);
+                reactToControl(tab, form, f.name);
+            }
+        } else if (f.kind == FieldKind::Check || f.kind == FieldKind::Radio) {
+            clickControl(tab, form, f.name);
+            clickControl(tab, form, f.name);
+        } else if (isInputKind(f.kind)) {
+            reactToControl(tab, form, f.name);
+        }
+    }
+}
+
+} // namespace
+
+class TestTabFramework : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registryListsEverySheetInWindowOrder();
+    void tablesMatchTheirDocumentation_data();
+    void tablesMatchTheirDocumentation();
+    void everyNameATabUsesExists_data();
+    void everyNameATabUsesExists();
+    void fieldsFitThePage_data();
+    void fieldsFitThePage();
+    void everyTabHasGoldenPosts_data();
+    void everyTabHasGoldenPosts();
+    void radioClicks_data();
+    void radioClicks();
+    void resetIsDerivedFromTheTable();
+    void exitAttributes();
+    void refillingAListKeepsItsText();
+    void hiddenFieldsTakeCaptionAndAsterisk();
+    void editsKeepTheirLengthLimit();
+};
+
+void TestTabFramework::registryListsEverySheetInWindowOrder()
+{
+    QStringList sheets;
+    for (const SheetEntry &sheet : contentSheets())
+        sheets.append(sheet.sheetName + u'=' + sheet.caption);
+    QCOMPARE(sheets, (QStringList{u"tbs_filmes=Filmes"_s, u"tbs_programas=Programas"_s, u"tbs_jogospc=Jogos"_s,
+                                  u"tbs_musicas=Músicas"_s, u"tbs_shows=Shows"_s, u"tbs_seriados=Seriados"_s,
+                                  u"tbs_ebooks=Livros"_s, u"tbs_revistas=Revistas"_s, u"TabSheet1=Notícias"_s,
+                                  u"tbs_portal=Portal"_s}));
+    for (const TabDef *tab : contentTabs()) {
+        QCOMPARE(contentSheets().at(tab->index - 1).tab, tab);
+        QCOMPARE(findTab(tab->sheetName), tab);
+    }
+}
+
+void TestTabFramework::tablesMatchTheirDocumentation_data()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const TabDef *tab : contentTabs()) {
+        if (QFile::exists(testsupport::dataPath(tab->sheetName + u"/fields.md"_s)))
+            QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
+    }
+}
+
+void TestTabFramework::tablesMatchTheirDocumentation()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = *findTab(sheet);
+    const QList<testsupport::DocumentedField> documented =
+        testsupport::readFieldTable(testsupport::dataPath(sheet + u"/fields.md"_s));
+    QVERIFY(!documented.isEmpty());
+    qsizetype lastPlace = -1;
+    for (const testsupport::DocumentedField &d : documented) {
+        const FieldDef *f = tab.field(d.name);
+        QVERIFY2(f, qPrintable(d.name));
+        // The documented order is the tab order of the table.
+        const qsizetype place = f - tab.fields.constData();
+        QVERIFY2(place > lastPlace, qPrintable(d.name));
+        lastPlace = place;
+        QCOMPARE(int(f->kind), int(d.kind));
+        if (f->kind != FieldKind::Radio && f->kind != FieldKind::Check)
+            QCOMPARE(f->caption, d.caption);
+        if (f->kind == FieldKind::Combo)
+            QCOMPARE(f->items, d.items);
+        else
+            QCOMPARE(f->initialText, d.initialText);
+        QCOMPARE(placeInValidation(tab, d.name), d.requiredPlace);
+        if (d.requiredPlace > 0) {
+            QCOMPARE(requiredTestName(tab.required.at(d.requiredPlace - 1).test), d.requiredTest);
+            QVERIFY2(f->requiredMark, qPrintable(d.name));
+        }
+        QCOMPARE(tab.exitTargets(d.name), d.exitRepaints);
+    }
+}
+
+void TestTabFramework::everyNameATabUsesExists_data()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const TabDef *tab : contentTabs())
+        QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
+}
+
+// A misspelt control name in a template, a reaction, a reset or an exit rule
+// would read as empty and write nowhere; a strict form catches it.
+void TestTabFramework::everyNameATabUsesExists()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = *findTab(sheet);
+    MemoryForm form = strictFormOf(tab);
+    resetTab(tab, form);
+    exerciseReactions(tab, form);
+    for (const FieldDef &f : tab.fields)
+        runExitHandler(tab, form, f.name);
+    TopicBuffer buffer;
+    tab.compose(form, buffer);
+    if (tab.sharing) {
+        for (int mode = sharing::Torrent; mode <= sharing::Multiple; ++mode) {
+            form.setSelectedIndex(tab.sharing->selector(), mode);
+            for (const QString &box : tab.sharing->isFiveMode() ? tab.sharing->boxes() : QStringList())
+                form.setChecked(box, true);
+            sharing::addDownloadBlock(*tab.sharing, form, buffer);
+        }
+    }
+    tab.validate(form);
+    resetTab(tab, form);
+    QCOMPARE(form.unknownNames(), QStringList());
+}
+
+void TestTabFramework::fieldsFitThePage_data()
+{
+    everyNameATabUsesExists_data();
+}
+
+// Above the buttons at the page's foot and inside the fixed window; a field
+// in a group box inside the box.
+void TestTabFramework::fieldsFitThePage()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = *findTab(sheet);
+    const QRect page(0, 0, 836, 520);
+    for (const FieldDef &f : tab.fields) {
+        QVERIFY2(f.geometry.isValid(), qPrintable(f.name));
+        const QRect area = f.parent.isEmpty() ? page : QRect(QPoint(0, 0), tab.field(f.parent)->geometry.size());
+        QVERIFY2(area.contains(f.geometry), qPrintable(f.name));
+    }
+}
+
+void TestTabFramework::everyTabHasGoldenPosts_data()
+{
+    everyNameATabUsesExists_data();
+}
+
+// Each tab's folder of golden posts holds a full form that passes every check.
+void TestTabFramework::everyTabHasGoldenPosts()
+{
+    QFETCH(QString, sheet);
+    const QDir folder(testsupport::dataPath(sheet));
+    QVERIFY2(folder.exists(u"full.json"_s), qPrintable(folder.path()));
+    for (const QString &name : folder.entryList({u"*.json"_s}, QDir::Files)) {
+        const QString golden = name.chopped(5) + u".txt"_s;
+        QVERIFY2(folder.exists(golden), qPrintable(folder.filePath(golden)));
+    }
+    FormFile file;
+    QString error;
+    QVERIFY2(parseFormFile(testsupport::readBytes(folder.filePath(u"full.json"_s)), file, error), qPrintable(error));
+    QCOMPARE(file.tab->sheetName, sheet);
+    TopicBuffer buffer;
+    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
+}
+
+void TestTabFramework::radioClicks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("checkedAfter");
+    QTest::addColumn<int>("reactionRuns");
+    QTest::newRow("one") << QStringList{u"rdb_a"_s} << QStringList{u"rdb_a"_s} << 1;
+    QTest::newRow("the checked one again runs nothing")
+        << QStringList{u"rdb_a"_s, u"rdb_a"_s} << QStringList{u"rdb_a"_s} << 1;
+    QTest::newRow("the other of the group") << QStringList{u"rdb_a"_s, u"rdb_b"_s} << QStringList{u"rdb_b"_s} << 2;
+    QTest::newRow("groups are apart")
+        << QStringList{u"rdb_a"_s, u"rbt_y"_s, u"rbt_x"_s} << QStringList{u"rdb_a"_s, u"rbt_x"_s} << 3;
+}
+
+void TestTabFramework::radioClicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, checkedAfter);
+    QFETCH(int, reactionRuns);
+    const TabDef tab = testsupport::smallTab();
+    MemoryForm form(tab.fields);
+    testsupport::reacted.clear();
+    for (const QString &radio : clicks)
+        clickControl(tab, form, radio);
+    QStringList checked;
+    for (const FieldDef &f : tab.fields) {
+        if (form.isChecked(f.name))
+            checked.append(f.name);
+    }
+    QCOMPARE(checked, checkedAfter);
+    QCOMPARE(testsupport::reacted.size(), reactionRuns);
+    // The reset unchecks every radio of every group and runs no reaction.
+    resetTab(tab, form);
+    for (const FieldDef &f : tab.fields)
+        QVERIFY2(!form.isChecked(f.name), qPrintable(f.name));
+    QCOMPARE(testsupport::reacted.size(), reactionRuns);
+}
+
+void TestTabFramework::resetIsDerivedFromTheTable()
+{
+    const TabDef &movie = *findTab(u"tbs_filmes"_s);
+    FormFile file;
+    QString error;
+    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_filmes/full.json"_s)), file, error));
+    resetTab(movie, file.form);
+    const MemoryForm opening(movie.fields);
+    for (const FieldDef &f : movie.fields) {
+        QCOMPARE(file.form.text(f.name), opening.text(f.name));
+        QCOMPARE(file.form.selectedIndex(f.name), opening.selectedIndex(f.name));
+        QCOMPARE(file.form.isChecked(f.name), opening.isChecked(f.name));
+        QCOMPARE(file.form.isVisible(f.name), opening.isVisible(f.name));
+    }
+    QCOMPARE(file.form.focused(), u"edt_nomefilme"_s);
+
+    // A reset text stands where the table gives one; the focus goes to the
+    // tab's target.
+    TabDef tab = testsupport::smallTab();
+    tab.resetFocus = u"cbb_lista"_s;
+    MemoryForm form(tab.fields);
+    form.setText(u"edt_oculto"_s, u"texto"_s);
+    resetTab(tab, form);
+    QCOMPARE(form.text(u"edt_oculto"_s), u"Selecione"_s);
+    QCOMPARE(form.focused(), u"cbb_lista"_s);
+}
+
+void TestTabFramework::exitAttributes()
+{
+    const TabDef tab = testsupport::smallTab();
+    QCOMPARE(tab.exitTargets(u"edt_titulo"_s), QStringList());
+    QCOMPARE(tab.exitTargets(u"cbb_lista"_s), (QStringList{u"edt_titulo"_s, u"edt_fora"_s}));
+    QCOMPARE(tab.foreignExitTargets(), QStringList{u"edt_fora"_s});
+    MemoryForm form(tab.fields);
+    form.declare({.name = u"edt_fora"_s});
+    form.highlight(u"edt_titulo"_s);
+    form.highlight(u"edt_fora"_s);
+    form.highlight(u"cbb_lista"_s);
+    runExitHandler(tab, form, u"cbb_lista"_s);
+    QVERIFY(!form.isHighlighted(u"edt_titulo"_s));
+    QVERIFY(!form.isHighlighted(u"edt_fora"_s));
+    QVERIFY(form.isHighlighted(u"cbb_lista"_s));
+}
+
+void TestTabFramework::refillingAListKeepsItsText()
+{
+    MemoryForm form(testsupport::smallTab().fields);
+    form.setSelectedIndex(u"cbb_lista"_s, 1);
+    form.setItems(u"cbb_lista"_s, {u"Selecione..."_s, u"três"_s});
+    QCOMPARE(form.items(u"cbb_lista"_s), (QStringList{u"Selecione..."_s, u"três"_s}));
+    QCOMPARE(form.selectedIndex(u"cbb_lista"_s), -1);
+    QCOMPARE(form.text(u"cbb_lista"_s), u"dois"_s);
+    form.setSelectedIndex(u"cbb_lista"_s, 0);
+    QCOMPARE(form.text(u"cbb_lista"_s), u"Selecione..."_s);
+}
+
+void TestTabFramework::hiddenFieldsTakeCaptionAndAsterisk()
+{
+    MemoryForm form(testsupport::smallTab().fields);
+    QVERIFY(!form.isVisible(u"lbl_oculto"_s));
+    QVERIFY(!form.isVisible(u"lbl_astoculto"_s));
+    form.setVisible(u"edt_oculto"_s, true);
+    QVERIFY(form.isVisible(u"lbl_oculto"_s));
+    QVERIFY(form.isVisible(u"lbl_astoculto"_s));
+    form.setVisible(u"edt_oculto"_s, false);
+    QVERIFY(!form.isVisible(u"lbl_oculto"_s));
+    QVERIFY(!form.isVisible(u"lbl_astoculto"_s));
+}
+
+void TestTabFramework::editsKeepTheirLengthLimit()
+{
+    MemoryForm form(testsupport::smallTab().fields);
+    form.setText(u"edt_titulo"_s, u"0123456789abc"_s);
+    QCOMPARE(form.text(u"edt_titulo"_s), u"0123456789"_s);
+}
+
+QTEST_GUILESS_MAIN(TestTabFramework)
+#include "test_tab_framework.moc"
