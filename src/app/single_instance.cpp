@@ -4,32 +4,101 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ui/effects.h"
 
 namespace {
 
-QString guardDirectory()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QDir(runtime).exists() ? runtime : QDir::tempPath();
-}
+using namespace Qt::StringLiterals;
 
 QString requestPath(const QString &base)
 {
-    return base + QStringLiteral(".raise");
+    return base + u".raise"_s;
+}
+
+QString userName()
+{
+    if (const passwd *entry = ::getpwuid(::geteuid()); entry && entry->pw_name && *entry->pw_name)
+        return QFile::decodeName(entry->pw_name);
+    return QString::number(::geteuid());
+}
+
+// A folder (not a link to one) of the user's that nobody else may enter.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+// The fallback folder, made if it is not there yet. One of the user's own
+// whose mode lets others in is put right; anything else is not used.
+QString temporaryRuntimeFolder()
+{
+    const QString path = QDir::tempPath() + u"/runtime-"_s + userName();
+    const QByteArray encoded = QFile::encodeName(path);
+    ::mkdir(encoded.constData(), 0700);
+    struct stat status;
+    if (::lstat(encoded.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return {};
+    if ((status.st_mode & 077) != 0 && ::chmod(encoded.constData(), 0700) != 0)
+        return {};
+    return path;
+}
+
+// Opens a file of the private folder without following a link; a FIFO or
+// other special file does not block the open. Whatever stands at the name
+// that is not the user's own regular file (a link, a folder, a file of
+// another owner) is removed, and with `create` the file is made anew, once.
+int openOwnFile(const QString &path, int flags, bool create)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int openFlags = flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(encoded.constData(), openFlags, 0600);
+        if (fd >= 0) {
+            struct stat status;
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+                return fd;
+            ::close(fd);
+        } else if (errno == ENOENT) {
+            return -1; // not there (without `create`), or no folder
+        }
+        if (!create)
+            return -1;
+        if (::unlink(encoded.constData()) != 0)
+            ::rmdir(encoded.constData());
+    }
+    return -1;
+}
+
+bool writeRequest(int fd)
+{
+    static constexpr char request[] = "raise\n";
+    return ::write(fd, request, sizeof request - 1) == ssize_t(sizeof request - 1);
 }
 
 } // namespace
 
+QString SingleInstance::privateFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    return temporaryRuntimeFolder();
+}
+
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
-    , m_base(QDir(guardDirectory()).filePath(key + u'-' + QString::number(::getuid())))
-    , m_lock(m_base + QStringLiteral(".lock"))
 {
-    // Held for the whole run: never stale by age, only when its process is gone.
-    m_lock.setStaleLockTime(0);
+    if (const QString folder = privateFolder(); !folder.isEmpty())
+        m_base = QDir(folder).filePath(key + u'-' + QString::number(::geteuid()));
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         if (!QFileInfo::exists(path)) {
             watchRequests(); // removed behind our back: nobody asked for anything
@@ -41,38 +110,53 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
     });
 }
 
+// The lock file itself stays: removing it while a starting instance has it
+// open would let that one and a third both hold a lock.
 SingleInstance::~SingleInstance()
 {
-    if (m_lock.isLocked()) {
-        m_watcher.removePaths(m_watcher.files());
-        QFile::remove(requestPath(m_base));
-    }
+    if (m_lock < 0)
+        return;
+    m_watcher.removePaths(m_watcher.files());
+    QFile::remove(requestPath(m_base));
+    ::close(m_lock);
 }
 
 void SingleInstance::watchRequests()
 {
-    QFile request(requestPath(m_base));
-    if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const int fd = openOwnFile(requestPath(m_base), O_WRONLY | O_TRUNC, true);
+    if (fd < 0)
         return;
-    request.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    request.close();
-    m_watcher.addPath(request.fileName());
+    ::close(fd);
+    m_watcher.addPath(requestPath(m_base));
 }
 
 bool SingleInstance::acquire()
 {
-    if (!m_lock.tryLock(0))
-        return m_lock.error() != QLockFile::LockFailedError;
+    if (m_base.isEmpty())
+        return true;
+    const int fd = openOwnFile(m_base + u".lock"_s, O_RDWR, true);
+    if (fd < 0)
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldByAnother = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !heldByAnother;
+    }
+    m_lock = fd;
     watchRequests();
     return true;
 }
 
 bool SingleInstance::askRunningInstanceToRaise()
 {
-    QFile request(requestPath(m_base));
-    if (!request.exists() || !request.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_base.isEmpty())
         return false;
-    return request.write("raise\n") == 6;
+    const int fd = openOwnFile(requestPath(m_base), O_WRONLY | O_TRUNC, false);
+    if (fd < 0)
+        return false;
+    const bool written = writeRequest(fd);
+    ::close(fd);
+    return written;
 }
 
 void refuseSecondStart(SingleInstance &guard)

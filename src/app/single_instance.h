@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QObject>
 
-// One running program per user: a lock file held while the program runs (a
-// lock left by a crashed instance is recognised as stale and taken over), and
+// One running program per user: a lock file held while the program runs, and
 // a request file beside it that a second start writes to and the running
-// instance watches, to be asked to come forward. Both live in the user's
-// runtime directory. QtCore only: the program does not load the network
-// module for this.
+// instance watches, to be asked to come forward. QtCore only: the program
+// does not load the network module for this.
+//
+// Both files live only in a folder that is the user's alone (see
+// privateFolder), and are opened without following links. The lock is an
+// advisory lock on the file, which the system lets go when its process ends:
+// a file there that no running instance of this user holds (left by a crash,
+// empty, planted) never blocks a start.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -20,11 +23,20 @@ public:
     ~SingleInstance() override;
 
     // True when this is the only running instance; it then watches for others.
-    // A lock that cannot be written at all skips the guard (true).
+    // Without a private folder, or with a lock that cannot be opened at all,
+    // the guard is skipped (true).
     bool acquire();
     // From a second start: asks the running instance to restore and raise its
     // window. Returns false when the request could not be left.
     bool askRunningInstanceToRaise();
+
+    // The folder that is the user's alone: XDG_RUNTIME_DIR when it is a folder
+    // of the user's that nobody else may enter, otherwise "runtime-USER" in the
+    // temporary folder, created with mode 0700; its owner and mode are checked
+    // before use (a mode that lets others in is put back to 0700, as Qt's
+    // runtime location does). Empty when no such folder can be had, for
+    // example when another user made the folder of that name first.
+    static QString privateFolder();
 
 signals:
     void raiseRequested();
@@ -33,7 +45,7 @@ private:
     void watchRequests();
 
     QString m_base;
-    QLockFile m_lock;
+    int m_lock = -1;
     QFileSystemWatcher m_watcher;
 };
 

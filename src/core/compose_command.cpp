@@ -5,6 +5,7 @@
 
 #include "core/form_file.h"
 #include "core/generation.h"
+#include "core/printable_text.h"
 #include "core/publish.h"
 #include "core/settings.h"
 #include "core/tabs/tabs.h"
@@ -34,7 +35,7 @@ bool parseArguments(const QStringList &args, Arguments &out, QString &error)
         } else if (out.formPath.isEmpty() && (!a.startsWith(u'-') || a == u"-")) {
             out.formPath = a;
         } else {
-            error = u"argumento inesperado: "_s + a;
+            error = u"argumento inesperado: "_s + printableExcerpt(a);
             return false;
         }
     }
@@ -45,15 +46,49 @@ bool parseArguments(const QStringList &args, Arguments &out, QString &error)
     return true;
 }
 
+// A write error names the whole path; only its control characters are escaped.
+constexpr qsizetype writeErrorLimit = 8192;
+
+// Far above any real post; a bigger file is refused before it is read.
+constexpr qint64 formFileLimit = 64 * 1024 * 1024;
+
+// Standard input, a piece at a time, so a small form does not reserve the limit.
+QByteArray readUpTo(QFile &file, qint64 limit)
+{
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray piece = file.read(qMin<qint64>(1024 * 1024, limit - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
 QByteArray readForm(const QString &path, QString &error)
 {
+    const QString shownPath = printableExcerpt(path);
     QFile file;
     const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        error = u"não foi possível ler "_s + path + u": "_s + file.errorString();
+        error = u"não foi possível ler "_s + shownPath + u": "_s + file.errorString();
         return {};
     }
-    return file.readAll();
+    const QString tooBig = u"o arquivo passa do limite de 64 MB de um formulário"_s;
+    if (!file.isSequential() && file.size() > formFileLimit) {
+        error = tooBig;
+        return {};
+    }
+    QByteArray bytes = file.isSequential() ? readUpTo(file, formFileLimit + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = u"não foi possível ler "_s + shownPath + u": "_s + file.errorString();
+        return {};
+    }
+    if (bytes.size() > formFileLimit) {
+        error = tooBig;
+        return {};
+    }
+    return bytes;
 }
 
 // The Geral fields the file leaves out come from config.ini, as at start-up.
@@ -70,9 +105,8 @@ void fillGeneralFromSettings(FormFile &file)
 bool writeOutput(const QString &path, const QByteArray &bytes, QString &error)
 {
     if (path == u"-") {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-            error = u"não foi possível escrever na saída padrão"_s;
+        if (const QString reason = writeToStandardOutput(bytes); !reason.isEmpty()) {
+            error = u"não foi possível escrever na saída padrão: "_s + reason;
             return false;
         }
         return true;
@@ -91,10 +125,10 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
         err << "rozevuz compose: " << error << Qt::endl;
         return 2;
     }
-    const QByteArray json = readForm(arguments.formPath, error);
+    QByteArray json = readForm(arguments.formPath, error);
     FormFile file;
-    if (!error.isEmpty() || !parseFormFile(json, file, error)) {
-        err << "rozevuz compose: " << arguments.formPath << ": " << error << Qt::endl;
+    if (!error.isEmpty() || !parseFormFile(std::move(json), file, error)) {
+        err << "rozevuz compose: " << printableExcerpt(arguments.formPath) << ": " << error << Qt::endl;
         return 2;
     }
     fillGeneralFromSettings(file);
@@ -105,8 +139,13 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
         err << "rozevuz compose: campo obrigatório não preenchido: " << failed << Qt::endl;
         return 1;
     }
-    if (!writeOutput(arguments.outPath, buffer.bytes(), error)) {
-        err << "rozevuz compose: " << error << Qt::endl;
+    // With a big memo every copy counts: the form's texts are not needed once
+    // the post is composed, nor the buffer's once it is encoded.
+    file = FormFile();
+    const QByteArray bytes = buffer.bytes();
+    buffer.clear();
+    if (!writeOutput(arguments.outPath, bytes, error)) {
+        err << "rozevuz compose: " << printableExcerpt(error, writeErrorLimit) << Qt::endl;
         return 3;
     }
     return 0;

@@ -1,11 +1,20 @@
 #include "core/form_file.h"
 
+#include <limits>
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
 
 #include "core/field_def.h"
 #include "core/generation.h"
+#include "core/json_long_strings.h"
+#include "core/printable_text.h"
 #include "core/tabs/tabs.h"
 
 namespace {
@@ -42,10 +51,13 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
             && o.size() == 2;
         if (!shaped)
             return u"o campo "_s + field.name + u" espera um texto ou {\"text\": ..., \"index\": N}"_s;
+        // Range first: converting a double beyond int's range is undefined.
         const double index = o.value(u"index").toDouble();
-        // A list that a reaction fills has no items to check against yet.
-        const bool beyondItems = !field.items.isEmpty() && index >= field.items.size();
-        if (index != static_cast<int>(index) || index < -1 || beyondItems)
+        // A list that a reaction fills has no items to check against yet;
+        // the range is checked before anything is converted.
+        const double upperBound = field.items.isEmpty() ? double(std::numeric_limits<int>::max())
+                                                        : double(field.items.size());
+        if (!(index >= -1 && index < upperBound) || index != std::trunc(index))
             return u"o campo "_s + field.name + u" não tem o item de índice "_s + QString::number(index);
         return {};
     }
@@ -59,24 +71,27 @@ void applyToggle(const TabDef &tab, Form &form, const QString &name, FieldKind k
         reactToControl(tab, form, name);
 }
 
-void applyCombo(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value)
+void applyCombo(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value,
+                const LongJsonStrings &strings)
 {
     if (value.isString()) {
         // The items the list holds now: a radio applied before may have
         // filled it (the portal's type lists).
-        const qsizetype item = form.items(field.name).indexOf(value.toString());
+        const QString text = strings.text(value);
+        const qsizetype item = form.items(field.name).indexOf(text);
         if (item >= 0)
             form.setSelectedIndex(field.name, static_cast<int>(item));
         else
-            form.setText(field.name, value.toString());
+            form.setText(field.name, text);
     } else {
         const QJsonObject o = value.toObject();
         const int index = o.value(u"index").toInt();
+        const QString text = strings.text(o.value(u"text"));
         if (index >= 0) {
             form.setSelectedIndex(field.name, index);
-            form.setShownText(field.name, o.value(u"text").toString());
+            form.setShownText(field.name, text);
         } else {
-            form.setText(field.name, o.value(u"text").toString());
+            form.setText(field.name, text);
         }
     }
     reactToControl(tab, form, field.name);
@@ -94,19 +109,90 @@ int applyStage(FieldKind kind)
     }
 }
 
-void apply(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value)
+void apply(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValue &value,
+           const LongJsonStrings &strings)
 {
     if (isToggle(field.kind))
         applyToggle(tab, form, field.name, field.kind, value.toBool());
     else if (field.kind == FieldKind::Combo)
-        applyCombo(tab, form, field, value);
+        applyCombo(tab, form, field, value, strings);
     else
-        form.setText(field.name, value.toString());
+        form.setText(field.name, strings.text(value));
 }
 
-} // namespace
+// Index of the quote that closes the string opening at `open`.
+qsizetype stringEnd(QByteArrayView json, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i;
+    }
+    return json.size() - 1;
+}
 
-bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
+// A key as the JSON reader reads it, escapes and all.
+QString decodedKey(QByteArrayView quoted)
+{
+    const QByteArrayView inner = quoted.sliced(1, quoted.size() - 2);
+    if (!inner.contains('\\'))
+        return QString::fromUtf8(inner);
+    const QByteArray array = '[' + quoted.toByteArray() + ']';
+    return QJsonDocument::fromJson(array).array().at(0).toString();
+}
+
+// The JSON reader keeps the last of two equal keys without a word; a form file
+// that gives a key twice is ambiguous, so it is found here, in any object.
+// `json` is known to be valid JSON. Returns a null string when no key repeats.
+QString firstRepeatedKey(QByteArrayView json)
+{
+    struct Level
+    {
+        bool isObject;
+        bool expectsKey;
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        switch (json[i]) {
+        case '{': levels.push_back({true, true, {}}); break;
+        case '[': levels.push_back({false, false, {}}); break;
+        case '}':
+        case ']': levels.pop_back(); break;
+        case ',': levels.back().expectsKey = levels.back().isObject; break;
+        case ':': levels.back().expectsKey = false; break;
+        case '"': {
+            const qsizetype end = stringEnd(json, i);
+            if (!levels.empty() && levels.back().expectsKey) {
+                const QString key = decodedKey(json.sliced(i, end - i + 1));
+                if (levels.back().keys.contains(key))
+                    return key;
+                levels.back().keys.insert(key);
+            }
+            i = end;
+            break;
+        }
+        default: break;
+        }
+    }
+    return {};
+}
+
+void applyFields(const TabDef &tab, Form &form, const QJsonObject &fields, const LongJsonStrings &strings)
+{
+    for (int stage = 0; stage <= 2; ++stage) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldDef *field = findField(tab, it.key());
+            if (field && applyStage(field->kind) == stage)
+                apply(tab, form, *field, it.value(), strings);
+        }
+    }
+}
+
+// Parses the bytes and lets go of them as soon as they are read: with a big
+// memo every copy counts.
+bool readRootObject(QByteArray &&json, QJsonObject &root, QString &error)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
@@ -115,15 +201,28 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
             + QString::number(parseError.offset) + u')';
         return false;
     }
+    if (const QString key = firstRepeatedKey(json); !key.isNull()) {
+        error = u"chave repetida no arquivo: "_s + printableExcerpt(key);
+        return false;
+    }
+    json = QByteArray();
     if (!doc.isObject()) {
         error = u"o arquivo deve conter um objeto JSON"_s;
         return false;
     }
-    const QJsonObject root = doc.object();
+    root = doc.object();
+    return true;
+}
+
+bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &out, QString &error)
+{
+    QJsonObject root;
+    if (!readRootObject(std::move(json), root, error))
+        return false;
     const QJsonValue tabValue = root.value(u"tab");
-    const TabDef *tab = tabValue.isString() ? findTab(tabValue.toString()) : nullptr;
+    const TabDef *tab = tabValue.isString() ? findTab(strings.text(tabValue)) : nullptr;
     if (!tab) {
-        error = tabValue.isString() ? u"aba desconhecida: "_s + tabValue.toString()
+        error = tabValue.isString() ? u"aba desconhecida: "_s + printableExcerpt(strings.text(tabValue))
                                     : u"falta o nome da aba em \"tab\""_s;
         return false;
     }
@@ -134,7 +233,7 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
     }
     for (const QString &key : root.keys()) {
         if (key != u"tab" && key != u"fields") {
-            error = u"chave desconhecida no arquivo: "_s + key;
+            error = u"chave desconhecida no arquivo: "_s + printableExcerpt(key);
             return false;
         }
     }
@@ -143,7 +242,7 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldDef *field = findField(*tab, it.key());
         if (!field) {
-            error = u"a aba "_s + tab->sheetName + u" não tem o controle "_s + it.key();
+            error = u"a aba "_s + tab->sheetName + u" não tem o controle "_s + printableExcerpt(it.key());
             return false;
         }
         const QString problem = typeProblem(*field, it.value());
@@ -157,19 +256,28 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
     out.form = MemoryForm(tab->fields);
     for (const FieldDef &f : generalFields())
         out.form.declare(f);
-    applyFormFields(*tab, out.form, fields);
+    applyFields(*tab, out.form, fields, strings);
     for (int i = 0; i < 3; ++i)
         out.setsGeneral[i] = fields.contains(generalFields().at(i).name);
     return true;
 }
 
+} // namespace
+
+bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
+{
+    return parseObject(QByteArray(json), LongJsonStrings(), out, error);
+}
+
+bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
+{
+    LongJsonStrings strings;
+    json.detach();
+    strings.takeFrom(json);
+    return parseObject(std::move(json), strings, out, error);
+}
+
 void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)
 {
-    for (int stage = 0; stage <= 2; ++stage) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const FieldDef *field = findField(tab, it.key());
-            if (field && applyStage(field->kind) == stage)
-                apply(tab, form, *field, it.value());
-        }
-    }
+    applyFields(tab, form, fields, LongJsonStrings());
 }

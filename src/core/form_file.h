@@ -21,8 +21,12 @@ struct FormFile
 // Parses and applies a form file. Radios are clicked first (their handlers
 // run), then lists and boxes (with their reactions), then texts and memos, so
 // no reaction empties a memo that the file sets. On a bad file returns false
-// and sets `error` to one line naming the problem.
+// and sets `error` to one line naming the problem: text from the file shows
+// with control characters escaped and cut short (printableExcerpt). A key
+// given twice in one object is a bad file. The second form lets go of the
+// bytes as soon as they are parsed.
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);
+bool parseFormFile(QByteArray &&json, FormFile &out, QString &error);
 
 // Applies a form file's checked "fields" to any Form (the window's, when a
 // form is opened there) in the same order and with the same reactions.

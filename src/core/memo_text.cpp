@@ -21,10 +21,25 @@ QStringList lines(const QString &text)
     return result;
 }
 
+namespace {
+
+bool hasOnlyCrLf(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            return false;
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString withCrLf(const QString &text)
 {
-    if (!text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
+    if (hasOnlyCrLf(text))
+        return text; // shared, not copied: a big memo is held once
     QString result;
     result.reserve(text.size() + text.size() / 16);
     const qsizetype size = text.size();

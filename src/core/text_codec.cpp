@@ -39,6 +39,12 @@ QByteArray encode(const QString &text)
 {
     QByteArray out;
     out.reserve(text.size() + text.size() / 16);
+    appendEncoded(out, text);
+    return out;
+}
+
+void appendEncoded(QByteArray &out, QStringView text)
+{
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar ch = text.at(i);
@@ -63,7 +69,6 @@ QByteArray encode(const QString &text)
         else
             appendReference(out, c);
     }
-    return out;
 }
 
 QString decode(const QByteArray &bytes)

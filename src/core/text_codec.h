@@ -12,6 +12,10 @@ namespace textcodec {
 // browser sends for it from a Windows-1252 page: nothing is lost.
 QByteArray encode(const QString &text);
 
+// The same, appended to `out`: a text composed piece by piece is encoded as
+// it grows, with no copy of the whole in UTF-16.
+void appendEncoded(QByteArray &out, QStringView text);
+
 // Windows-1252 bytes to text; line ends are left as they are.
 QString decode(const QByteArray &bytes);
 

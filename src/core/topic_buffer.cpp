@@ -4,7 +4,7 @@
 
 void TopicBuffer::clear()
 {
-    m_text.clear();
+    m_bytes.clear();
 }
 
 void TopicBuffer::add(const QString &line)
@@ -14,13 +14,13 @@ void TopicBuffer::add(const QString &line)
 
 void TopicBuffer::appendLine(QStringView line)
 {
-    m_text.append(line);
-    m_text.append(u"\r\n");
+    textcodec::appendEncoded(m_bytes, line);
+    m_bytes.append("\r\n");
 }
 
 void TopicBuffer::addEmpty()
 {
-    m_text.append(u"\r\n");
+    m_bytes.append("\r\n");
 }
 
 void TopicBuffer::addAllLines(const QString &memoText)
@@ -42,7 +42,7 @@ void TopicBuffer::addAllLines(const QString &memoText)
         appendLine(text.sliced(start));
 }
 
-QByteArray TopicBuffer::bytes() const
+QString TopicBuffer::text() const
 {
-    return textcodec::encode(m_text);
+    return textcodec::decode(m_bytes);
 }

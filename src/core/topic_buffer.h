@@ -16,12 +16,17 @@ public:
     // Each line of the memo text in order; a final break adds no empty line.
     void addAllLines(const QString &memoText);
 
-    const QString &text() const { return m_text; }
+    // The text of the buffer, read back from its bytes: every line break is
+    // CR LF, and a character the code page cannot hold shows as the numeric
+    // character reference that tempcod.txt holds for it.
+    QString text() const;
     // The bytes of tempcod.txt: Windows-1252, CR LF line ends.
-    QByteArray bytes() const;
+    const QByteArray &bytes() const { return m_bytes; }
 
 private:
     void appendLine(QStringView line);
 
-    QString m_text;
+    // Kept encoded as the lines come: a big memo is held once more at half
+    // the size of its text, and publishing needs no further copy.
+    QByteArray m_bytes;
 };

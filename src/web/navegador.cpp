@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include "core/text_file.h"
 #include "ui/focus_exit.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
@@ -172,7 +173,9 @@ void Tfrm_navegador::connectViewEvents()
     m_events.downloadRequested = [this](const QUrl &, const QString &suggestedName) {
         return askDownloadFileName(suggestedName);
     };
-    m_events.downloadFinished = [this](const QString &fileName, bool ok) { downloadFinished(fileName, ok); };
+    m_events.downloadFinished = [this](const QString &fileName, bool ok, const QString &reason) {
+        downloadFinished(fileName, ok, reason);
+    };
 }
 
 void Tfrm_navegador::ensureView()
@@ -371,18 +374,30 @@ QString Tfrm_navegador::askDownloadFileName(const QString &suggestedName)
         QFileInfo(suggestedName).suffix());
     if (fileName.isEmpty())
         return {};
-    // The next download's dialog starts in the folder chosen here.
-    m_downloadFolder = QFileInfo(fileName).absolutePath();
+    // The engine would replace a link with the file: it gets the file that a
+    // link of the member's own points at, and another user's link is refused.
+    QString target;
+    if (const QString refused = writeTarget(fileName, target); !refused.isEmpty()) {
+        showErrorBox(refused);
+        return {};
+    }
     // The engine would write over a file of that name without a word.
-    if (QFileInfo::exists(fileName)
+    if (QFileInfo::exists(target)
         && !effects::messages().confirm(u"Salvar arquivo"_s, u"Deseja Substituir o arquivo?"_s))
         return {};
+    // The next download's dialog starts in the folder chosen here.
+    m_downloadFolder = QFileInfo(fileName).absolutePath();
     m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
-    return fileName;
+    return target;
 }
 
-void Tfrm_navegador::downloadFinished(const QString &fileName, bool ok)
+void Tfrm_navegador::downloadFinished(const QString &fileName, bool ok, const QString &reason)
 {
-    m_statusNote->setText(ok ? u"Arquivo salvo: %1"_s.arg(QDir::toNativeSeparators(fileName))
-                             : u"O download de %1 falhou."_s.arg(QDir::toNativeSeparators(fileName)));
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (ok)
+        m_statusNote->setText(u"Arquivo salvo: %1"_s.arg(shown));
+    else if (reason.isEmpty())
+        m_statusNote->setText(u"O download de %1 falhou."_s.arg(shown));
+    else
+        m_statusNote->setText(withFullStop(u"O download de %1 falhou: %2"_s.arg(shown, reason)));
 }

@@ -65,7 +65,7 @@ private:
     void navigateQuietly(const QUrl &address);
     void setStatusPanel(const QString &text);
     QString askDownloadFileName(const QString &suggestedName);
-    void downloadFinished(const QString &fileName, bool ok);
+    void downloadFinished(const QString &fileName, bool ok, const QString &reason);
 
     QVBoxLayout *m_pageArea = nullptr;
     QLineEdit *m_endereco = nullptr;

@@ -22,7 +22,9 @@ struct WebViewEvents
     std::function<void(const QString &text)> statusText;
     // A file the page offers: the full name to save it as, or empty to refuse it.
     std::function<QString(const QUrl &source, const QString &suggestedName)> downloadRequested;
-    std::function<void(const QString &fileName, bool ok)> downloadFinished;
+    // Where the file was saved, whether it was saved whole, and if not the
+    // engine's reason (a full disk, say), which may be empty.
+    std::function<void(const QString &fileName, bool ok, const QString &reason)> downloadFinished;
 };
 
 class WebView

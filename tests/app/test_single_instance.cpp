@@ -2,9 +2,13 @@
 // forward, and a crashed instance's lock does not stand in the way.
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 #include <QUuid>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,15 +22,43 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_key = u"rozevuz-test-"_s + QUuid::createUuid().toString(QUuid::Id128); }
+    void init();
+    void cleanup();
     void secondStartIsRefused();
     void messageComesBeforeTheRaise();
     void crashedInstanceDoesNotBlock();
     void removedRequestFileRaisesNothing();
+    void plantedFilesDoNotBlockTheStart_data();
+    void plantedFilesDoNotBlockTheStart();
+    void runtimeFolderIsTheUsersAlone();
+    void folderMadeByAnotherUserIsNotUsed();
 
 private:
     QString m_key;
+    // Each test gets its own temporary folder, so the fallback folder is fresh.
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QByteArray m_savedTmp;
+    QByteArray m_savedRuntime;
 };
+
+void TestSingleInstance::init()
+{
+    m_key = u"rozevuz-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    m_savedTmp = qgetenv("TMPDIR");
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    m_tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
+    qunsetenv("XDG_RUNTIME_DIR"); // as under su, sudo, cron or SSH without a session
+}
+
+void TestSingleInstance::cleanup()
+{
+    m_savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_savedTmp);
+    m_savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    m_tmp.reset();
+}
+
 
 void TestSingleInstance::secondStartIsRefused()
 {
@@ -91,8 +123,7 @@ void TestSingleInstance::removedRequestFileRaisesNothing()
     SingleInstance first(m_key);
     QVERIFY(first.acquire());
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-    QDir runtime(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ? QDir::tempPath()
-                                                                 : qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QDir runtime(SingleInstance::privateFolder());
     const QStringList requests = runtime.entryList({m_key + u"-*.raise"_s});
     QCOMPARE(requests.size(), 1);
     QVERIFY(runtime.remove(requests.first()));
@@ -103,6 +134,130 @@ void TestSingleInstance::removedRequestFileRaisesNothing()
     QVERIFY(!second.acquire());
     QVERIFY(second.askRunningInstanceToRaise());
     QTRY_COMPARE(raised.count(), 1);
+}
+
+namespace {
+
+const QByteArray victimBytes = "the user's own file\n"_ba;
+
+QString makeVictim(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(u"victim.txt"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(victimBytes) != victimBytes.size())
+        return {};
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), 0640) == 0 ? path : QString();
+}
+
+bool victimIsUntouched(const QString &path)
+{
+    QFile file(path);
+    struct stat status;
+    return file.open(QIODevice::ReadOnly) && file.readAll() == victimBytes
+        && ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & 07777) == 0640;
+}
+
+bool plantFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// Whatever stands at the guard's file names in the fallback folder, and is not
+// a lock that a running instance of this user holds, lets the start go on,
+// writes through no link, and leaves a guard that still works.
+void TestSingleInstance::plantedFilesDoNotBlockTheStart_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link at the lock to a file of the user's") << u".lock"_s << u"link"_s;
+    QTest::newRow("link at the request file to a file of the user's") << u".raise"_s << u"link"_s;
+    QTest::newRow("empty lock file") << u".lock"_s << u"empty"_s;
+    QTest::newRow("stale lock of the user's own") << u".lock"_s << u"stale"_s;
+    QTest::newRow("FIFO at the request file") << u".raise"_s << u"fifo"_s;
+}
+
+void TestSingleInstance::plantedFilesDoNotBlockTheStart()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, planted);
+    const QString folder = SingleInstance::privateFolder();
+    QVERIFY(folder.startsWith(m_tmp->path() + u"/runtime-"_s));
+    const QString victim = makeVictim(m_tmp->path());
+    QVERIFY(!victim.isEmpty());
+    const QString path = QDir(folder).filePath(m_key + u'-' + QString::number(::geteuid()) + suffix);
+    const QByteArray encoded = QFile::encodeName(path);
+    if (planted == u"link")
+        QVERIFY(QFile::link(victim, path));
+    else if (planted == u"empty")
+        QVERIFY(plantFile(path, {}));
+    else if (planted == u"stale")
+        QVERIFY(plantFile(path, "999999\nrozevuz\nhost\n"_ba)); // a process long gone
+    else
+        QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
+
+    SingleInstance first(m_key);
+    QVERIFY(first.acquire());
+    QVERIFY(victimIsUntouched(victim));
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    SingleInstance second(m_key);
+    QVERIFY(!second.acquire());
+    QVERIFY(second.askRunningInstanceToRaise());
+    QTRY_COMPARE(raised.count(), 1);
+    QVERIFY(victimIsUntouched(victim));
+}
+
+void TestSingleInstance::runtimeFolderIsTheUsersAlone()
+{
+    const QString fallback = SingleInstance::privateFolder();
+    QVERIFY(fallback.startsWith(m_tmp->path() + u"/runtime-"_s));
+    struct stat status;
+    QCOMPARE(::lstat(QFile::encodeName(fallback).constData(), &status), 0);
+    QVERIFY(S_ISDIR(status.st_mode));
+    QCOMPARE(status.st_uid, ::geteuid());
+    QCOMPARE(status.st_mode & 0777, 0700u);
+
+    // The user's own folder, left open to others: closed again before use.
+    QVERIFY(::chmod(QFile::encodeName(fallback).constData(), 0777) == 0);
+    QCOMPARE(SingleInstance::privateFolder(), fallback);
+    QCOMPARE(::lstat(QFile::encodeName(fallback).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0700u);
+
+    // XDG_RUNTIME_DIR is used when it is the user's alone, and only then.
+    const QString runtime = m_tmp->filePath(u"xdg"_s);
+    QVERIFY(::mkdir(QFile::encodeName(runtime).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    QCOMPARE(SingleInstance::privateFolder(), runtime);
+    QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0755) == 0);
+    QCOMPARE(SingleInstance::privateFolder(), fallback);
+}
+
+// Another user made the fallback folder first and put a link in it: the start
+// goes on without the guard, and nothing is written there.
+void TestSingleInstance::folderMadeByAnotherUserIsNotUsed()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a folder of another owner needs root");
+    const QString fallback = SingleInstance::privateFolder();
+    const QByteArray encoded = QFile::encodeName(fallback);
+    QVERIFY(::rmdir(encoded.constData()) == 0);
+    QVERIFY(::mkdir(encoded.constData(), 0777) == 0);
+    QVERIFY(::chmod(encoded.constData(), 0777) == 0);
+    constexpr uid_t nobody = 65534;
+    QVERIFY(::chown(encoded.constData(), nobody, nobody) == 0);
+    const QString victim = makeVictim(m_tmp->path());
+    const QString link = QDir(fallback).filePath(m_key + u'-' + QString::number(::geteuid()) + u".raise"_s);
+    QVERIFY(QFile::link(victim, link));
+
+    QCOMPARE(SingleInstance::privateFolder(), QString());
+    SingleInstance guard(m_key);
+    QVERIFY(guard.acquire());
+    QVERIFY(!guard.askRunningInstanceToRaise());
+    QVERIFY(victimIsUntouched(victim));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestSingleInstance)

@@ -124,6 +124,40 @@ void TestComposeCommand::badFormFile_data()
         << R"({"tab": "TabSheet1", "fields": {"mem_conteudonot": true}})"_ba << "mem_conteudonot"_ba;
     QTest::newRow("fields not an object") << R"({"tab": "TabSheet1", "fields": "x"})"_ba << "fields"_ba;
     QTest::newRow("unknown key") << R"({"tab": "TabSheet1", "campos": {}})"_ba << "campos"_ba;
+
+    // Text from the file shows escaped and cut short, on one line.
+    QTest::newRow("control characters in a control's name")
+        << "{\"tab\": \"TabSheet1\", \"fields\": {\"edt_\\u001b[31mred\\nline\\u0000x\\u202e\": \"x\"}}"_ba
+        << R"(edt_\x1b[31mred\nline\x00x\u202e)"_ba;
+    QTest::newRow("control characters in the tab's name")
+        << "{\"tab\": \"Tab\\r\\nSheet\\t1\", \"fields\": {}}"_ba << R"(Tab\r\nSheet\t1)"_ba;
+    const QByteArray hugeKey(5 * 1024 * 1024, 'k');
+    QTest::newRow("5 MB control name")
+        << "{\"tab\": \"TabSheet1\", \"fields\": {\"" + hugeKey + "\": \"x\"}}" << QByteArray(60, 'k');
+    QTest::newRow("5 MB key") << "{\"tab\": \"TabSheet1\", \"" + hugeKey + "\": 1}" << QByteArray(60, 'k');
+
+    // A key given twice is ambiguous, wherever it stands.
+    QTest::newRow("repeated tab")
+        << R"({"tab": "TabSheet1", "fields": {}, "tab": "tbs_filmes"})"_ba << "repetida no arquivo: tab"_ba;
+    QTest::newRow("repeated fields")
+        << R"({"tab": "TabSheet1", "fields": {}, "fields": {"edt_nomenot": "A"}})"_ba << "repetida no arquivo: fields"_ba;
+    QTest::newRow("repeated control")
+        << R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "A", "edt_nick": "b", "edt_nomenot": "B"}})"_ba
+        << "repetida no arquivo: edt_nomenot"_ba;
+    QTest::newRow("repeated control, one spelled with an escape")
+        << R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "A", "edt_nomeno\u0074": "B"}})"_ba
+        << "repetida no arquivo: edt_nomenot"_ba;
+
+    // An index far beyond int's range is checked, not converted.
+    QTest::newRow("index of 1e300")
+        << R"({"tab": "tbs_filmes", "fields": {"cbb_qualidadefilme": {"text": "x", "index": 1e300}}})"_ba
+        << "cbb_qualidadefilme"_ba;
+    QTest::newRow("index of -1e300")
+        << R"({"tab": "tbs_filmes", "fields": {"cbb_qualidadefilme": {"text": "x", "index": -1e300}}})"_ba
+        << "cbb_qualidadefilme"_ba;
+    QTest::newRow("index of 0.5")
+        << R"({"tab": "tbs_filmes", "fields": {"cbb_qualidadefilme": {"text": "x", "index": 0.5}}})"_ba
+        << "cbb_qualidadefilme"_ba;
 }
 
 void TestComposeCommand::badFormFile()
@@ -134,6 +168,9 @@ void TestComposeCommand::badFormFile()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(mentions), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.size() < 400, "the message is not cut short");
+    for (const char c : run.err.chopped(1))
+        QVERIFY2(uchar(c) >= 0x20 && c != 0x7f, "a control character reached the terminal");
     QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
 }
 

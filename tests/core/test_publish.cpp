@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "core/publish.h"
 #include "test_support.h"
 #include "core/topic_buffer.h"
@@ -19,6 +21,8 @@ private slots:
     void writesTheBufferIntoTheWorkingDirectory();
     void failedWriteKeepsThePreviousFile();
     void largePostIsWrittenWhole();
+    void linkNamedTempcod_data();
+    void linkNamedTempcod();
 
 private:
     QTemporaryDir m_dir;
@@ -80,6 +84,44 @@ void TestPublish::largePostIsWrittenWhole()
     const QByteArray written = readBytes(m_dir.filePath(u"tempcod.txt"_s));
     QCOMPARE(written.size(), 3000 * 1002);
     QCOMPARE(written, buffer.bytes());
+}
+
+// In a folder others can write, a link named tempcod.txt is followed only
+// when the user made it; another user's link is refused and its target kept.
+void TestPublish::linkNamedTempcod_data()
+{
+    QTest::addColumn<bool>("ownedByAnotherUser");
+    QTest::newRow("the user's own link") << false;
+    QTest::newRow("another user's link") << true;
+}
+
+void TestPublish::linkNamedTempcod()
+{
+    QFETCH(bool, ownedByAnotherUser);
+    if (ownedByAnotherUser && ::geteuid() != 0)
+        QSKIP("a link of another owner can only be made as root");
+    const QString linked = m_dir.filePath(u"linked.txt"_s);
+    QVERIFY(testsupport::writeBytes(linked, "linked file\n"_ba));
+    const QString tempcod = m_dir.filePath(u"tempcod.txt"_s);
+    QFile::remove(tempcod); // an earlier case's post
+    QVERIFY(QFile::link(linked, tempcod));
+    constexpr uid_t nobody = 65534;
+    if (ownedByAnotherUser)
+        QCOMPARE(::lchown(QFile::encodeName(tempcod).constData(), nobody, nobody), 0);
+
+    TopicBuffer buffer;
+    buffer.add(u"post"_s);
+    const QString error = publishTopic(buffer);
+    QVERIFY(QFileInfo(tempcod).isSymLink());
+    if (ownedByAnotherUser) {
+        QVERIFY2(error.contains(QDir::toNativeSeparators(tempcod)), qPrintable(error));
+        QVERIFY2(error.contains(u"link simbólico de outro usuário"_s), qPrintable(error));
+        QVERIFY(error.endsWith(u'.'));
+        QCOMPARE(readBytes(linked), "linked file\n"_ba);
+    } else {
+        QCOMPARE(error, QString());
+        QCOMPARE(readBytes(linked), "post\r\n"_ba);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPublish)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "ui/colors.h"
 #include "recording_effects.h"
 #include "local_http_server.h"
@@ -372,6 +374,54 @@ private slots:
         m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
         QTRY_COMPARE(m_files.calls.size(), 2);
         QCOMPARE(m_files.calls.at(1).startPath, QDir(folder.path()).filePath(u"legenda.srt"_s));
+    }
+
+    // A link at the chosen name: the member's own is followed (the file it
+    // points at gets the download, the link stays), another user's refused.
+    void downloadOntoALink_data()
+    {
+        QTest::addColumn<bool>("ownedByAnotherUser");
+        QTest::newRow("the member's own link") << false;
+        QTest::newRow("another user's link") << true;
+    }
+
+    void downloadOntoALink()
+    {
+        QFETCH(bool, ownedByAnotherUser);
+        if (ownedByAnotherUser && ::geteuid() != 0)
+            QSKIP("a link of another owner can only be made as root");
+        QTemporaryDir folder;
+        const QString linked = folder.filePath(u"guardada.srt"_s);
+        QFile old(linked);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("velho");
+        old.close();
+        const QString chosen = folder.filePath(u"legenda.srt"_s);
+        QVERIFY(QFile::link(linked, chosen));
+        constexpr uid_t nobody = 65534;
+        if (ownedByAnotherUser)
+            QCOMPARE(::lchown(QFile::encodeName(chosen).constData(), nobody, nobody), 0);
+        m_files.answers = {chosen};
+        if (!ownedByAnotherUser)
+            m_messages.answers = {true}; // replace the file the link points at: Yes
+        showAndWaitForStartPage();
+
+        m_window->webView()->navigate(local(u"/arquivos/legenda.srt"_s));
+
+        if (ownedByAnotherUser) {
+            QTRY_COMPARE(m_messages.shown.size(), 1);
+            QCOMPARE(m_messages.shown.first().icon, MessageIcon::Error);
+            QVERIFY2(m_messages.shown.first().text.contains(chosen), qPrintable(m_messages.shown.first().text));
+            QVERIFY(m_messages.shown.first().text.contains(u"link simbólico de outro usuário"_s));
+            QTest::qWait(500); // a download the engine went on with would finish by now
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("velho"));
+        } else {
+            QTRY_COMPARE(m_window->findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"Arquivo salvo: "_s + linked);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nOi\r\n"));
+        }
+        QVERIFY(QFileInfo(chosen).isSymLink());
     }
 
     void offeredFileIsNotSavedWhenTheMemberCancels()

@@ -90,7 +90,8 @@ private:
                 return;
             // Where the engine really wrote it.
             const QString saved = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
-            m_events->downloadFinished(saved, download->state() == QWebEngineDownloadRequest::DownloadCompleted);
+            const bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
+            m_events->downloadFinished(saved, ok, ok ? QString() : download->interruptReasonString());
         });
         download->accept();
     }

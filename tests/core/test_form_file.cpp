@@ -1,0 +1,129 @@
+// A form file's long values are read without Qt's JSON reader holding them
+// several times over; what the form and the post get must be exactly what the
+// reader would have given, and a bad long value is reported as it would be.
+#include <QTest>
+
+#include "core/form_file.h"
+#include "core/generation.h"
+#include "core/memo_text.h"
+#include "core/tabs/tabs.h"
+#include "core/topic_buffer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A news form whose content memo is `memo` (already JSON-escaped) and whose
+// title is `title`.
+QByteArray newsForm(const QByteArray &memo, const QByteArray &title = "Título"_ba)
+{
+    return R"({"tab": "TabSheet1", "fields": {"edt_nomenot": ")"_ba + title + R"(", "mem_conteudonot": ")"_ba + memo
+        + R"(", "edt_nick": "fulano"}})"_ba;
+}
+
+QByteArray repeated(const QByteArray &piece, qsizetype atLeast)
+{
+    QByteArray out;
+    while (out.size() < atLeast)
+        out += piece;
+    return out;
+}
+
+struct Read
+{
+    bool ok = false;
+    QString error;
+    QString memo;
+    QString title;
+    QByteArray post;
+};
+
+// The copying form keeps every value in the bytes for Qt's reader; the
+// moving form takes the long ones out first.
+Read read(const QByteArray &json, bool takeLongValues)
+{
+    Read r;
+    FormFile file;
+    r.ok = takeLongValues ? parseFormFile(QByteArray(json.constData(), json.size()), file, r.error)
+                          : parseFormFile(json, file, r.error);
+    if (!r.ok)
+        return r;
+    r.memo = file.form.text(u"mem_conteudonot"_s);
+    r.title = file.form.text(u"edt_nomenot"_s);
+    TopicBuffer buffer;
+    if (composeTopic(*file.tab, file.form, buffer).isEmpty())
+        r.post = buffer.bytes();
+    return r;
+}
+
+} // namespace
+
+class TestFormFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longValuesReadAsTheReaderReadsThem_data();
+    void longValuesReadAsTheReaderReadsThem();
+    void oddLongValueFaresAsWithTheReader_data();
+    void oddLongValueFaresAsWithTheReader();
+};
+
+void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const qsizetype longer = 10000; // well past the length at which values are taken out
+    QTest::newRow("escapes of every kind") << newsForm(repeated(
+        R"(linha \"citada\" \\ \/ \t tab \b\f \u00e9\u00c7 \ud83d\ude00 \u4e2d\u0000\n)"_ba, longer));
+    QTest::newRow("CR LF, lone CR and lone LF") << newsForm(repeated(R"(a\r\nb\rc\nd\r\r\n\n\r)"_ba, longer));
+    QTest::newRow("raw UTF-8") << newsForm(repeated("Notícia com acentuação – “aspas” 日本 😀\\n"_ba, longer));
+    QTest::newRow("ends in an escape") << newsForm(repeated("x"_ba, longer) + R"(\u00e9\r)"_ba);
+    QTest::newRow("long title, short memo") << newsForm("curto"_ba, repeated(R"(t\u00edtulo \n)"_ba, longer));
+    QTest::newRow("just past the length") << newsForm(repeated("y"_ba, 4097));
+}
+
+void TestFormFile::longValuesReadAsTheReaderReadsThem()
+{
+    QFETCH(QByteArray, json);
+    const Read byReader = read(json, false);
+    const Read taken = read(json, true);
+    QVERIFY2(byReader.ok, qPrintable(byReader.error));
+    QVERIFY2(taken.ok, qPrintable(taken.error));
+    QCOMPARE(taken.memo, byReader.memo);
+    // A taken value's line breaks read as CR LF, as the post writes any line break.
+    QCOMPARE(taken.title, memo::withCrLf(byReader.title));
+    QVERIFY(!byReader.post.isEmpty());
+    QCOMPARE(taken.post, byReader.post);
+}
+
+// What the reader refuses is reported as it reports it (the same message,
+// the same position); what it lets through reads the same.
+void TestFormFile::oddLongValueFaresAsWithTheReader_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray body = repeated("z"_ba, 8000);
+    QTest::newRow("a bad escape") << newsForm(body + R"(\q)"_ba + body);
+    QTest::newRow("a short \\u escape") << newsForm(body + R"(\u12)"_ba);
+    QTest::newRow("a raw line break") << newsForm(body + "\n"_ba + body);
+    QTest::newRow("bytes that are not UTF-8") << newsForm(body + "\xff\xfe"_ba + body);
+    QTest::newRow("cut UTF-8") << newsForm(body + "\xc3"_ba);
+    QTest::newRow("never closed") << R"({"tab": "TabSheet1", "fields": {"mem_conteudonot": ")"_ba + body;
+    QTest::newRow("error after a long value") << newsForm(body).replace("}}", "}]");
+    QTest::newRow("long unknown tab")
+        << R"({"tab": ")"_ba + repeated("\\u001babc"_ba, 8000) + R"(", "fields": {}})"_ba;
+}
+
+void TestFormFile::oddLongValueFaresAsWithTheReader()
+{
+    QFETCH(QByteArray, json);
+    const Read byReader = read(json, false);
+    const Read taken = read(json, true);
+    QCOMPARE(taken.ok, byReader.ok);
+    QCOMPARE(taken.error, byReader.error);
+    QVERIFY2(taken.error.size() < 300, qPrintable(taken.error));
+    QCOMPARE(taken.memo, byReader.memo);
+    QCOMPARE(taken.post, byReader.post);
+}
+
+QTEST_GUILESS_MAIN(TestFormFile)
+#include "test_form_file.moc"
