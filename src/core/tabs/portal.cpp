@@ -147,7 +147,8 @@ QList<FieldDef> topicFields(int topic)
 
 FieldDef instruction(const QString &name, const QString &text, int top, bool red = false)
 {
-    return {.name = name, .kind = FieldKind::Label, .caption = text, .geometry = {434, top, 400, 18},
+    // Two lines' room: a bold line may not fit the width on every font.
+    return {.name = name, .kind = FieldKind::Label, .caption = text, .geometry = {434, top, 400, 34},
             .boldText = true, .redText = red};
 }
 
@@ -155,11 +156,11 @@ QList<FieldDef> portalFields()
 {
     QList<FieldDef> fields = topicFields(0) + topicFields(1) + topicFields(2);
     fields += {
-        instruction(u"lbl_observacao"_s, u"Observação:"_s, 290, true),
-        instruction(u"lbl_observacao_1"_s, u"Preencha todos os campos e clique no botão Gerar Códigos."_s, 316),
-        instruction(u"lbl_observacao_2"_s, u"Para elaborar os códigos para 6 tópicos, preencha 3 tópicos e"_s, 342),
-        instruction(u"lbl_observacao_3"_s, u"copie os códigos e depois preencha mais 3 tópicos e copie os "_s, 360),
-        instruction(u"lbl_observacao_4"_s, u"códigos e cole na frente dos códigos dos 3 anteriores."_s, 378),
+        instruction(u"lbl_observacao"_s, u"Observação:"_s, 270, true),
+        instruction(u"lbl_observacao_1"_s, u"Preencha todos os campos e clique no botão Gerar Códigos."_s, 306),
+        instruction(u"lbl_observacao_2"_s, u"Para elaborar os códigos para 6 tópicos, preencha 3 tópicos e"_s, 350),
+        instruction(u"lbl_observacao_3"_s, u"copie os códigos e depois preencha mais 3 tópicos e copie os "_s, 386),
+        instruction(u"lbl_observacao_4"_s, u"códigos e cole na frente dos códigos dos 3 anteriores."_s, 422),
     };
     return fields;
 }
