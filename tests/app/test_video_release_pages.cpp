@@ -1,7 +1,8 @@
-// The Seriados and Shows tabs in the real main window, offscreen: the page
-// built from each table, every sharing mode fitting the page, the four-mode
-// selector on the real combo box, generating, the highlight, clearing and
-// the "..." buttons.
+// The Seriados and Shows tabs in the real main window, offscreen: every
+// sharing mode fitting the page, the four-mode selector on the real combo
+// box and what each of its modes posts, and the "..." buttons. The page,
+// the golden posts, the highlight and the clear button are checked for every
+// tab by the window tests over the registry.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include "modal_closer.h"
 #include "registered_tab.h"
 #include "sharing_state.h"
-#include "ui/colors.h"
 #include "web/navegador.h"
 
 using namespace Qt::StringLiterals;
@@ -69,11 +69,6 @@ QString clippedText(QWidget *w)
 const QString series = u"tbs_seriados"_s;
 const QString concert = u"tbs_shows"_s;
 
-QString postsDirOf(const QString &sheet)
-{
-    return sheet == series ? u"seriados"_s : u"shows"_s;
-}
-
 void addTabRows()
 {
     QTest::addColumn<QString>("sheet");
@@ -90,19 +85,11 @@ class TestVideoReleasePages : public QObject
 private slots:
     void init() { QVERIFY(m_app.open()); }
     void cleanup() { m_app.close(); }
-    void buildsEveryFieldOfTheTable_data() { addTabRows(); }
-    void buildsEveryFieldOfTheTable();
     void fitsThePageInEveryMode_data();
     void fitsThePageInEveryMode();
     void fourModeSelectorKeepsTheLinks();
     void fourModePostsLinksOnlyInTheirModes_data();
     void fourModePostsLinksOnlyInTheirModes();
-    void generatesTheSamePostAsTheComposeCommand_data() { addTabRows(); }
-    void generatesTheSamePostAsTheComposeCommand();
-    void highlightsOnlyRequiredFieldsPaintBack_data();
-    void highlightsOnlyRequiredFieldsPaintBack();
-    void clearButtonResetsTheTab_data() { addTabRows(); }
-    void clearButtonResetsTheTab();
     void uploadButtonsShowTheBrowser_data() { addTabRows(); }
     void uploadButtonsShowTheBrowser();
 
@@ -115,58 +102,9 @@ private:
     }
     template<typename T = QWidget> T *child(const QString &name) const { return m_app.find<T>(name); }
     WidgetForm &form() const { return m_app.windows->frm_principal->form(); }
-    // Types `text` into a single-line edit as the member does.
-    void type(const QString &name, const QString &text)
-    {
-        auto *edit = child<QLineEdit>(name);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
 
     testsupport::AppFixture m_app;
 };
-
-void TestVideoReleasePages::buildsEveryFieldOfTheTable()
-{
-    QFETCH(QString, sheet);
-    QWidget *page = openSheet(sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    for (const FieldDef &f : tab.fields) {
-        QWidget *w = page->findChild<QWidget *>(f.name);
-        QVERIFY2(w, qPrintable(f.name));
-        QCOMPARE(w->geometry().topLeft(), f.geometry.topLeft());
-        QCOMPARE(w->isHidden(), f.hidden);
-        if (!f.labelName.isEmpty())
-            QCOMPARE(page->findChild<QLabel *>(f.labelName)->text(), f.caption);
-        if (f.requiredMark) {
-            auto *asterisk = page->findChild<QLabel *>(f.asteriskName);
-            QVERIFY2(asterisk, qPrintable(f.asteriskName));
-            QCOMPARE(asterisk->text(), u"*"_s);
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            QVERIFY(combo->isEditable());
-            QCOMPARE(combo->currentIndex(), -1);
-            QCOMPARE(combo->currentText(), u"Selecione..."_s);
-            QCOMPARE(combo->count(), f.items.size());
-        }
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            QCOMPARE(edit->text(), f.initialText);
-        if (f.kind == FieldKind::BoldEdit)
-            QVERIFY(w->font().bold());
-        if (!f.uploadButton.isEmpty()) {
-            auto *upload = page->findChild<QPushButton *>(f.uploadButton);
-            QVERIFY2(upload, qPrintable(f.uploadButton));
-            QCOMPARE(upload->text(), u"..."_s);
-            QCOMPARE(upload->toolTip(), u"Fazer upload de imagens"_s);
-        }
-    }
-    auto *mediainfo = page->findChild<QPushButton *>(u"btn_mediainfo"_s + tab.videoSuffix);
-    QCOMPARE(mediainfo->text(), u"Obter Informações do Video"_s);
-    QCOMPARE(mediainfo->toolTip(), u"Obter Informações do Video"_s);
-    QCOMPARE(page->findChild<QLabel *>(tab.noteName)->text(), u"* Preenchimento obrigatório"_s);
-    QCOMPARE(page->findChild<QPushButton *>(tab.generateButton)->text(), u"Gerar Códigos"_s);
-    QCOMPARE(page->findChild<QPushButton *>(tab.clearButton)->text(), u"Limpar Campos"_s);
-}
 
 void TestVideoReleasePages::fitsThePageInEveryMode_data()
 {
@@ -174,7 +112,7 @@ void TestVideoReleasePages::fitsThePageInEveryMode_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("boxes");
     for (const QString &sheet : {series, concert}) {
-        const QByteArray tag = postsDirOf(sheet).toLatin1();
+        const QByteArray tag = sheet.mid(4).toLatin1();
         QTest::addRow("%s opening", tag.data()) << sheet << -1 << int(NoBox);
         QTest::addRow("%s torrent", tag.data()) << sheet << 0 << int(NoBox);
         QTest::addRow("%s http", tag.data()) << sheet << 1 << int(NoBox);
@@ -292,7 +230,7 @@ void TestVideoReleasePages::fourModePostsLinksOnlyInTheirModes()
     const TabDef &tab = testsupport::registeredTab(concert);
     FormFile file;
     QString error;
-    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"shows/minimal.json"_s)), file, error));
+    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_shows/minimal.json"_s)), file, error));
     for (const FieldDef &f : tab.fields) {
         if (f.kind == FieldKind::Combo && f.name != tab.sharing->selector() && file.form.selectedIndex(f.name) >= 0)
             pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name));
@@ -311,106 +249,6 @@ void TestVideoReleasePages::fourModePostsLinksOnlyInTheirModes()
     const QString expectedEnd = u"[tr][td2kv]Download[/td2kv][/tr][tr][td2col]\r\n"_s + download
         + u"[/td2col][/tr][/table]\r\n"_s;
     QVERIFY2(post.endsWith(expectedEnd), qPrintable(post.right(400)));
-}
-
-void TestVideoReleasePages::generatesTheSamePostAsTheComposeCommand()
-{
-    QFETCH(QString, sheet);
-    openSheet(sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    FormFile file;
-    QString error;
-    const QString formPath = testsupport::dataPath(postsDirOf(sheet) + u"/full.json"_s);
-    QVERIFY2(parseFormFile(testsupport::readBytes(formPath), file, error), qPrintable(error));
-    // The member's choices through the window, then the texts typed in.
-    for (const FieldDef &f : tab.fields) {
-        if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)
-            pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name));
-    }
-    for (const FieldDef &f : tab.fields + generalFields()) {
-        if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)
-            form().setText(f.name, file.form.text(f.name));
-    }
-
-    testsupport::ModalCloser closer;
-    QTest::mouseClick(child<QPushButton>(tab.generateButton), Qt::LeftButton);
-
-    QCOMPARE(closer.seen, QStringList{u"frm_codigos"_s});
-    const QString expected = testsupport::dataPath(postsDirOf(sheet) + u"/full.txt"_s);
-    QCOMPARE(testsupport::readBytes(m_app.path(u"tempcod.txt"_s)), testsupport::readBytes(expected));
-}
-
-void TestVideoReleasePages::highlightsOnlyRequiredFieldsPaintBack_data()
-{
-    QTest::addColumn<QString>("sheet");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
-    QTest::addColumn<QString>("withoutHandler");
-    QTest::newRow("seriados") << series << u"edt_nomeseriado"_s << u"edt_temporadaseriado"_s
-                              << u"edt_screen03seriado"_s;
-    QTest::newRow("shows") << concert << u"edt_nomeshow"_s << u"edt_showshow"_s << u"edt_screen01show"_s;
-}
-
-void TestVideoReleasePages::highlightsOnlyRequiredFieldsPaintBack()
-{
-    QFETCH(QString, sheet);
-    QFETCH(QString, first);
-    QFETCH(QString, second);
-    QFETCH(QString, withoutHandler);
-    openSheet(sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    QTest::mouseClick(child<QPushButton>(tab.generateButton), Qt::LeftButton);
-    QVERIFY(isHighlighted(child(first)));
-    QTRY_COMPARE(QApplication::focusWidget(), child(first));
-    QVERIFY(!QFile::exists(m_app.path(u"tempcod.txt"_s)));
-
-    // The name passes: the second check highlights, leaving the name paints it back.
-    type(first, u"Nome"_s);
-    QTest::mouseClick(child<QPushButton>(tab.generateButton), Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), child(second));
-    QVERIFY(!isHighlighted(child(first)));
-    QVERIFY(isHighlighted(child(second)));
-
-    // A field the checks never highlight has no exit handler: its colour stays.
-    paintHighlight(child(withoutHandler), true);
-    child(withoutHandler)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), child(withoutHandler));
-    QVERIFY(!isHighlighted(child(second)));
-    child(first)->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), child(first));
-    QVERIFY(isHighlighted(child(withoutHandler)));
-}
-
-void TestVideoReleasePages::clearButtonResetsTheTab()
-{
-    QFETCH(QString, sheet);
-    openSheet(sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    const sharing::Section &s = *tab.sharing;
-    const QString suffix = tab.videoSuffix;
-    pickItem(child<QComboBox>(u"cbb_qualidade"_s + suffix), 2);
-    pickItem(child<QComboBox>(u"cbb_videocodec"_s + suffix), 1);
-    pickItem(child<QComboBox>(s.selector()), s.isFiveMode() ? 4 : 3);
-    if (s.isFiveMode()) {
-        for (const QString &name : s.boxes())
-            QTest::mouseClick(child<QCheckBox>(name), Qt::LeftButton);
-        form().setText(s.ed2kMemo(), u"ed2k://c"_s);
-    }
-    form().setText(s.linkMemo(), u"http://a"_s);
-    type(u"edt_screen03"_s + suffix, u"http://s3"_s);
-    type(u"edt_tamanho"_s + suffix, u"700 MB"_s);
-    form().setText(u"mem_ficha"_s + suffix, u"Ficha"_s);
-
-    QTest::mouseClick(child<QPushButton>(tab.clearButton), Qt::LeftButton);
-
-    const MemoryForm opening(tab.fields);
-    for (const FieldDef &f : tab.fields) {
-        QCOMPARE(form().text(f.name), opening.text(f.name));
-        QCOMPARE(form().isVisible(f.name), opening.isVisible(f.name));
-        QCOMPARE(form().selectedIndex(f.name), opening.selectedIndex(f.name));
-        QCOMPARE(form().isChecked(f.name), opening.isChecked(f.name));
-    }
-    QTRY_COMPARE(QApplication::focusWidget(), child(tab.fields.first().name));
 }
 
 void TestVideoReleasePages::uploadButtonsShowTheBrowser()

@@ -21,6 +21,8 @@ private slots:
 
     void init()
     {
+        m_dialogs = {};
+        m_boxes = {};
         effects::setFileDialogs(&m_dialogs);
         effects::setMessageBoxes(&m_boxes);
     }
