@@ -147,6 +147,14 @@ void TestVideoReleasePages::fitsThePageInEveryMode()
     }
     const QString overlap = overlapBetween(shown);
     QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+
+    // For a look by eye: ROZEVUZ_SHOTS=<folder> saves the window of each row.
+    const QString shots = qEnvironmentVariable("ROZEVUZ_SHOTS");
+    if (!shots.isEmpty()) {
+        QString file = shots + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
+        file.remove(u',').replace(u' ', u'-');
+        QVERIFY(m_app.windows->frm_principal->grab().save(file));
+    }
 }
 
 // Links typed in "http" stay in the memo through "torrent" and back; the
