@@ -20,6 +20,19 @@ void addExtraScreenshots(const Form &form, TopicBuffer &buffer, const QString &s
     buffer.add(line);
 }
 
+void addFileData(const Form &form, TopicBuffer &buffer, const QString &suffix)
+{
+    const auto value = [&](QStringView stem) { return form.text(stem.toString() + suffix); };
+    buffer.add(u"[/tdvtop][tdvtop]"_s + value(u"mem_ficha")
+               + u"[/tdvtop][/tr][tr][tdkv]Dados do Arquivo[/tdkv][tdkv]Dados Técnicos[/tdkv][/tr][tr][tdvtop]"
+                 "[b]Quantidade de Mídias:[/b] "_s
+               + value(u"cbb_midias"));
+    buffer.add(u"[b]Tamanho:[/b] "_s + value(u"edt_tamanho"));
+    buffer.add(u"[b]Idioma do Audio:[/b] "_s + value(u"cbb_idioma"));
+    buffer.add(u"[b]Legendas:[/b] "_s + value(u"cbb_legenda"));
+    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + value(u"cbb_compart"));
+}
+
 void addTechnicalData(const Form &form, TopicBuffer &buffer, const QString &suffix)
 {
     // A QString, not the builder: the builder would refer to a dead temporary.

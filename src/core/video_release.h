@@ -13,6 +13,11 @@ namespace video_release {
 // Screenshots 3 and 4 share one line; the fourth counts only beside the third.
 void addExtraScreenshots(const Form &form, TopicBuffer &buffer, const QString &suffix);
 
+// The file data under the credits: the credits cell closes, the "Dados do
+// Arquivo" row opens with the media count, then size, audio language,
+// subtitles and sharing type, one line each.
+void addFileData(const Form &form, TopicBuffer &buffer, const QString &suffix);
+
 // The right-hand column of the file data: quality, then each optional
 // technical line whose field holds a value, then the row's end.
 void addTechnicalData(const Form &form, TopicBuffer &buffer, const QString &suffix);

@@ -24,15 +24,13 @@ const VideoInfoTargets &movie()
     return videoInfoTabs().at(0);
 }
 
-// A second video tab's fields, named as the registry names them, so that
-// presses on two tabs can be told apart whatever tabs are registered.
 const VideoInfoTargets &series()
 {
-    static const VideoInfoTargets targets = {u"tbs_seriados"_s,      u"btn_mediainfoseriado"_s,
-                                             u"edt_tamanhoseriado"_s, u"cbb_videocodecseriado"_s,
-                                             u"cbb_audiocodecseriado"_s, u"edt_resolucaoseriado"_s,
-                                             u"edt_frameseriado"_s};
-    return targets;
+    for (const VideoInfoTargets &tab : videoInfoTabs()) {
+        if (tab.sheet == u"tbs_seriados")
+            return tab;
+    }
+    qFatal("the series tab has no video-information targets");
 }
 
 QComboBox *addCodecList(QWidget *root, const QString &name, const QStringList &items)

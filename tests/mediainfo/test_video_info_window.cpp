@@ -1,5 +1,5 @@
 // The main window's video tabs: their "Obter Informações do Video" button
-// fills their own technical fields. A tab not built yet is skipped.
+// fills their own technical fields.
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,6 +21,8 @@ private slots:
 
     void init()
     {
+        m_dialogs = {};
+        m_boxes = {};
         effects::setFileDialogs(&m_dialogs);
         effects::setMessageBoxes(&m_boxes);
     }
@@ -29,6 +31,15 @@ private slots:
     {
         effects::setFileDialogs(nullptr);
         effects::setMessageBoxes(nullptr);
+    }
+
+    // The movie, the concert and the series, in the window's order.
+    void everyVideoTabHasTargets()
+    {
+        QStringList sheets;
+        for (const VideoInfoTargets &tab : videoInfoTabs())
+            sheets.append(tab.sheet);
+        QCOMPARE(sheets, (QStringList{u"tbs_filmes"_s, u"tbs_shows"_s, u"tbs_seriados"_s}));
     }
 
     void buttonFillsItsTab_data()
@@ -46,8 +57,7 @@ private slots:
         window.show();
         window.findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentWidget(window.findChild<QWidget *>(tab.sheet));
         auto *button = window.findChild<QPushButton *>(tab.button);
-        if (!button)
-            QSKIP("this tab has no video-information button yet");
+        QVERIFY2(button, qPrintable(tab.button));
         QCOMPARE(button->text(), u"Obter Informações do Video"_s);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

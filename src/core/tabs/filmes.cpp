@@ -32,14 +32,7 @@ void composeMovie(const Form &form, TopicBuffer &buffer)
     buffer.add(u"Clique na imagem para ver em tamanho real[/center]"_s);
     buffer.add(u"[/tdvtop][/tr][tr][tdkv]Elenco[/tdkv][tdkv]Ficha Técnica[/tdkv][/tr][tr][tdvtop]"_s
                + form.text(u"mem_elencofilme"_s));
-    buffer.add(u"[/tdvtop][tdvtop]"_s + form.text(u"mem_fichafilme"_s)
-               + u"[/tdvtop][/tr][tr][tdkv]Dados do Arquivo[/tdkv][tdkv]Dados Técnicos[/tdkv][/tr][tr][tdvtop]"
-                 "[b]Quantidade de Mídias:[/b] "_s
-               + form.text(u"cbb_midiasfilme"_s));
-    buffer.add(u"[b]Tamanho:[/b] "_s + form.text(u"edt_tamanhofilme"_s));
-    buffer.add(u"[b]Idioma do Audio:[/b] "_s + form.text(u"cbb_idiomafilme"_s));
-    buffer.add(u"[b]Legendas:[/b] "_s + form.text(u"cbb_legendafilme"_s));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + form.text(u"cbb_compartfilme"_s));
+    video_release::addFileData(form, buffer, suffix);
     video_release::addTechnicalData(form, buffer, suffix);
     buffer.addEmpty();
     video_release::addInformationAndTrailer(form, buffer, suffix);

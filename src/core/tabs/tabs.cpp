@@ -11,6 +11,8 @@ TabDef makePortalTab();
 TabDef makeMusicTab();
 TabDef makeBookTab();
 TabDef makeMagazineTab();
+TabDef makeSeriesTab();
+TabDef makeConcertTab();
 
 namespace {
 
@@ -32,8 +34,8 @@ const QList<RegistryLine> &registry()
         {u"tbs_programas"_s, u"Programas"_s, makeSoftwareTab},
         {u"tbs_jogospc"_s, u"Jogos"_s, makeGameTab},
         {u"tbs_musicas"_s, u"Músicas"_s, makeMusicTab},
-        {u"tbs_shows"_s, u"Shows"_s, nullptr},
-        {u"tbs_seriados"_s, u"Seriados"_s, nullptr},
+        {u"tbs_shows"_s, u"Shows"_s, makeConcertTab},
+        {u"tbs_seriados"_s, u"Seriados"_s, makeSeriesTab},
         {u"tbs_ebooks"_s, u"Livros"_s, makeBookTab},
         {u"tbs_revistas"_s, u"Revistas"_s, makeMagazineTab},
         {u"TabSheet1"_s, u"Notícias"_s, makeNewsTab},
