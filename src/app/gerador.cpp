@@ -119,6 +119,8 @@ void Tfrm_principal::buildMenu()
     connect(addItem(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s), &QAction::triggered, this,
             [] { forum::open(u"/index.php?act=Help"); });
     connect(addItem(ajuda, u"mnu_sobre"_s, u"Sobre"_s), &QAction::triggered, this, &Tfrm_principal::mnu_sobreClick);
+
+    buildFormMenu(bar);
 }
 
 void Tfrm_principal::buildTabs()
@@ -240,6 +242,7 @@ void Tfrm_principal::generateTopic(const TabDef &tab)
         showErrorBox(error);
         return;
     }
+    rememberForm(tab);
     m_windows->frm_codigos->exec();
 }
 

@@ -9,6 +9,9 @@
 #include "app/widget_form.h"
 
 class QComboBox;
+class QJsonObject;
+class QMenu;
+class QMenuBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,12 +40,18 @@ public:
     // that start-up pays only for the Geral tab. This makes them all now.
     void buildAllTabs();
 
+    // Fills the form file's tab from the file and switches to it; a bad file
+    // gets a message and leaves every form as it was.
+    bool openFormFile(const QString &path);
+
 public slots:
     void mnu_ultimopostClick();
     void sairClick();
     void mnu_pesquisarClick();
     void Upload1Click();
     void mnu_sobreClick();
+    void mnu_abrirformClick();
+    void mnu_salvarformClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -62,6 +71,11 @@ private:
     void FormShow();
     void loadSettings();
     void buildMenu();
+    void buildFormMenu(QMenuBar *bar);
+    const TabDef *currentTab() const;
+    void loadForm(const TabDef &tab, const QJsonObject &fields);
+    void fillRecentMenu(QMenu *menu);
+    void rememberForm(const TabDef &tab);
     void buildTabs();
     QWidget *buildGeralTab();
     void buildTab(int index);

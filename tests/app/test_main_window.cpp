@@ -139,9 +139,10 @@ void TestMainWindow::menu()
     };
     QMenuBar *bar = m_app.windows->frm_principal->menuBar();
     QCOMPARE(bar->objectName(), u"mnu_principal"_s);
+    // The saved-forms menu stands after these, so none of them moves.
     QCOMPARE(captions(bar->actions()),
              QStringList({u"mnu_arquivo=Arquivo"_s, u"mnu_kalvora=Kalvora"_s, u"mnu_pesquisar=Pesquisar"_s,
-                          u"Upload1=Upload"_s, u"mnu_ajuda=Ajuda"_s}));
+                          u"Upload1=Upload"_s, u"mnu_ajuda=Ajuda"_s, u"mnu_formulario=Formulário"_s}));
     QCOMPARE(captions(bar->actions().at(0)->menu()->actions()),
              QStringList({u"mnu_ultimopost=Último Post"_s, u"mnu_sair=Sair"_s}));
     QCOMPARE(captions(bar->actions().at(1)->menu()->actions()),
@@ -153,8 +154,11 @@ void TestMainWindow::menu()
                           u"mnu_kalgrupos=10 - Grupos"_s, u"N11reaVIP1=11 - Área VIP"_s}));
     QCOMPARE(captions(bar->actions().at(4)->menu()->actions()),
              QStringList({u"mnu_ajuda1=Ajuda"_s, u"mnu_sobre=Sobre"_s}));
-    for (QAction *a : bar->findChildren<QAction *>())
-        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    // The placed menus' items carry no shortcut; the saved-forms menu has Ctrl+O and Ctrl+S.
+    for (QAction *a : bar->findChildren<QAction *>()) {
+        if (a->parent()->objectName() != u"mnu_formulario")
+            QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+    }
 }
 
 void TestMainWindow::forumLinks_data()

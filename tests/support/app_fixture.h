@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,8 @@ struct AppFixture
         : previousDir(QDir::currentPath())
     {
         QDir::setCurrent(dir.path());
+        // Recent and recovered forms go to a test folder, never the member's.
+        QStandardPaths::setTestModeEnabled(true);
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
         setWebViewModuleForTests(dir.filePath(QStringLiteral("sem_navegador/rozevuz_webview")));

@@ -1,0 +1,143 @@
+// The "Formulário" menu: a tab's form saved to and opened from a form file,
+// the compose command's format. It stands after the other menus, so none of
+// their items moves.
+#include <QAction>
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "app/gerador.h"
+#include "core/form_file.h"
+#include "core/form_writer.h"
+#include "core/generation.h"
+#include "core/recent_forms.h"
+#include "core/tabs/tabs.h"
+#include "core/text_file.h"
+#include "ui/effects.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString formFilter = u"Formulários (*.json)"_s;
+
+// The file's fields less the Geral ones: the settings stay the machine's own.
+QJsonObject tabFieldsOf(const QByteArray &json)
+{
+    QJsonObject fields = QJsonDocument::fromJson(json).object().value(u"fields").toObject();
+    for (const FieldDef &general : generalFields())
+        fields.remove(general.name);
+    return fields;
+}
+
+} // namespace
+
+void Tfrm_principal::buildFormMenu(QMenuBar *bar)
+{
+    QMenu *menu = bar->addMenu(u"Formulário"_s);
+    menu->setObjectName(u"mnu_formulario"_s);
+    menu->menuAction()->setObjectName(u"mnu_formulario"_s);
+    QAction *abrir = menu->addAction(u"Abrir formulário..."_s);
+    abrir->setObjectName(u"mnu_abrirform"_s);
+    abrir->setShortcut(QKeySequence::Open);
+    connect(abrir, &QAction::triggered, this, &Tfrm_principal::mnu_abrirformClick);
+    QAction *salvar = menu->addAction(u"Salvar formulário..."_s);
+    salvar->setObjectName(u"mnu_salvarform"_s);
+    salvar->setShortcut(QKeySequence::Save);
+    connect(salvar, &QAction::triggered, this, &Tfrm_principal::mnu_salvarformClick);
+    QMenu *recentes = menu->addMenu(u"Recentes"_s);
+    recentes->setObjectName(u"mnu_recentes"_s);
+    // Listed when opened, so start-up reads no folder.
+    connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { fillRecentMenu(recentes); });
+}
+
+void Tfrm_principal::fillRecentMenu(QMenu *menu)
+{
+    menu->clear();
+    const QString folder = recent::defaultFolder();
+    for (const TabDef *tab : contentTabs()) {
+        const QList<recent::Entry> entries = recent::entries(folder, *tab);
+        if (entries.isEmpty())
+            continue;
+        menu->addSection(tab->caption);
+        for (const recent::Entry &entry : entries) {
+            const QString caption = entry.title + u"  ("_s + entry.when.toString(u"dd/MM/yyyy HH:mm"_s) + u')';
+            connect(menu->addAction(caption), &QAction::triggered, this,
+                    [this, path = entry.path] { openFormFile(path); });
+        }
+    }
+    if (menu->isEmpty())
+        menu->addAction(u"(nenhum)"_s)->setEnabled(false);
+}
+
+void Tfrm_principal::rememberForm(const TabDef &tab)
+{
+    // A copy that cannot be written costs the member nothing: the post is out.
+    const QString error = recent::remember(recent::defaultFolder(), tab, m_form, QDateTime::currentDateTime());
+    if (!error.isEmpty())
+        qWarning().noquote() << error;
+}
+
+const TabDef *Tfrm_principal::currentTab() const
+{
+    const int index = m_tabs->currentIndex();
+    for (const TabDef *tab : contentTabs()) {
+        if (tab->index == index)
+            return tab;
+    }
+    return nullptr;
+}
+
+void Tfrm_principal::mnu_abrirformClick()
+{
+    const QString path = effects::files().openFileName(this, u"Abrir formulário"_s, QString(), formFilter);
+    if (!path.isEmpty())
+        openFormFile(path);
+}
+
+bool Tfrm_principal::openFormFile(const QString &path)
+{
+    QString error;
+    const QByteArray json = readWholeFile(path, &error);
+    FormFile checked;
+    if (error.isEmpty() && !parseFormFile(json, checked, error))
+        error = u"Formulário inválido ("_s + path + u"): "_s + error;
+    if (!error.isEmpty()) {
+        effects::messages().show(MessageIcon::Error, windowTitle(), withFullStop(error));
+        return false;
+    }
+    loadForm(*checked.tab, tabFieldsOf(json));
+    return true;
+}
+
+void Tfrm_principal::loadForm(const TabDef &tab, const QJsonObject &fields)
+{
+    m_tabs->setCurrentIndex(tab.index);
+    buildTab(tab.index);
+    // From the tab's start state, so the form looks as if the member had
+    // filled it in afresh.
+    resetTab(tab, m_form);
+    applyFormFields(tab, m_form, fields);
+}
+
+void Tfrm_principal::mnu_salvarformClick()
+{
+    const TabDef *tab = currentTab();
+    if (!tab) {
+        effects::messages().show(MessageIcon::Information, windowTitle(),
+                                 u"Escolha a aba do formulário que deseja salvar."_s);
+        return;
+    }
+    const QString path =
+        effects::files().saveFileName(this, u"Salvar formulário"_s, QString(), formFilter, u"json"_s);
+    if (path.isEmpty())
+        return;
+    const QString error = writeFileAtomically(path, formFileJson(*tab, m_form));
+    if (!error.isEmpty())
+        showErrorBox(error);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Form;
+struct TabDef;
+
+// The forms of the last successful generations, kept as form files in a
+// folder of the member's data (one sub-folder per tab), so the next episode
+// is one pick and one edit away.
+namespace recent {
+
+inline constexpr int keptPerTab = 20;
+
+struct Entry
+{
+    QString path;
+    QString sheetName;
+    QString title;  // the tab's first text field, as it was generated
+    QDateTime when;
+};
+
+// The folder in the member's data that holds the recent forms.
+QString defaultFolder();
+
+// Keeps a copy of `form` and drops the oldest beyond `keptPerTab` for that
+// tab. Returns an empty string or the reason the copy was not written.
+QString remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when);
+
+// A tab's recent forms, newest first.
+QList<Entry> entries(const QString &folder, const TabDef &tab);
+
+} // namespace recent
