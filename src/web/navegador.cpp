@@ -381,12 +381,13 @@ QString Tfrm_navegador::askDownloadFileName(const QString &suggestedName)
         showErrorBox(refused);
         return {};
     }
+    // The next download's dialog starts in the folder chosen here, even
+    // when the member keeps the old file.
+    m_downloadFolder = QFileInfo(fileName).absolutePath();
     // The engine would write over a file of that name without a word.
     if (QFileInfo::exists(target)
         && !effects::messages().confirm(u"Salvar arquivo"_s, u"Deseja Substituir o arquivo?"_s))
         return {};
-    // The next download's dialog starts in the folder chosen here.
-    m_downloadFolder = QFileInfo(fileName).absolutePath();
     m_statusNote->setText(u"Baixando %1..."_s.arg(QFileInfo(fileName).fileName()));
     return target;
 }

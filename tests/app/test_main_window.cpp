@@ -88,7 +88,7 @@ void TestMainWindow::menuBarStaysOnASmallScreen()
     QVERIFY(w->frameGeometry().top() >= available.top());
     // Every menu of the bar can be reached: "Arquivo" to "Ajuda".
     QMenuBar *bar = w->menuBar();
-    QCOMPARE(bar->actions().size(), 5);
+    QCOMPARE(bar->actions().size(), 6); // the five menus of the window, then "Formulário"
     for (QAction *menu : bar->actions()) {
         const QRect place = bar->actionGeometry(menu).translated(bar->mapToGlobal(QPoint(0, 0)));
         QVERIFY2(available.contains(place), qPrintable(menu->text()));

@@ -51,8 +51,9 @@ QStringList snapshot(const TabDef &tab, const WidgetForm &form)
 {
     QStringList values;
     for (const FieldDef &f : tab.fields) {
-        // What the reset leaves as it is, it may leave changed.
-        if (f.keptOnReset)
+        // What the reset leaves as it is, it may leave changed; a reset text
+        // is the tab's own test to check.
+        if (f.keptOnReset || f.resetText)
             continue;
         // A label's caption is for a reaction to set before it shows it.
         if (f.kind == FieldKind::Label) {

@@ -121,7 +121,7 @@ void TestFormWriter::writesEveryInputFieldAndNoSetting()
         for (const FieldDef &field : tab->fields) {
             if (field.kind == FieldKind::Combo) {
                 const QJsonObject combo = fields.value(field.name).toObject();
-                QCOMPARE(combo.value(u"index").toInt(), -1);
+                QCOMPARE(combo.value(u"index").toInt(), field.initialIndex);
                 QCOMPARE(combo.value(u"text").toString(), form.text(field.name));
             } else if (field.kind == FieldKind::Check || field.kind == FieldKind::Radio) {
                 QVERIFY(fields.value(field.name).isBool());

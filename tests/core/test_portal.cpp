@@ -146,7 +146,7 @@ void TestPortal::clearThenFirstFailures()
     FormFile file = fullForm();
     MemoryForm &form = file.form;
     // The first topic: "Outro" after a type left its list on the placeholder.
-    clickControl(portal(), form, u"rdb_filmeprimeiro"_s);
+    clickControl(portal(), form, u"rdb_seriadoprimeiro"_s);
     clickControl(portal(), form, u"rdb_outroprimeiro"_s);
     form.setText(u"edt_outroprimeiro"_s, u"Anime"_s);
     TopicBuffer buffer;
