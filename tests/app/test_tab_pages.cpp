@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "core/tabs/tabs.h"
 #include "core/topic_buffer.h"
 #include "modal_closer.h"
+#include "page_checks.h"
 #include "ui/colors.h"
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,18 @@ QStringList snapshot(const TabDef &tab, const WidgetForm &form)
                       + QString::number(form.width(f.name)) + u" x"_s + QString::number(form.left(f.name)));
     }
     return values;
+}
+
+// Empty when the page and each of its group boxes hold their visible
+// controls uncut and apart; otherwise what is wrong.
+QString layoutProblem(QWidget *page)
+{
+    QString problem = testsupport::pageLayoutProblem(page);
+    for (QGroupBox *box : page->findChildren<QGroupBox *>()) {
+        if (problem.isEmpty() && box->isVisible())
+            problem = testsupport::pageLayoutProblem(box);
+    }
+    return problem;
 }
 
 void addTabRows()
@@ -241,11 +255,18 @@ void TestTabPages::clearButtonBringsBackTheOpeningState()
     QFETCH(QString, sheet);
     const TabDef &tab = *findTab(sheet);
     QWidget *page = showTab(tab);
+    QWidget *window = m_app.windows->frm_principal;
     const QStringList opening = snapshot(tab, form());
+    QCOMPARE(layoutProblem(page), QString());
+    QVERIFY(testsupport::saveShot(window, sheet + u"-untouched"_s));
     applyForm(tab, testsupport::dataPath(sheet + u"/full.json"_s));
     QVERIFY(snapshot(tab, form()) != opening);
+    QCOMPARE(layoutProblem(page), QString());
+    QVERIFY(testsupport::saveShot(window, sheet + u"-filled"_s));
     QTest::mouseClick(page->findChild<QAbstractButton *>(tab.clearButton), Qt::LeftButton);
     const QStringList after = snapshot(tab, form());
+    QCOMPARE(layoutProblem(page), QString());
+    QVERIFY(testsupport::saveShot(window, sheet + u"-cleared"_s));
     // Widths and places of hidden controls are the next reaction's to set.
     const auto withoutGeometry = [](const QString &state) { return state.left(state.lastIndexOf(u" w")); };
     for (qsizetype i = 0; i < opening.size(); ++i) {

@@ -26,8 +26,11 @@ inline QString clippedText(QWidget *w)
             return textWidth + 8 <= button->width() ? QString() : button->objectName() + QStringLiteral(" is clipped");
         }
         // Boxes and radios: the mark and the caption.
-        return button->sizeHint().width() <= button->width() ? QString()
-                                                             : button->objectName() + QStringLiteral(" is clipped");
+        return button->sizeHint().width() <= button->width()
+            ? QString()
+            : button->objectName() + QStringLiteral(" is clipped: %1 wide, needs %2")
+                                         .arg(button->width())
+                                         .arg(button->sizeHint().width());
     }
     return {};
 }

@@ -88,12 +88,13 @@ const QString groupBoxCaptions[] = {u"Primeiro Tópico"_s, u"Segundo Tópico"_s,
 const QRect groupBoxPlaces[] = {{8, 4, 410, 252}, {426, 4, 410, 252}, {8, 262, 410, 252}};
 const QString uploadButtons[] = {u"BitBtn29"_s, u"BitBtn30"_s, u"BitBtn31"_s};
 
-// The radios in two rows: Filme, Seriado, Programa, Jogo; Música, Show, Outro.
+// The radios in two rows, left of the multiple-sharing text: Filme, Seriado,
+// Programa; Jogo, Música, Show, Outro.
 QRect radioPlace(int index)
 {
-    static const int lefts[] = {10, 72, 140, 222, 10, 72, 140};
-    static const int widths[] = {60, 66, 80, 48, 60, 66, 56};
-    return {lefts[index], index < 4 ? 64 : 88, widths[index], 20};
+    static const int lefts[] = {10, 76, 158, 10, 76, 158, 232};
+    static const int widths[] = {62, 78, 92, 62, 78, 70, 70};
+    return {lefts[index], index < 3 ? 64 : 88, widths[index], 20};
 }
 
 QList<FieldDef> topicFields(int topic)
@@ -119,7 +120,7 @@ QList<FieldDef> topicFields(int topic)
                        .geometry = radioPlace(i), .resetByHook = true, .parent = box});
     }
     fields += {
-        {.name = named(u"edt_outro", topic), .geometry = {200, 88, 195, 22}, .hidden = true, .resetByHook = true,
+        {.name = named(u"edt_outro", topic), .geometry = {210, 132, 185, 22}, .hidden = true, .resetByHook = true,
          .parent = box},
         {.name = named(u"lbl_tipo", topic), .kind = FieldKind::Label, .caption = u"Tipo:"_s,
          .geometry = {10, 114, 190, 16}, .hidden = true, .parent = box},
@@ -203,7 +204,7 @@ int topicOf(const QString &control)
 
 // A topic of type "Outro" keeps its type list hidden, and a list left on
 // "Selecione..." by an earlier type still fails. It is shown with its label
-// under the other-type text, so that the member sees which topic failed and
+// beside the other-type text, so that the member sees which topic failed and
 // can pick an item; the next type radio clicked sets the view again.
 void revealHiddenTypeList(Form &form, const QString &control)
 {
