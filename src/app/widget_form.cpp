@@ -18,11 +18,16 @@ namespace {
 // The memo's text with every character as typed: toPlainText() would turn
 // no-break spaces into plain ones. Only the paragraph breaks of the document
 // become line breaks.
-QString memoText(const QPlainTextEdit *memo)
+QString memoLines(const QPlainTextEdit *memo)
 {
     QString raw = memo->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, u'\n');
-    return memo::withCrLf(raw);
+    return raw;
+}
+
+QString memoText(const QPlainTextEdit *memo)
+{
+    return memo::withCrLf(memoLines(memo));
 }
 
 // Unchecks a radio even when it is the checked one of an exclusive group,
@@ -84,6 +89,13 @@ QString WidgetForm::text(const QString &name) const
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
     return {};
+}
+
+QString WidgetForm::memoLines(const QString &name) const
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget(name)))
+        return ::memoLines(memo);
+    return Form::memoLines(name);
 }
 
 int WidgetForm::selectedIndex(const QString &name) const

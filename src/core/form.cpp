@@ -18,3 +18,8 @@ QString Form::firstLine(const QString &name) const
     }
     return all;
 }
+
+QString Form::memoLines(const QString &name) const
+{
+    return memo::withLf(text(name));
+}

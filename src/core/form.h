@@ -50,4 +50,7 @@ public:
     // The memo's lines: a final line break adds no empty line.
     QStringList lines(const QString &name) const;
     QString firstLine(const QString &name) const;
+    // The memo's text with "\n" between its lines, as a form file holds it.
+    // Forms that can give it without going through CR LF do.
+    virtual QString memoLines(const QString &name) const;
 };

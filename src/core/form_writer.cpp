@@ -2,53 +2,80 @@
 
 #include <QJsonDocument>
 
-#include "core/field_def.h"
 #include "core/form.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-QJsonValue comboValue(const FieldDef &field, const Form &form)
+CapturedInput captureInput(const FieldDef &field, const Form &form)
 {
-    const QString text = form.text(field.name);
-    const int index = form.selectedIndex(field.name);
-    // A list whose items a reaction replaced: its index means nothing to the
-    // table's items, and the reaction will fill the list again on opening,
-    // where the text chooses its item.
-    if (index >= 0 && form.items(field.name) != field.items)
-        return text;
-    return QJsonObject{{u"text"_s, text}, {u"index"_s, index}};
-}
-
-QJsonValue fieldValue(const FieldDef &field, const Form &form)
-{
+    CapturedInput input{.name = field.name, .kind = field.kind};
     switch (field.kind) {
     case FieldKind::Check:
     case FieldKind::Radio:
-        return form.isChecked(field.name);
+        input.checked = form.isChecked(field.name);
+        break;
     case FieldKind::Combo:
-        return comboValue(field, form);
-    case FieldKind::Memo: {
-        QString text = form.text(field.name);
-        text.replace(u"\r\n"_s, u"\n"_s);
-        return text;
-    }
+        input.text = form.text(field.name);
+        input.index = form.selectedIndex(field.name);
+        input.itemsReplaced = form.items(field.name) != field.items;
+        break;
+    case FieldKind::Memo:
+        input.text = form.memoLines(field.name);
+        break;
     default:
-        return form.text(field.name);
+        input.text = form.text(field.name);
+    }
+    return input;
+}
+
+QJsonValue comboValue(const CapturedInput &input)
+{
+    // A list whose items a reaction replaced: its index means nothing to the
+    // table's items, and the reaction will fill the list again on opening,
+    // where the text chooses its item.
+    if (input.index >= 0 && input.itemsReplaced)
+        return input.text;
+    return QJsonObject{{u"text"_s, input.text}, {u"index"_s, input.index}};
+}
+
+QJsonValue inputValue(const CapturedInput &input)
+{
+    switch (input.kind) {
+    case FieldKind::Check:
+    case FieldKind::Radio:
+        return input.checked;
+    case FieldKind::Combo:
+        return comboValue(input);
+    default:
+        return input.text;
     }
 }
 
 } // namespace
 
-QJsonObject formFields(const TabDef &tab, const Form &form)
+CapturedForm captureForm(const TabDef &tab, const Form &form)
 {
-    QJsonObject fields;
+    CapturedForm captured{.tab = &tab};
     for (const FieldDef &field : tab.fields) {
         if (isInputKind(field.kind))
-            fields.insert(field.name, fieldValue(field, form));
+            captured.inputs.append(captureInput(field, form));
     }
+    return captured;
+}
+
+QJsonObject formFields(const CapturedForm &captured)
+{
+    QJsonObject fields;
+    for (const CapturedInput &input : captured.inputs)
+        fields.insert(input.name, inputValue(input));
     return fields;
+}
+
+QJsonObject formFields(const TabDef &tab, const Form &form)
+{
+    return formFields(captureForm(tab, form));
 }
 
 QByteArray formFileJson(const TabDef &tab, const Form &form)
