@@ -100,18 +100,30 @@ void Tfrm_principal::mnu_abrirformClick()
         openFormFile(path);
 }
 
-bool Tfrm_principal::openFormFile(const QString &path)
+bool Tfrm_principal::readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields,
+                                  QString &error) const
 {
-    QString error;
     const QByteArray json = readWholeFile(path, &error);
     FormFile checked;
     if (error.isEmpty() && !parseFormFile(json, checked, error))
         error = u"Formulário inválido ("_s + path + u"): "_s + error;
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
+        return false;
+    tab = checked.tab;
+    fields = tabFieldsOf(json);
+    return true;
+}
+
+bool Tfrm_principal::openFormFile(const QString &path)
+{
+    const TabDef *tab = nullptr;
+    QJsonObject fields;
+    QString error;
+    if (!readFormFile(path, tab, fields, error)) {
         effects::messages().show(MessageIcon::Error, windowTitle(), withFullStop(error));
         return false;
     }
-    loadForm(*checked.tab, tabFieldsOf(json));
+    loadForm(*tab, fields);
     return true;
 }
 

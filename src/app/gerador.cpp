@@ -231,6 +231,7 @@ void Tfrm_principal::wireTab(const TabDef &tab, QWidget *page)
         }
     }
     wireReactions(tab, page, m_form);
+    watchInputs(tab, page, [this, &tab] { noteFormChanged(tab); });
 }
 
 void Tfrm_principal::generateTopic(const TabDef &tab)

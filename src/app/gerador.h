@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class AutoSaver;
 struct AppWindows;
 struct TabDef;
 
@@ -26,6 +27,8 @@ class Tfrm_principal : public QMainWindow
 
 public:
     explicit Tfrm_principal(QWidget *parent = nullptr);
+    // A clean end: the forms kept for recovery are let go.
+    ~Tfrm_principal() override;
 
     // The other windows, created after this one.
     void setWindows(const AppWindows *windows) { m_windows = windows; }
@@ -43,6 +46,16 @@ public:
     // Fills the form file's tab from the file and switches to it; a bad file
     // gets a message and leaves every form as it was.
     bool openFormFile(const QString &path);
+
+    // Keeps the forms of the tabs the member changes in `folder` while the
+    // program runs, about a second after each change, so that a crash loses
+    // nothing typed. Saving starts once offerRecovery() has run; from then on
+    // the destructor (a clean end) empties the folder.
+    void keepFormsForRecovery(const QString &folder);
+    AutoSaver *autoSaver() const { return m_autoSaver; }
+    // When the last session left forms in that folder: asks once whether to
+    // restore them. Yes fills their tabs, No lets them go.
+    void offerRecovery();
 
 public slots:
     void mnu_ultimopostClick();
@@ -76,6 +89,8 @@ private:
     void loadForm(const TabDef &tab, const QJsonObject &fields);
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
+    bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
+    void noteFormChanged(const TabDef &tab);
     void buildTabs();
     QWidget *buildGeralTab();
     void buildTab(int index);
@@ -90,6 +105,8 @@ private:
     // The video tabs' "Obter Informações do Video" buttons and their shared last file.
     VideoInfoButtons m_videoInfo;
     const AppWindows *m_windows = nullptr;
+    AutoSaver *m_autoSaver = nullptr;
+    bool m_recoveryOffered = false;
     bool m_shownOnce = false;
     bool m_paintedOnce = false;
     QHash<int, const TabDef *> m_unbuiltTabs;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "core/link_check_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
+#include "core/form_recovery.h"
 #include "app/toolkit_language.h"
 #include "ui/crisp_frames.h"
 
@@ -33,6 +35,7 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(
         u"Gerador de tópicos do fórum Kalvora.\n\n"
         "Sem argumentos, abre a janela principal.\n"
+        "  rozevuz open FORMULARIO.json                 abre a janela com o formulário preenchido\n"
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
         "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post\n"
         "  rozevuz check --links ARQUIVO                verifica cada endereço do post"_s);
@@ -121,19 +124,39 @@ int runWindows(int argc, char **argv)
     // Before the first box: even "already running" has a Portuguese OK.
     installToolkitLanguage(app);
 
+    const QStringList positional = parser.positionalArguments();
+    const bool opening = !positional.isEmpty() && positional.first() == u"open";
+    if (opening && positional.size() != 2) {
+        std::fputs("rozevuz open: informe um arquivo de formulário (rozevuz open FORMULARIO.json)\n", stderr);
+        return 2;
+    }
+    const QString formToOpen = opening ? QFileInfo(positional.at(1)).absoluteFilePath() : QString();
+
     SingleInstance guard(u"MysampleAppMutex"_s);
     if (!guard.acquire()) {
-        refuseSecondStart(guard);
+        // A form for the running window goes there, without the message.
+        if (formToOpen.isEmpty() || !guard.askRunningInstanceToOpen(formToOpen))
+            refuseSecondStart(guard);
         return 0;
     }
 
     AppWindows windows;
-    QObject::connect(&guard, &SingleInstance::raiseRequested, windows.frm_principal,
-                     &Tfrm_principal::restoreAndRaise);
+    Tfrm_principal *window = windows.frm_principal;
+    QObject::connect(&guard, &SingleInstance::raiseRequested, window, &Tfrm_principal::restoreAndRaise);
+    QObject::connect(&guard, &SingleInstance::openRequested, window, &Tfrm_principal::openFormFile);
+    window->keepFormsForRecovery(recovery::defaultFolder());
     if (parser.isSet(u"quit-after-start"_s)) {
-        QObject::connect(windows.frm_principal, &Tfrm_principal::firstShown, &app, &QCoreApplication::quit);
+        // Measures start-up alone: no question, and the forms left by a
+        // crash stay for the next start.
+        QObject::connect(window, &Tfrm_principal::firstShown, &app, &QCoreApplication::quit);
+    } else {
+        QObject::connect(window, &Tfrm_principal::firstShown, window, [window, formToOpen] {
+            window->offerRecovery();
+            if (!formToOpen.isEmpty())
+                window->openFormFile(formToOpen);
+        });
     }
-    windows.frm_principal->show();
+    window->show();
     return app.exec();
 }
 

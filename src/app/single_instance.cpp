@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -78,10 +79,32 @@ int openOwnFile(const QString &path, int flags, bool create)
     return -1;
 }
 
-bool writeRequest(int fd)
+bool writeRequest(int fd, const QByteArray &request)
 {
-    static constexpr char request[] = "raise\n";
-    return ::write(fd, request, sizeof request - 1) == ssize_t(sizeof request - 1);
+    return ::write(fd, request.constData(), size_t(request.size())) == ssize_t(request.size());
+}
+
+// What a second start asks for, one line: "raise", or "open STAMP PATH" with
+// the path percent-encoded (so it holds no line break) and a stamp that tells
+// one request from the next for the same file.
+QByteArray openRequest(const QString &path)
+{
+    const QByteArray stamp = QByteArray::number(::getpid()) + '.' + QByteArray::number(qint64(::time(nullptr)));
+    return "open " + stamp + ' ' + path.toUtf8().toPercentEncoding("/") + '\n';
+}
+
+// The request file's content, read without following a link; at most a page,
+// which any request fits in.
+QByteArray readRequest(const QString &path)
+{
+    QByteArray bytes(4096, Qt::Uninitialized);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+    ::close(fd);
+    bytes.truncate(got > 0 ? got : 0);
+    return bytes;
 }
 
 } // namespace
@@ -107,6 +130,7 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
         if (!m_watcher.files().contains(path))
             m_watcher.addPath(path); // replaced rather than written: keep watching
         emit raiseRequested();
+        takeOpenRequest(readRequest(path));
     });
 }
 
@@ -147,16 +171,39 @@ bool SingleInstance::acquire()
     return true;
 }
 
-bool SingleInstance::askRunningInstanceToRaise()
+// A request is read whole only once its line is complete; the stamp keeps
+// the one request from being taken twice when the file changes again.
+void SingleInstance::takeOpenRequest(const QByteArray &request)
+{
+    if (!request.startsWith("open ") || !request.endsWith('\n'))
+        return;
+    const QList<QByteArray> parts = request.trimmed().split(' ');
+    if (parts.size() != 3 || parts.at(1) == m_lastOpenStamp)
+        return;
+    m_lastOpenStamp = parts.at(1);
+    emit openRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(parts.at(2))));
+}
+
+bool SingleInstance::leaveRequest(const QByteArray &request)
 {
     if (m_base.isEmpty())
         return false;
     const int fd = openOwnFile(requestPath(m_base), O_WRONLY | O_TRUNC, false);
     if (fd < 0)
         return false;
-    const bool written = writeRequest(fd);
+    const bool written = writeRequest(fd, request);
     ::close(fd);
     return written;
+}
+
+bool SingleInstance::askRunningInstanceToRaise()
+{
+    return leaveRequest("raise\n");
+}
+
+bool SingleInstance::askRunningInstanceToOpen(const QString &path)
+{
+    return leaveRequest(openRequest(path));
 }
 
 void refuseSecondStart(SingleInstance &guard)

@@ -29,6 +29,9 @@ public:
     // From a second start: asks the running instance to restore and raise its
     // window. Returns false when the request could not be left.
     bool askRunningInstanceToRaise();
+    // From a second start given a form file: asks the running instance to
+    // open it (an absolute path) and come forward.
+    bool askRunningInstanceToOpen(const QString &path);
 
     // The folder that is the user's alone: XDG_RUNTIME_DIR when it is a folder
     // of the user's that nobody else may enter, otherwise "runtime-USER" in the
@@ -40,12 +43,16 @@ public:
 
 signals:
     void raiseRequested();
+    void openRequested(const QString &path);
 
 private:
     void watchRequests();
+    bool leaveRequest(const QByteArray &request);
+    void takeOpenRequest(const QByteArray &request);
 
     QString m_base;
     int m_lock = -1;
+    QByteArray m_lastOpenStamp;
     QFileSystemWatcher m_watcher;
 };
 

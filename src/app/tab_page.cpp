@@ -178,6 +178,26 @@ void wireReactions(const TabDef &tab, QWidget *page, Form &form)
     }
 }
 
+void watchInputs(const TabDef &tab, QWidget *page, const std::function<void()> &changed)
+{
+    for (const FieldDef &field : tab.fields) {
+        QWidget *control = page->findChild<QWidget *>(field.name);
+        if (!control || !isInputKind(field.kind))
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            QObject::connect(edit, &QLineEdit::textChanged, control, changed);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+            QObject::connect(memo, &QPlainTextEdit::textChanged, control, changed);
+        else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            // An item chosen, and the lists' typed text.
+            QObject::connect(combo, &QComboBox::currentIndexChanged, control, changed);
+            QObject::connect(combo, &QComboBox::editTextChanged, control, changed);
+        }
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            QObject::connect(button, &QAbstractButton::toggled, control, changed);
+    }
+}
+
 void makeBold(QWidget *widget)
 {
     QFont font = widget->font();

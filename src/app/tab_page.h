@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include "core/field_def.h"
 
 class Form;
@@ -16,6 +18,10 @@ void populateTabPage(const TabDef &tab, QWidget *page);
 // radio and box to its reaction, each field with an exit handler to it.
 // `tab` and `form` must outlive the page.
 void wireReactions(const TabDef &tab, QWidget *page, Form &form);
+
+// Calls `changed` whenever an input of the page changes: a text typed or set,
+// an item chosen, a box or radio toggled.
+void watchInputs(const TabDef &tab, QWidget *page, const std::function<void()> &changed);
 
 // Places the controls of a field table on `page` (the Geral tab uses it for
 // its settings); returns the controls in tab order.
