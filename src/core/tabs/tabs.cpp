@@ -2,6 +2,8 @@
 
 #include "core/sharing.h"
 
+#include <deque>
+
 // Each tab's file makes its table; the registry below completes it.
 TabDef makeMovieTab();
 TabDef makeSoftwareTab();
@@ -68,13 +70,22 @@ QList<FieldDef> makeGeneralFields()
     };
 }
 
+// The tab tables, made once and kept until the program ends: the windows
+// keep pointers to them. A deque never moves what it holds.
+std::deque<TabDef> &tabTables()
+{
+    static std::deque<TabDef> tables;
+    return tables;
+}
+
 QList<SheetEntry> makeSheets()
 {
-    // Made once and never freed: the windows keep pointers to the tables.
     QList<SheetEntry> sheets;
     int index = 1; // Geral comes first
     for (const RegistryLine &line : registry()) {
-        const TabDef *tab = line.make ? new TabDef(complete(line.make(), line, index)) : nullptr;
+        const TabDef *tab = nullptr;
+        if (line.make)
+            tab = &tabTables().emplace_back(complete(line.make(), line, index));
         sheets.append({line.sheetName, line.caption, tab});
         ++index;
     }
