@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
-#include <QLibrary>
 #include <QPainter>
 #include <QPointer>
 
 #include "codes/image_fetcher.h"
+#include "core/kept_library.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,12 +24,8 @@ CreateImageFetcherFunction resolveFactory(QString *error)
     const QString candidate = !moduleOverride.isEmpty()
         ? moduleOverride
         : QDir(QCoreApplication::applicationDirPath()).filePath(moduleBaseName);
-    auto *library = new QLibrary(candidate);
-    if (auto factory = reinterpret_cast<CreateImageFetcherFunction>(library->resolve(createImageFetcherSymbol)))
-        return factory;
-    *error = library->errorString();
-    delete library;
-    return nullptr;
+    return reinterpret_cast<CreateImageFetcherFunction>(
+        resolveInKeptLibrary(candidate, createImageFetcherSymbol, error));
 }
 
 QImage paintLoadingPicture()

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+
+#include "core/kept_library.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +26,8 @@ CreateLinkProberFunction loadLinkProberModule(QString *error)
     if (factory)
         return factory;
     // The library stays loaded until the program ends: probers made by it may live that long.
-    auto *library = new QLibrary(modulePath());
-    factory = reinterpret_cast<CreateLinkProberFunction>(library->resolve(createLinkProberSymbol));
-    if (!factory) {
-        *error = library->errorString();
-        delete library;
-    }
+    factory = reinterpret_cast<CreateLinkProberFunction>(
+        resolveInKeptLibrary(modulePath(), createLinkProberSymbol, error));
     return factory;
 }
 

@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+#include "core/kept_library.h"
 
 // QtGui's own setter of the context that every OpenGL user shares (exported,
 // declared in its private headers).
@@ -48,13 +49,11 @@ CreateWebViewFunction resolveFactory(const QString &executableDir, QString *file
 {
     QStringList reasons;
     for (const QString &candidate : moduleCandidates(executableDir)) {
-        auto *library = new QLibrary(candidate);
-        if (auto factory = reinterpret_cast<CreateWebViewFunction>(library->resolve(createWebViewSymbol))) {
-            *fileName = library->fileName();
+        QString reason;
+        if (auto factory = reinterpret_cast<CreateWebViewFunction>(
+                resolveInKeptLibrary(candidate, createWebViewSymbol, &reason, fileName)))
             return factory;
-        }
-        reasons.append(library->errorString());
-        delete library;
+        reasons.append(reason);
     }
     *error = reasons.join(u"; ");
     return nullptr;
