@@ -2,7 +2,13 @@
 // process start to exit and peak resident memory, over several alternating
 // runs. Both quit once their main window has been painted for the first time.
 //
-//   bench_startup [RUNS]     needs a display (DISPLAY, or QT_QPA_PLATFORM=offscreen)
+//   bench_startup [RUNS] [OTHER_ROZEVUZ]
+//
+// Needs a display (DISPLAY, or QT_QPA_PLATFORM=offscreen). OTHER_ROZEVUZ, an
+// earlier build of the program, runs interleaved with the two, so that a
+// change is measured before and after under the same load. Every run has a
+// runtime and data folder of its own: no running instance's lock, and no
+// forms left by a crash, take part.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,20 +95,44 @@ int main(int argc, char **argv)
     config.close();
     QDir::setCurrent(dir.path());
 
+    QDir(dir.path()).mkdir(QStringLiteral("run"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+
     const QByteArray rozevuz = program.toLocal8Bit();
     const QByteArray bare = QByteArrayLiteral(BARE_WINDOW_BINARY);
-    runOnce(rozevuz, {"--quit-after-start"}); // warm the page cache for both
+    QByteArray other;
+    if (argc > 2) {
+        const QString otherProgram = dir.filePath(QStringLiteral("other/rozevuz"));
+        QDir(dir.path()).mkdir(QStringLiteral("other"));
+        QFile::copy(QString::fromLocal8Bit(argv[2]), otherProgram);
+        QFile::copy(config.fileName(), dir.filePath(QStringLiteral("other/config.ini")));
+        other = otherProgram.toLocal8Bit();
+    }
+    runOnce(rozevuz, {"--quit-after-start"}); // warm the page cache for each
     runOnce(bare, {});
+    if (!other.isEmpty())
+        runOnce(other, {"--quit-after-start"});
     std::vector<Sample> ours;
     std::vector<Sample> floor;
+    std::vector<Sample> others;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(runOnce(rozevuz, {"--quit-after-start"}));
         floor.push_back(runOnce(bare, {}));
+        if (!other.isEmpty())
+            others.push_back(runOnce(other, {"--quit-after-start"}));
     }
     Summary ourTime, ourMemory, floorTime, floorMemory;
     report("rozevuz", ours, &ourTime, &ourMemory);
     report("bare Qt", floor, &floorTime, &floorMemory);
     std::printf("start-up ratio (median): %.2f x    extra peak memory (median): %+.1f MiB\n",
                 ourTime.median / floorTime.median, (ourMemory.median - floorMemory.median) / 1024.0);
+    if (!other.isEmpty()) {
+        Summary otherTime, otherMemory;
+        report("other", others, &otherTime, &otherMemory);
+        std::printf("other's ratio (median):  %.2f x    extra peak memory (median): %+.1f MiB\n",
+                    otherTime.median / floorTime.median, (otherMemory.median - floorMemory.median) / 1024.0);
+    }
     return 0;
 }

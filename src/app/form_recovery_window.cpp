@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QTabWidget>
+
+#include <algorithm>
 
 #include "app/gerador.h"
 #include "core/form_recovery.h"
@@ -16,13 +19,24 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString tabCaptions(const QStringList &files)
+// The tabs of the files, in the window's order; files that name no tab are
+// left out here and found out when they are read.
+QList<const TabDef *> tabsOf(const QStringList &files)
 {
-    QStringList captions;
+    QList<const TabDef *> tabs;
     for (const QString &file : files) {
         if (const TabDef *tab = findTab(QFileInfo(file).completeBaseName()))
-            captions.append(tab->caption);
+            tabs.append(tab);
     }
+    std::sort(tabs.begin(), tabs.end(), [](const TabDef *a, const TabDef *b) { return a->index < b->index; });
+    return tabs;
+}
+
+QString captionsOf(const QList<const TabDef *> &tabs)
+{
+    QStringList captions;
+    for (const TabDef *tab : tabs)
+        captions.append(tab->caption);
     return captions.join(u", "_s);
 }
 
@@ -48,6 +62,16 @@ void Tfrm_principal::keepFormsForRecovery(const QString &folder)
 
 // Nothing is saved before the forms left by the last session have been
 // offered: a save would write over them.
+void Tfrm_principal::beginSession(const QString &formToOpen)
+{
+    keepFormsForRecovery(recovery::defaultFolder());
+    connect(this, &Tfrm_principal::firstShown, this, [this, formToOpen] {
+        offerRecovery();
+        if (!formToOpen.isEmpty())
+            openFormFile(formToOpen);
+    });
+}
+
 void Tfrm_principal::noteFormChanged(const TabDef &tab)
 {
     if (m_autoSaver && m_recoveryOffered)
@@ -64,12 +88,13 @@ void Tfrm_principal::offerRecovery()
         return;
     const QString question = u"O programa não foi encerrado corretamente da última vez.\n\n"
                              "Deseja restaurar os formulários que estavam sendo preenchidos ("_s
-        + tabCaptions(files) + u")?"_s;
+        + captionsOf(tabsOf(files)) + u")?"_s;
     if (!effects::messages().confirm(u"Recuperar formulários"_s, question)) {
         m_autoSaver->clear();
         return;
     }
-    // The last one written is loaded last, so its tab is the one shown.
+    const QString front = recovery::lastWritten(files);
+    const TabDef *frontTab = nullptr;
     QStringList problems;
     for (const QString &file : files) {
         const TabDef *tab = nullptr;
@@ -77,6 +102,8 @@ void Tfrm_principal::offerRecovery()
         QString error;
         if (readFormFile(file, tab, fields, error)) {
             loadForm(*tab, fields);
+            if (file == front)
+                frontTab = tab;
             continue;
         }
         // Kept aside, not lost, and not offered again.
@@ -85,6 +112,9 @@ void Tfrm_principal::offerRecovery()
         QFile::rename(file, aside);
         problems.append(withFullStop(error) + u" O arquivo foi guardado como "_s + aside + u'.');
     }
+    // In front, the tab the member was working on.
+    if (frontTab)
+        m_tabs->setCurrentIndex(frontTab->index);
     if (!problems.isEmpty())
         effects::messages().show(MessageIcon::Warning, windowTitle(), problems.join(u"\n\n"_s));
 }

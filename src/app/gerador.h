@@ -56,6 +56,10 @@ public:
     // When the last session left forms in that folder: asks once whether to
     // restore them. Yes fills their tabs, No lets them go.
     void offerRecovery();
+    // The program's start: forms kept in the member's data folder and, once
+    // the window has appeared, those of a crash offered back, then
+    // `formToOpen` (if any) opened.
+    void beginSession(const QString &formToOpen);
 
 public slots:
     void mnu_ultimopostClick();

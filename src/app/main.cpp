@@ -144,17 +144,13 @@ int runWindows(int argc, char **argv)
     Tfrm_principal *window = windows.frm_principal;
     QObject::connect(&guard, &SingleInstance::raiseRequested, window, &Tfrm_principal::restoreAndRaise);
     QObject::connect(&guard, &SingleInstance::openRequested, window, &Tfrm_principal::openFormFile);
-    window->keepFormsForRecovery(recovery::defaultFolder());
     if (parser.isSet(u"quit-after-start"_s)) {
         // Measures start-up alone: no question, and the forms left by a
         // crash stay for the next start.
+        window->keepFormsForRecovery(recovery::defaultFolder());
         QObject::connect(window, &Tfrm_principal::firstShown, &app, &QCoreApplication::quit);
     } else {
-        QObject::connect(window, &Tfrm_principal::firstShown, window, [window, formToOpen] {
-            window->offerRecovery();
-            if (!formToOpen.isEmpty())
-                window->openFormFile(formToOpen);
-        });
+        window->beginSession(formToOpen);
     }
     window->show();
     return app.exec();

@@ -14,6 +14,7 @@
 #include "core/generation.h"
 #include "ui/colors.h"
 #include "ui/focus_exit.h"
+#include "ui/memo_mirror.h"
 #include "ui/typed_combo.h"
 
 namespace {
@@ -43,6 +44,9 @@ QWidget *createControl(const FieldDef &field, QWidget *page)
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(true);
         memo->setPlainText(field.initialText);
+        // Followed from the start, so that the autosave never has to read a
+        // long memo whole.
+        MemoMirror::of(memo);
         return memo;
     }
     case FieldKind::Combo: {

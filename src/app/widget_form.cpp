@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "ui/colors.h"
+#include "ui/memo_mirror.h"
 #include "app/tab_page.h"
 #include "core/memo_text.h"
 
@@ -18,16 +19,11 @@ namespace {
 // The memo's text with every character as typed: toPlainText() would turn
 // no-break spaces into plain ones. Only the paragraph breaks of the document
 // become line breaks.
-QString memoLines(const QPlainTextEdit *memo)
+QString memoText(const QPlainTextEdit *memo)
 {
     QString raw = memo->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, u'\n');
-    return raw;
-}
-
-QString memoText(const QPlainTextEdit *memo)
-{
-    return memo::withCrLf(memoLines(memo));
+    return memo::withCrLf(raw);
 }
 
 // Unchecks a radio even when it is the checked one of an exclusive group,
@@ -91,11 +87,12 @@ QString WidgetForm::text(const QString &name) const
     return {};
 }
 
-QString WidgetForm::memoLines(const QString &name) const
+QStringList WidgetForm::memoPieces(const QString &name) const
 {
+    // Kept edit by edit: the autosave reads a long memo each second.
     if (auto *memo = qobject_cast<QPlainTextEdit *>(widget(name)))
-        return ::memoLines(memo);
-    return Form::memoLines(name);
+        return MemoMirror::of(memo).pieces();
+    return Form::memoPieces(name);
 }
 
 int WidgetForm::selectedIndex(const QString &name) const

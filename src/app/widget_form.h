@@ -24,7 +24,7 @@ public:
     QStringList unknownNames() const { return m_unknown; }
 
     QString text(const QString &name) const override;
-    QString memoLines(const QString &name) const override;
+    QStringList memoPieces(const QString &name) const override;
     int selectedIndex(const QString &name) const override;
     bool isChecked(const QString &name) const override;
     bool isVisible(const QString &name) const override;

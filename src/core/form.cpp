@@ -19,7 +19,7 @@ QString Form::firstLine(const QString &name) const
     return all;
 }
 
-QString Form::memoLines(const QString &name) const
+QStringList Form::memoPieces(const QString &name) const
 {
-    return memo::withLf(text(name));
+    return {memo::withLf(text(name))};
 }

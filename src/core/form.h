@@ -50,7 +50,9 @@ public:
     // The memo's lines: a final line break adds no empty line.
     QStringList lines(const QString &name) const;
     QString firstLine(const QString &name) const;
-    // The memo's text with "\n" between its lines, as a form file holds it.
-    // Forms that can give it without going through CR LF do.
-    virtual QString memoLines(const QString &name) const;
+    // The memo's text with "\n" between its lines, as a form file holds it,
+    // in pieces that joined make it. A form that keeps a long memo in pieces
+    // hands them out shared, so that a copy costs nothing where it is taken
+    // and the joining happens where it is used.
+    virtual QStringList memoPieces(const QString &name) const;
 };

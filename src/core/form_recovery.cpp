@@ -1,5 +1,6 @@
 #include "core/form_recovery.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -45,11 +46,25 @@ QString defaultFolder()
 
 QStringList leftFiles(const QString &folder)
 {
-    const QFileInfoList found = QDir(folder).entryInfoList({u"*.json"_s}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QDir dir(folder);
     QStringList paths;
-    for (const QFileInfo &file : found)
-        paths.append(file.filePath());
+    for (const QString &name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name))
+        paths.append(dir.filePath(name));
     return paths;
+}
+
+QString lastWritten(const QStringList &files)
+{
+    QString last;
+    QDateTime lastTime;
+    for (const QString &file : files) {
+        const QDateTime time = QFileInfo(file).lastModified();
+        if (last.isEmpty() || time > lastTime) {
+            last = file;
+            lastTime = time;
+        }
+    }
+    return last;
 }
 
 } // namespace recovery

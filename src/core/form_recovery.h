@@ -24,8 +24,11 @@ namespace recovery {
 // "recuperacao" in the member's data folder.
 QString defaultFolder();
 
-// The form files a session left behind, the last one written last.
+// The form files a session left behind, by name.
 QStringList leftFiles(const QString &folder);
+
+// Of `files`, the one written last: the tab the member was working on.
+QString lastWritten(const QStringList &files);
 
 } // namespace recovery
 

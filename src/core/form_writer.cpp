@@ -22,7 +22,7 @@ CapturedInput captureInput(const FieldDef &field, const Form &form)
         input.itemsReplaced = form.items(field.name) != field.items;
         break;
     case FieldKind::Memo:
-        input.text = form.memoLines(field.name);
+        input.memoPieces = form.memoPieces(field.name);
         break;
     default:
         input.text = form.text(field.name);
@@ -48,6 +48,8 @@ QJsonValue inputValue(const CapturedInput &input)
         return input.checked;
     case FieldKind::Combo:
         return comboValue(input);
+    case FieldKind::Memo:
+        return input.memoPieces.join(QString());
     default:
         return input.text;
     }

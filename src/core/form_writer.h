@@ -19,14 +19,15 @@ QJsonObject formFields(const TabDef &tab, const Form &form);
 QByteArray formFileJson(const TabDef &tab, const Form &form);
 
 // A tab's inputs as they stand, copied out of the form. Taking one is quick
-// (a memo's text is shared, not converted), so the window takes it on its own
-// thread and leaves turning it into JSON, which for a long memo takes far
-// longer, to another thread.
+// (a memo's pieces are shared, not joined or converted), so the window takes
+// it on its own thread and leaves turning it into JSON, which for a long memo
+// takes far longer, to another thread.
 struct CapturedInput
 {
     QString name;
     FieldKind kind = FieldKind::Edit;
-    QString text;             // memos: "\n" between lines
+    QString text;
+    QStringList memoPieces;   // memos: joined, the text with "\n" between lines
     int index = -1;           // lists: the chosen item
     bool checked = false;     // boxes and radios
     bool itemsReplaced = false; // lists whose items a reaction replaced
