@@ -144,19 +144,6 @@ QStringList validationOrder(const QString &sheet)
             u"edt_formatorev"_s, u"edt_tamanhorev"_s, u"cbb_compartrev"_s};
 }
 
-// Makes a field fail its check in the way a member most easily gets wrong.
-void breakField(MemoryForm &form, const QString &name)
-{
-    if (name.startsWith(u"cbb_"))
-        form.setComboState(name, form.items(name).first(), -1); // an item's text typed by hand
-    else if (name.startsWith(u"mem_"))
-        form.setText(name, u"\r\nTexto só na segunda linha"_s);
-    else if (name.contains(u"poster"))
-        form.setText(name, u"http://"_s);
-    else
-        form.setText(name, {});
-}
-
 QStringList inputFieldNames(const TabDef &tab)
 {
     QStringList names;
@@ -198,16 +185,12 @@ private slots:
     void declaresButtonsAndUpload();
     void yearFieldsTakeTenCharacters_data();
     void yearFieldsTakeTenCharacters();
-    void checksInOrder_data();
-    void checksInOrder();
     void exitHandlersPaintTheirOwnField_data() { addSheetRows(); }
     void exitHandlersPaintTheirOwnField();
     void resetRestoresTheOpeningState_data() { addSheetRows(); }
     void resetRestoresTheOpeningState();
     void officialSite_data();
     void officialSite();
-    void goldenPosts_data();
-    void goldenPosts();
     void typedItemInFormFileIsNotChosen_data();
     void typedItemInFormFileIsNotChosen();
     void composeCommandWritesTheExamples_data();
@@ -313,45 +296,6 @@ void TestAlbumBookMagazine::yearFieldsTakeTenCharacters()
     QCOMPARE(form.text(field), u"01/02/2003"_s);
 }
 
-void TestAlbumBookMagazine::checksInOrder_data()
-{
-    QTest::addColumn<QString>("sheet");
-    QTest::addColumn<int>("position");
-    for (const QString &sheet : sheets) {
-        const QStringList order = validationOrder(sheet);
-        for (int i = 0; i < order.size(); ++i)
-            QTest::addRow("%s %d %s", qPrintable(sheet), i + 1, qPrintable(order.at(i))) << sheet << i;
-    }
-}
-
-void TestAlbumBookMagazine::checksInOrder()
-{
-    QFETCH(QString, sheet);
-    QFETCH(int, position);
-    const QStringList order = validationOrder(sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    QCOMPARE(tab.required.size(), order.size());
-    FormFile file = loadForm(sheet, u"full"_s);
-    MemoryForm &form = file.form;
-    // This field and every later one fail: the check must stop at this one.
-    for (int i = position; i < order.size(); ++i)
-        breakField(form, order.at(i));
-    TopicBuffer buffer;
-    buffer.add(u"the previous post"_s);
-
-    const QString failed = composeTopic(tab, form, buffer);
-
-    const QString expected = order.at(position);
-    QCOMPARE(failed, expected);
-    QVERIFY(form.isHighlighted(expected));
-    QCOMPARE(form.focused(), expected);
-    for (const QString &other : order) {
-        if (other != expected)
-            QVERIFY2(!form.isHighlighted(other), qPrintable(other));
-    }
-    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
-}
-
 void TestAlbumBookMagazine::exitHandlersPaintTheirOwnField()
 {
     QFETCH(QString, sheet);
@@ -414,31 +358,6 @@ void TestAlbumBookMagazine::officialSite()
     TopicBuffer buffer;
     addOfficialSite(form, buffer, u"edt_sitemusica"_s);
     QCOMPARE(buffer.text(), expected);
-}
-
-void TestAlbumBookMagazine::goldenPosts_data()
-{
-    QTest::addColumn<QString>("sheet");
-    QTest::addColumn<QString>("name");
-    for (const QString &sheet : sheets) {
-        const QStringList cases = QDir(dataDir + u'/' + sheet).entryList({u"*.json"_s}, QDir::Files, QDir::Name);
-        QVERIFY(cases.size() >= 4);
-        for (const QString &file : cases) {
-            const QString name = file.chopped(5);
-            QTest::addRow("%s/%s", qPrintable(sheet), qPrintable(name)) << sheet << name;
-        }
-    }
-}
-
-void TestAlbumBookMagazine::goldenPosts()
-{
-    QFETCH(QString, sheet);
-    QFETCH(QString, name);
-    FormFile file = loadForm(sheet, name);
-    QCOMPARE(file.tab, &testsupport::registeredTab(sheet));
-    TopicBuffer buffer;
-    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
-    QCOMPARE(buffer.bytes(), readFile(postPath(sheet, name, ".txt")));
 }
 
 void TestAlbumBookMagazine::typedItemInFormFileIsNotChosen_data()

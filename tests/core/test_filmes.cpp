@@ -52,21 +52,6 @@ QStringList documentedValidationOrder()
 
 const QStringList validationOrder = documentedValidationOrder();
 
-// Makes a field fail its check in the way a member most easily gets wrong.
-void breakField(MemoryForm &form, const QString &name)
-{
-    if (name.startsWith(u"cbb_")) {
-        // An item's text typed by hand is not a choice.
-        form.setComboState(name, form.items(name).first(), -1);
-    } else if (name.startsWith(u"mem_")) {
-        form.setText(name, u"\r\nTexto só na segunda linha"_s);
-    } else if (name == u"edt_posterfilme" || name.startsWith(u"edt_screen")) {
-        form.setText(name, u"http://"_s);
-    } else {
-        form.setText(name, {});
-    }
-}
-
 // Everything of the form a test compares: the input fields' values and the
 // section's visibility.
 QStringList snapshot(const TabDef &tab, const MemoryForm &form)
@@ -90,15 +75,11 @@ private slots:
     void isRegisteredBeforeTheNewsTab();
     void declaresWhatTheTableLeavesOut();
     void declaresTheButtons();
-    void checksInOrder_data();
-    void checksInOrder();
     void passesAtTheBoundaries();
     void exitHandlers_data();
     void exitHandlers();
     void onlyTheTableHasExitHandlers();
     void resetRestoresTheOpeningState();
-    void goldenPosts_data();
-    void goldenPosts();
     void generationLeavesTheFormAsItWas();
     void composeCommandWritesTheMoviePost();
     void composeCommandNamesTheMissingField();
@@ -148,37 +129,6 @@ void TestFilmes::declaresTheButtons()
     QCOMPARE(withUpload, uploads.size());
     for (const auto &[field, button] : uploads)
         QCOMPARE(tab.field(field)->uploadButton, button);
-}
-
-void TestFilmes::checksInOrder_data()
-{
-    QTest::addColumn<int>("position");
-    for (int i = 0; i < validationOrder.size(); ++i)
-        QTest::addRow("%d %s", i + 1, qPrintable(validationOrder.at(i))) << i;
-}
-
-void TestFilmes::checksInOrder()
-{
-    QFETCH(int, position);
-    FormFile file = loadForm(u"full"_s);
-    MemoryForm &form = file.form;
-    // This field and every later one fail: the check must stop at this one.
-    for (int i = position; i < validationOrder.size(); ++i)
-        breakField(form, validationOrder.at(i));
-    TopicBuffer buffer;
-    buffer.add(u"the previous post"_s);
-
-    const QString failed = composeTopic(testsupport::registeredTab(u"tbs_filmes"_s), form, buffer);
-
-    const QString expected = validationOrder.at(position);
-    QCOMPARE(failed, expected);
-    QVERIFY(form.isHighlighted(expected));
-    QCOMPARE(form.focused(), expected);
-    for (const QString &other : validationOrder) {
-        if (other != expected)
-            QVERIFY2(!form.isHighlighted(other), qPrintable(other));
-    }
-    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 
 void TestFilmes::passesAtTheBoundaries()
@@ -254,23 +204,6 @@ void TestFilmes::resetRestoresTheOpeningState()
     QCOMPARE(form.focused(), u"edt_nomefilme"_s);
     // Colours are not the reset's business.
     QVERIFY(form.isHighlighted(u"cbb_legendafilme"_s));
-}
-
-void TestFilmes::goldenPosts_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const char *name : {"full", "minimal", "screen3_pando", "screen4_without_3_http", "typed_lists_ed2k_empty",
-                             "multiple_no_box", "trailing_breaks_http_torrent"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-void TestFilmes::goldenPosts()
-{
-    QFETCH(QString, name);
-    FormFile file = loadForm(name);
-    TopicBuffer buffer;
-    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
-    QCOMPARE(buffer.bytes(), readFile(postsDir + u'/' + name + u".txt"_s));
 }
 
 void TestFilmes::generationLeavesTheFormAsItWas()

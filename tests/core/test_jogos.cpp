@@ -97,14 +97,6 @@ const PlatformView noneView = {false, false, false, false, false, false, false, 
 const PlatformView pcView = {true, true, true, false, false, false, true, true, true, true, true, 209};
 const PlatformView consoleView = {false, false, false, true, true, true, false, false, false, true, true, 433};
 
-QStringList goldenCases()
-{
-    QStringList names = QDir(postsDir).entryList({u"*.json"_s}, QDir::Files, QDir::Name);
-    for (QString &name : names)
-        name.chop(5);
-    return names;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(PlatformView)
@@ -127,8 +119,6 @@ private slots:
     void exitHandlers();
     void resetRestoresTheOpeningState();
     void consoleReadsSelecioneAfterTheReset();
-    void goldenPosts_data();
-    void goldenPosts();
     void composeCommandNamesBothRadios();
 };
 
@@ -422,29 +412,6 @@ void TestJogos::consoleReadsSelecioneAfterTheReset()
     QCOMPARE(form.text(u"cbb_consolejogo"_s), u"Selecione"_s);
     QCOMPARE(form.selectedIndex(u"cbb_consolejogo"_s), -1);
     QCOMPARE(form.text(u"cbb_generojogo"_s), u"Selecione..."_s);
-}
-
-void TestJogos::goldenPosts_data()
-{
-    QTest::addColumn<QString>("name");
-    const QStringList names = goldenCases();
-    QVERIFY(names.size() >= 6);
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TestJogos::goldenPosts()
-{
-    QFETCH(QString, name);
-    FormFile file = loadForm(name);
-    QCOMPARE(file.tab, &gameTab());
-    TopicBuffer buffer;
-    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
-    const QByteArray expected = testsupport::readBytes(postsDir + u'/' + name + u".txt"_s);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(buffer.bytes(), expected);
-    QCOMPARE(buffer.bytes().count("[/table]"), 1);
-    QVERIFY(buffer.bytes().endsWith("\r\n[/table]\r\n"));
 }
 
 void TestJogos::composeCommandNamesBothRadios()

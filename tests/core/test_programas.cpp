@@ -81,19 +81,6 @@ const QStringList validationOrder = {
     u"cbb_sistemaprograma"_s, u"cbb_compartprograma"_s,
 };
 
-// Makes a field fail its check in the way a member most easily gets wrong.
-void breakField(MemoryForm &form, const QString &name)
-{
-    if (name.startsWith(u"cbb_"))
-        form.setComboState(name, form.items(name).first(), -1); // an item's text typed by hand
-    else if (name.startsWith(u"mem_"))
-        form.setText(name, u"\r\nTexto só na segunda linha"_s);
-    else if (name == u"edt_posterprograma")
-        form.setText(name, u"http://"_s);
-    else
-        form.setText(name, {});
-}
-
 QStringList snapshot(const TabDef &tab, const MemoryForm &form)
 {
     QStringList values;
@@ -103,14 +90,6 @@ QStringList snapshot(const TabDef &tab, const MemoryForm &form)
                       + (form.isVisible(f.name) ? u" shown"_s : u" hidden"_s));
     }
     return values;
-}
-
-QStringList goldenCases()
-{
-    QStringList names = QDir(postsDir).entryList({u"*.json"_s}, QDir::Files, QDir::Name);
-    for (QString &name : names)
-        name.chop(5);
-    return names;
 }
 
 } // namespace
@@ -123,15 +102,11 @@ private slots:
     void isRegisteredAfterTheMovieTab();
     void declaresTheFieldsInTabOrder();
     void declaresTheButtons();
-    void checksInOrder_data();
-    void checksInOrder();
     void passesAtTheBoundaries();
     void exitHandlersPaintTheirOwnField();
     void resetRestoresTheOpeningState();
     void officialSiteLine_data();
     void officialSiteLine();
-    void goldenPosts_data();
-    void goldenPosts();
 };
 
 void TestProgramas::isRegisteredAfterTheMovieTab()
@@ -191,37 +166,6 @@ void TestProgramas::declaresTheButtons()
     QCOMPARE(withUpload, uploads.size());
     for (const auto &[field, button] : uploads)
         QCOMPARE(tab.field(field)->uploadButton, button);
-}
-
-void TestProgramas::checksInOrder_data()
-{
-    QTest::addColumn<int>("position");
-    for (int i = 0; i < validationOrder.size(); ++i)
-        QTest::addRow("%d %s", i + 1, qPrintable(validationOrder.at(i))) << i;
-}
-
-void TestProgramas::checksInOrder()
-{
-    QFETCH(int, position);
-    FormFile file = loadForm(u"full"_s);
-    MemoryForm &form = file.form;
-    // This field and every later one fail: the check must stop at this one.
-    for (int i = position; i < validationOrder.size(); ++i)
-        breakField(form, validationOrder.at(i));
-    TopicBuffer buffer;
-    buffer.add(u"the previous post"_s);
-
-    const QString failed = composeTopic(softwareTab(), form, buffer);
-
-    const QString expected = validationOrder.at(position);
-    QCOMPARE(failed, expected);
-    QVERIFY(form.isHighlighted(expected));
-    QCOMPARE(form.focused(), expected);
-    for (const QString &other : validationOrder) {
-        if (other != expected)
-            QVERIFY2(!form.isHighlighted(other), qPrintable(other));
-    }
-    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 
 void TestProgramas::passesAtTheBoundaries()
@@ -298,30 +242,6 @@ void TestProgramas::officialSiteLine()
     TopicBuffer buffer;
     addOfficialSite(form, buffer, u"edt_siteprograma"_s);
     QCOMPARE(buffer.text(), expected);
-}
-
-void TestProgramas::goldenPosts_data()
-{
-    QTest::addColumn<QString>("name");
-    const QStringList names = goldenCases();
-    QVERIFY(names.size() >= 7);
-    for (const QString &name : names)
-        QTest::newRow(qPrintable(name)) << name;
-}
-
-void TestProgramas::goldenPosts()
-{
-    QFETCH(QString, name);
-    FormFile file = loadForm(name);
-    QCOMPARE(file.tab, &softwareTab());
-    TopicBuffer buffer;
-    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
-    const QByteArray expected = testsupport::readBytes(postsDir + u'/' + name + u".txt"_s);
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(buffer.bytes(), expected);
-    // The Download block closes the table; the post has no second closing tag.
-    QCOMPARE(buffer.bytes().count("[/table]"), 1);
-    QVERIFY(buffer.bytes().endsWith("\r\n[/table]\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestProgramas)

@@ -30,8 +30,6 @@ class TestSeriados : public QObject
 private slots:
     void isTheFiveModeSeriesSheet();
     void declaresWhatTheTableLeavesOut();
-    void checksInOrder_data();
-    void checksInOrder();
     void passesAtTheBoundaries();
     void composeCommandWritesTheSeriesPost();
 };
@@ -72,40 +70,6 @@ void TestSeriados::declaresWhatTheTableLeavesOut()
     QCOMPARE(uploads, (QStringList{u"edt_posterseriado:btn_uppseriado"_s, u"edt_screen01seriado:BitBtn6"_s,
                                    u"edt_screen02seriado:BitBtn7"_s, u"edt_screen03seriado:BitBtn8"_s,
                                    u"edt_screen04seriado:BitBtn9"_s}));
-}
-
-void TestSeriados::checksInOrder_data()
-{
-    QTest::addColumn<int>("position");
-    const auto order = tabchecks::validationOrder(sheet);
-    for (qsizetype i = 0; i < order.size(); ++i)
-        QTest::addRow("%d %s", int(i + 1), qPrintable(order.at(i).name)) << int(i);
-}
-
-// This field and every later one fail: the check stops at this one, so the
-// season is checked only once the name passes.
-void TestSeriados::checksInOrder()
-{
-    QFETCH(int, position);
-    const auto order = tabchecks::validationOrder(sheet);
-    FormFile file = tabchecks::loadForm(sheet, u"full"_s);
-    MemoryForm &form = file.form;
-    for (qsizetype i = position; i < order.size(); ++i)
-        tabchecks::breakField(form, order.at(i));
-    TopicBuffer buffer;
-    buffer.add(u"the previous post"_s);
-
-    const QString failed = composeTopic(seriesTab(), form, buffer);
-
-    const QString expected = order.at(position).name;
-    QCOMPARE(failed, expected);
-    QVERIFY(form.isHighlighted(expected));
-    QCOMPARE(form.focused(), expected);
-    for (const testsupport::DocumentedField &other : order) {
-        if (other.name != expected)
-            QVERIFY2(!form.isHighlighted(other.name), qPrintable(other.name));
-    }
-    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 
 void TestSeriados::passesAtTheBoundaries()

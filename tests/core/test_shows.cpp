@@ -34,8 +34,6 @@ class TestShows : public QObject
 private slots:
     void isTheFourModeConcertSheet();
     void declaresWhatTheTableLeavesOut();
-    void checksInOrder_data();
-    void checksInOrder();
     void screenshotsAreNeitherCheckedNorLeftOut();
     void bilingualAudioIsNoItemOfTheList();
     void composeCommandWritesTheConcertPost();
@@ -78,39 +76,6 @@ void TestShows::declaresWhatTheTableLeavesOut()
     QCOMPARE(uploads, (QStringList{u"edt_postershow:btn_uppshow"_s, u"edt_screen01show:BitBtn21"_s,
                                    u"edt_screen02show:BitBtn22"_s, u"edt_screen03show:BitBtn23"_s,
                                    u"edt_screen04show:BitBtn24"_s}));
-}
-
-void TestShows::checksInOrder_data()
-{
-    QTest::addColumn<int>("position");
-    const auto order = tabchecks::validationOrder(sheet);
-    for (qsizetype i = 0; i < order.size(); ++i)
-        QTest::addRow("%d %s", int(i + 1), qPrintable(order.at(i).name)) << int(i);
-}
-
-// This field and every later one fail: the check stops at this one.
-void TestShows::checksInOrder()
-{
-    QFETCH(int, position);
-    const auto order = tabchecks::validationOrder(sheet);
-    FormFile file = tabchecks::loadForm(sheet, u"full"_s);
-    MemoryForm &form = file.form;
-    for (qsizetype i = position; i < order.size(); ++i)
-        tabchecks::breakField(form, order.at(i));
-    TopicBuffer buffer;
-    buffer.add(u"the previous post"_s);
-
-    const QString failed = composeTopic(concertTab(), form, buffer);
-
-    const QString expected = order.at(position).name;
-    QCOMPARE(failed, expected);
-    QVERIFY(form.isHighlighted(expected));
-    QCOMPARE(form.focused(), expected);
-    for (const testsupport::DocumentedField &other : order) {
-        if (other.name != expected)
-            QVERIFY2(!form.isHighlighted(other.name), qPrintable(other.name));
-    }
-    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 
 void TestShows::screenshotsAreNeitherCheckedNorLeftOut()

@@ -15,6 +15,7 @@
 #include "core/topic_buffer.h"
 #include "field_table.h"
 #include "small_tab.h"
+#include "tab_checks.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,10 @@ private slots:
     void fieldsFitThePage();
     void everyTabHasGoldenPosts_data();
     void everyTabHasGoldenPosts();
+    void goldenPostsComeOutByteForByte_data();
+    void goldenPostsComeOutByteForByte();
+    void checksStopAtTheFirstFailingField_data();
+    void checksStopAtTheFirstFailingField();
     void radioClicks_data();
     void radioClicks();
     void resetIsDerivedFromTheTable();
@@ -229,6 +234,66 @@ void TestTabFramework::everyTabHasGoldenPosts()
     QCOMPARE(file.tab->sheetName, sheet);
     TopicBuffer buffer;
     QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
+}
+
+void TestTabFramework::goldenPostsComeOutByteForByte_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("name");
+    for (const TabDef *tab : contentTabs()) {
+        const QDir folder(testsupport::dataPath(tab->sheetName));
+        for (const QString &file : folder.entryList({u"*.json"_s}, QDir::Files, QDir::Name))
+            QTest::addRow("%s/%s", qPrintable(tab->sheetName), qPrintable(file)) << tab->sheetName << file.chopped(5);
+    }
+}
+
+void TestTabFramework::goldenPostsComeOutByteForByte()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, name);
+    FormFile file = tabchecks::loadForm(sheet, name);
+    QCOMPARE(file.tab->sheetName, sheet);
+    TopicBuffer buffer;
+    QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
+    QCOMPARE(buffer.bytes(), tabchecks::expectedPost(sheet, name));
+}
+
+// The tabs whose every check runs on their full form; the game and portal
+// tabs, whose checks depend on a platform or a type, have their own.
+void TestTabFramework::checksStopAtTheFirstFailingField_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("position");
+    for (const QString &sheet : {u"tbs_filmes"_s, u"tbs_programas"_s, u"tbs_musicas"_s, u"tbs_shows"_s,
+                                 u"tbs_seriados"_s, u"tbs_ebooks"_s, u"tbs_revistas"_s}) {
+        const auto order = tabchecks::validationOrder(sheet);
+        for (qsizetype i = 0; i < order.size(); ++i)
+            QTest::addRow("%s %d %s", qPrintable(sheet), int(i + 1), qPrintable(order.at(i).name)) << sheet << int(i);
+    }
+}
+
+// This field and every later one fail, in the documented order: the check
+// stops at this one, paints it alone and leaves the previous post as it was.
+void TestTabFramework::checksStopAtTheFirstFailingField()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, position);
+    const auto order = tabchecks::validationOrder(sheet);
+    const TabDef &tab = *findTab(sheet);
+    QCOMPARE(tab.required.size(), order.size());
+    FormFile file = tabchecks::loadForm(sheet, u"full"_s);
+    MemoryForm &form = file.form;
+    for (qsizetype i = position; i < order.size(); ++i)
+        tabchecks::breakField(form, order.at(i));
+    TopicBuffer buffer;
+    buffer.add(u"the previous post"_s);
+
+    const QString expected = order.at(position).name;
+    QCOMPARE(composeTopic(tab, form, buffer), expected);
+    QCOMPARE(form.focused(), expected);
+    for (const FieldDef &f : tab.fields)
+        QVERIFY2(form.isHighlighted(f.name) == (f.name == expected), qPrintable(f.name));
+    QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 
 void TestTabFramework::radioClicks_data()
