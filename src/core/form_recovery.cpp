@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -20,12 +19,6 @@ using namespace Qt::StringLiterals;
 QString fileFor(const QString &folder, const TabDef &tab)
 {
     return folder + u'/' + tab.sheetName + u".json"_s;
-}
-
-QByteArray formFileJson(const CapturedForm &form)
-{
-    const QJsonObject root{{u"tab"_s, form.tab->sheetName}, {u"fields"_s, formFields(form)}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 QString writeForm(const QString &folder, const CapturedForm &form)

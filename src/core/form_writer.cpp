@@ -80,8 +80,13 @@ QJsonObject formFields(const TabDef &tab, const Form &form)
     return formFields(captureForm(tab, form));
 }
 
+QByteArray formFileJson(const CapturedForm &captured)
+{
+    const QJsonObject root{{u"tab"_s, captured.tab->sheetName}, {u"fields"_s, formFields(captured)}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
 QByteArray formFileJson(const TabDef &tab, const Form &form)
 {
-    const QJsonObject root{{u"tab"_s, tab.sheetName}, {u"fields"_s, formFields(tab, form)}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return formFileJson(captureForm(tab, form));
 }

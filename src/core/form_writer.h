@@ -41,3 +41,4 @@ struct CapturedForm
 
 CapturedForm captureForm(const TabDef &tab, const Form &form);
 QJsonObject formFields(const CapturedForm &captured);
+QByteArray formFileJson(const CapturedForm &captured);
