@@ -284,15 +284,10 @@ void TestAlbumBookMagazinePages::fitsThePageInEveryMode()
         QVERIFY(pickItem(child<QComboBox>(tab.sharing->selector()), mode));
     if (mode == 1 || mode == 3)
         form().setText(tab.sharing->linkMemo(), u"http://files.example/parte1\r\nhttp://files.example/parte2"_s);
-    const QString problem = testsupport::pageProblem(m_page);
+    const QString problem = testsupport::pageLayoutProblem(m_page);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    // Pictures of the window for a person to look at, when asked for.
-    const QString shots = qEnvironmentVariable("ROZEVUZ_SHOTS");
-    if (!shots.isEmpty()) {
-        const QString file = shots + u'/' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u".png"_s;
-        QVERIFY(m_app.windows->frm_principal->grab().save(file));
-    }
+    QVERIFY(testsupport::saveShot(m_app.windows->frm_principal, sheet));
 }
 
 void TestAlbumBookMagazinePages::generatesTheSamePostAsTheComposeCommand()

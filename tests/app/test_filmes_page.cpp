@@ -19,6 +19,8 @@
 #include "codes/codigos.h"
 #include "ui/colors.h"
 #include "app_fixture.h"
+#include "list_and_fit_checks.h"
+#include "page_checks.h"
 #include "recording_effects.h"
 #include "registered_tab.h"
 #include "core/generation.h"
@@ -33,6 +35,7 @@
 #include "app/widget_form.h"
 
 using namespace Qt::StringLiterals;
+using testsupport::pickItem;
 
 namespace {
 
@@ -50,46 +53,6 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
-}
-
-// Chooses an item the way the member does: opens the list and clicks it.
-void pickItem(QComboBox *combo, int index)
-{
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-// Two controls overlap when their rectangles share any pixel.
-QString overlapBetween(const QList<QWidget *> &shown)
-{
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        for (qsizetype j = i + 1; j < shown.size(); ++j) {
-            if (shown.at(i)->geometry().intersects(shown.at(j)->geometry()))
-                return shown.at(i)->objectName() + u" overlaps "_s + shown.at(j)->objectName();
-        }
-    }
-    return {};
-}
-
-// A text that does not fit its control is cut off on screen.
-QString clippedText(QWidget *w)
-{
-    if (auto *label = qobject_cast<QLabel *>(w)) {
-        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
-                                            : label->sizeHint().width() <= label->width();
-        return fits ? QString() : label->objectName() + u" is clipped"_s;
-    }
-    if (auto *box = qobject_cast<QCheckBox *>(w))
-        return box->sizeHint().width() <= box->width() ? QString() : box->objectName() + u" is clipped"_s;
-    if (auto *button = qobject_cast<QPushButton *>(w)) {
-        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
-        return textWidth + 8 <= button->width() ? QString() : button->objectName() + u" is clipped"_s;
-    }
-    return {};
 }
 
 } // namespace
@@ -257,7 +220,7 @@ void TestFilmesPage::reactionsThroughTheRealWidgets()
 
     auto choose = [&](int mode) {
         if (mode >= 0)
-            pickItem(selector(), mode);
+            QVERIFY(pickItem(selector(), mode));
         memory.setSelectedIndex(s.selector(), mode);
         applyToMemory(s.selector());
     };
@@ -291,7 +254,7 @@ void TestFilmesPage::reactionsThroughTheRealWidgets()
 void TestFilmesPage::typingOverTheSelectorHidesTheSection()
 {
     const sharing::Section s = movieSection();
-    pickItem(selector(), 4);
+    QVERIFY(pickItem(selector(), 4));
     QTest::mouseClick(box(s.httpBox()), Qt::LeftButton);
     QVERIFY(child(s.linkMemo())->isVisible());
     selector()->lineEdit()->selectAll();
@@ -322,29 +285,13 @@ void TestFilmesPage::fitsThePageInEveryMode()
     QFETCH(int, boxes);
     const sharing::Section s = movieSection();
     if (mode >= 0)
-        pickItem(selector(), mode);
+        QVERIFY(pickItem(selector(), mode));
     for (int i = 0; i < 4; ++i) {
         if (boxes & (1 << i))
             QTest::mouseClick(box(s.boxes().at(i)), Qt::LeftButton);
     }
-    QList<QWidget *> shown;
-    for (QWidget *w : m_page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!w->isVisible())
-            continue;
-        shown.append(w);
-        QVERIFY2(m_page->rect().contains(w->geometry()), qPrintable(w->objectName() + u" leaves the page"_s));
-        const QString clipped = clippedText(w);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
-    }
-    const QString overlap = overlapBetween(shown);
-    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
-
-    const QString shots = qEnvironmentVariable("ROZEVUZ_SHOTS");
-    if (!shots.isEmpty()) {
-        QString file = shots + u"/filmes-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
-        file.remove(u',').replace(u' ', u'-');
-        QVERIFY(m_app.windows->frm_principal->grab().save(file));
-    }
+    QCOMPARE(testsupport::pageLayoutProblem(m_page), QString());
+    QVERIFY(testsupport::saveShot(m_app.windows->frm_principal, u"filmes"_s));
 }
 
 // Labels, boxes and memos read the same through both forms from the start.
@@ -371,9 +318,9 @@ void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
     const sharing::Section s = movieSection();
     for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0 && f.name != s.selector())
-            pickItem(m_page->findChild<QComboBox *>(f.name), file.form.selectedIndex(f.name));
+            QVERIFY(pickItem(m_page->findChild<QComboBox *>(f.name), file.form.selectedIndex(f.name)));
     }
-    pickItem(selector(), 4);
+    QVERIFY(pickItem(selector(), 4));
     for (const QString &name : s.boxes())
         QTest::mouseClick(box(name), Qt::LeftButton);
     for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields + generalFields()) {
@@ -413,8 +360,8 @@ void TestFilmesPage::highlightsAndPaintsBack()
 void TestFilmesPage::clearButtonResetsTheTab()
 {
     const sharing::Section s = movieSection();
-    pickItem(m_page->findChild<QComboBox *>(u"cbb_qualidadefilme"_s), 2);
-    pickItem(selector(), 4);
+    QVERIFY(pickItem(m_page->findChild<QComboBox *>(u"cbb_qualidadefilme"_s), 2));
+    QVERIFY(pickItem(selector(), 4));
     for (const QString &name : s.boxes())
         QTest::mouseClick(box(name), Qt::LeftButton);
     form().setText(s.ed2kMemo(), u"ed2k://c"_s);

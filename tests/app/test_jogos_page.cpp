@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "list_and_fit_checks.h"
 #include "page_checks.h"
 #include "registered_tab.h"
 #include "app/widget_form.h"
@@ -21,23 +22,13 @@
 #include "ui/colors.h"
 
 using namespace Qt::StringLiterals;
+using testsupport::pickItem;
 
 namespace {
 
 const TabDef &gameTab()
 {
     return testsupport::registeredTab(u"tbs_jogospc"_s);
-}
-
-// Chooses an item the way the member does: opens the list and clicks it.
-void pickItem(QComboBox *combo, int index)
-{
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!view->isVisible());
 }
 
 } // namespace
@@ -223,7 +214,7 @@ void TestJogosPage::fitsThePage()
     QFETCH(int, mode);
     form().setText(u"edt_nomejogo"_s, u"Corrida no Sertão"_s);
     if (mode >= 0)
-        pickItem(child<QComboBox>(u"cbb_compartjogo"_s), mode);
+        QVERIFY(pickItem(child<QComboBox>(u"cbb_compartjogo"_s), mode));
     if (mode == 4) {
         for (const char *box : {"ckb_torjogo", "ckb_httpjogo", "ckb_pandojogo", "ckb_ed2kjogo"})
             QTest::mouseClick(child(QString::fromLatin1(box)), Qt::LeftButton);
@@ -243,7 +234,7 @@ void TestJogosPage::generatesTheSamePostAsTheComposeCommand()
     QTest::mouseClick(child(u"rbt_jogopc"_s), Qt::LeftButton);
     for (const FieldDef &f : gameTab().fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)
-            pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name));
+            QVERIFY(pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name)));
     }
     for (const FieldDef &f : gameTab().fields + generalFields()) {
         if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)

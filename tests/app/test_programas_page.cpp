@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "list_and_fit_checks.h"
 #include "page_checks.h"
 #include "registered_tab.h"
 #include "app/widget_form.h"
@@ -18,22 +19,13 @@
 #include "web/navegador.h"
 
 using namespace Qt::StringLiterals;
+using testsupport::pickItem;
 
 namespace {
 
 const TabDef &softwareTab()
 {
     return testsupport::registeredTab(u"tbs_programas"_s);
-}
-
-void pickItem(QComboBox *combo, int index)
-{
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!view->isVisible());
 }
 
 } // namespace
@@ -105,7 +97,7 @@ void TestProgramasPage::fitsThePageInEveryMode()
     QFETCH(int, mode);
     form().setText(u"edt_nomeprograma"_s, u"Kalvora Editor"_s);
     if (mode >= 0)
-        pickItem(child<QComboBox>(u"cbb_compartprograma"_s), mode);
+        QVERIFY(pickItem(child<QComboBox>(u"cbb_compartprograma"_s), mode));
     if (mode == 4) {
         for (const char *box : {"ckb_torprograma", "ckb_httpprograma", "ckb_pandoprograma", "ckb_ed2kprograma"})
             QTest::mouseClick(child(QString::fromLatin1(box)), Qt::LeftButton);
@@ -133,7 +125,7 @@ void TestProgramasPage::generatesTheSamePostAsTheComposeCommand()
     QVERIFY2(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file, error), qPrintable(error));
     for (const FieldDef &f : softwareTab().fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)
-            pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name));
+            QVERIFY(pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name)));
     }
     for (const FieldDef &f : softwareTab().fields + generalFields()) {
         if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)

@@ -15,6 +15,8 @@
 
 #include "app/widget_form.h"
 #include "app_fixture.h"
+#include "list_and_fit_checks.h"
+#include "page_checks.h"
 #include "core/form_file.h"
 #include "core/generation.h"
 #include "core/memory_form.h"
@@ -26,45 +28,9 @@
 #include "web/navegador.h"
 
 using namespace Qt::StringLiterals;
+using testsupport::pickItem;
 
 namespace {
-
-// Chooses an item the way the member does: opens the list and clicks it.
-void pickItem(QComboBox *combo, int index)
-{
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-QString overlapBetween(const QList<QWidget *> &shown)
-{
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        for (qsizetype j = i + 1; j < shown.size(); ++j) {
-            if (shown.at(i)->geometry().intersects(shown.at(j)->geometry()))
-                return shown.at(i)->objectName() + u" overlaps "_s + shown.at(j)->objectName();
-        }
-    }
-    return {};
-}
-
-// A text that does not fit its control is cut off on screen.
-QString clippedText(QWidget *w)
-{
-    bool fits = true;
-    if (auto *label = qobject_cast<QLabel *>(w)) {
-        fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
-                                 : label->sizeHint().width() <= label->width();
-    } else if (auto *box = qobject_cast<QCheckBox *>(w)) {
-        fits = box->sizeHint().width() <= box->width();
-    } else if (auto *button = qobject_cast<QPushButton *>(w)) {
-        fits = button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width();
-    }
-    return fits ? QString() : w->objectName() + u" is clipped"_s;
-}
 
 const QString series = u"tbs_seriados"_s;
 const QString concert = u"tbs_shows"_s;
@@ -131,30 +97,13 @@ void TestVideoReleasePages::fitsThePageInEveryMode()
     QWidget *page = openSheet(sheet);
     const sharing::Section &s = *testsupport::registeredTab(sheet).sharing;
     if (mode >= 0)
-        pickItem(child<QComboBox>(s.selector()), mode);
+        QVERIFY(pickItem(child<QComboBox>(s.selector()), mode));
     for (int i = 0; i < 4; ++i) {
         if (boxes & (1 << i))
             QTest::mouseClick(child<QCheckBox>(s.boxes().at(i)), Qt::LeftButton);
     }
-    QList<QWidget *> shown;
-    for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!w->isVisible())
-            continue;
-        shown.append(w);
-        QVERIFY2(page->rect().contains(w->geometry()), qPrintable(w->objectName() + u" leaves the page"_s));
-        const QString clipped = clippedText(w);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
-    }
-    const QString overlap = overlapBetween(shown);
-    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
-
-    // For a look by eye: ROZEVUZ_SHOTS=<folder> saves the window of each row.
-    const QString shots = qEnvironmentVariable("ROZEVUZ_SHOTS");
-    if (!shots.isEmpty()) {
-        QString file = shots + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s;
-        file.remove(u',').replace(u' ', u'-');
-        QVERIFY(m_app.windows->frm_principal->grab().save(file));
-    }
+    QCOMPARE(testsupport::pageLayoutProblem(page), QString());
+    QVERIFY(testsupport::saveShot(m_app.windows->frm_principal, sheet));
 }
 
 // Links typed in "http" stay in the memo through "torrent" and back; the
@@ -168,7 +117,7 @@ void TestVideoReleasePages::fourModeSelectorKeepsTheLinks()
     auto *memo = child<QPlainTextEdit>(s.linkMemo());
     MemoryForm memory(tab.fields);
     const auto choose = [&](int mode) {
-        pickItem(selector, mode);
+        QVERIFY(pickItem(selector, mode));
         memory.setSelectedIndex(s.selector(), mode);
         reactToControl(tab, memory, s.selector());
         QCOMPARE(captureSection(s, form()), captureSection(s, memory));
@@ -241,13 +190,13 @@ void TestVideoReleasePages::fourModePostsLinksOnlyInTheirModes()
     QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_shows/minimal.json"_s)), file, error));
     for (const FieldDef &f : tab.fields) {
         if (f.kind == FieldKind::Combo && f.name != tab.sharing->selector() && file.form.selectedIndex(f.name) >= 0)
-            pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name));
+            QVERIFY(pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name)));
         else if (f.kind == FieldKind::Edit || f.kind == FieldKind::BoldEdit || f.kind == FieldKind::Memo)
             form().setText(f.name, file.form.text(f.name));
     }
-    pickItem(child<QComboBox>(tab.sharing->selector()), 1);
+    QVERIFY(pickItem(child<QComboBox>(tab.sharing->selector()), 1));
     form().setText(tab.sharing->linkMemo(), u"http://a\r\nhttp://b"_s);
-    pickItem(child<QComboBox>(tab.sharing->selector()), mode);
+    QVERIFY(pickItem(child<QComboBox>(tab.sharing->selector()), mode));
 
     testsupport::ModalCloser closer;
     QTest::mouseClick(child<QPushButton>(tab.generateButton), Qt::LeftButton);
