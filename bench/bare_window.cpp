@@ -1,11 +1,14 @@
 // The floor the start-up benchmark compares against: a fixed 844 x 614 window
-// with an eleven-tab page control and a menu bar, and nothing else. It quits
+// with the main window's page control (Geral and the registry's sheets, empty)
+// and a menu bar, and nothing else. It quits
 // once the window has been painted for the first time, as
 // `rozevuz --quit-after-start` does.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTabWidget>
+
+#include "core/tabs/tabs.h"
 
 namespace {
 
@@ -36,8 +39,9 @@ int main(int argc, char **argv)
         window.menuBar()->addMenu(QString::fromUtf8(name));
     auto *tabs = new QTabWidget;
     tabs->setFixedSize(844, 614);
-    for (int i = 0; i < 11; ++i)
-        tabs->addTab(new QWidget, QStringLiteral("Aba %1").arg(i));
+    tabs->addTab(new QWidget, QStringLiteral("Geral"));
+    for (const SheetEntry &sheet : contentSheets())
+        tabs->addTab(new QWidget, sheet.caption);
     window.setCentralWidget(tabs);
     window.setFixedSize(window.sizeHint());
     QuitAfterFirstPaint quit;

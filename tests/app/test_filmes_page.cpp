@@ -91,9 +91,7 @@ private:
 void TestFilmesPage::init()
 {
     QVERIFY(m_app.open());
-    auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
-    tabs->setCurrentIndex(1);
-    m_page = tabs->currentWidget();
+    m_page = m_app.showTab(u"tbs_filmes"_s);
     QCOMPARE(m_page->objectName(), u"tbs_filmes"_s);
 }
 

@@ -175,7 +175,7 @@ void TestFormParity::exitHandlerTiming()
     QFETCH(bool, stillBlue);
     testsupport::AppFixture app;
     QVERIFY(app.open());
-    app.find<QTabWidget>(u"pgc_principal"_s)->setCurrentIndex(1);
+    app.showTab(u"tbs_filmes"_s);
     WidgetForm &form = app.windows->frm_principal->form();
     QWidget *control = app.find<QWidget>(field);
     form.highlight(field);

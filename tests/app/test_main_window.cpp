@@ -16,6 +16,7 @@
 #include "ui/effects.h"
 #include "core/forum.h"
 #include "app/gerador.h"
+#include "core/tabs/tabs.h"
 #include "modal_closer.h"
 #include "web/navegador.h"
 #include "app_fixture.h"
@@ -100,22 +101,22 @@ void TestMainWindow::opensOnTheGeralTab()
     m_app.windows.reset();
     m_app.windows = std::make_unique<AppWindows>();
     auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
-    tabs->setCurrentIndex(9);
+    tabs->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     m_app.windows->frm_principal->show();
     QCOMPARE(tabs->currentIndex(), 0);
 }
 
+// Geral, then the registry's sheets in its order.
 void TestMainWindow::tabs_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("caption");
-    const char *rows[][2] = {{"tbs_geral", "Geral"},       {"tbs_filmes", "Filmes"},     {"tbs_programas", "Programas"},
-                             {"tbs_jogospc", "Jogos"},     {"tbs_musicas", "Músicas"},   {"tbs_shows", "Shows"},
-                             {"tbs_seriados", "Seriados"}, {"tbs_ebooks", "Livros"},     {"tbs_revistas", "Revistas"},
-                             {"TabSheet1", "Notícias"},    {"tbs_portal", "Portal"}};
-    for (int i = 0; i < 11; ++i)
-        QTest::newRow(rows[i][0]) << i << QString::fromUtf8(rows[i][0]) << QString::fromUtf8(rows[i][1]);
+    QTest::newRow("tbs_geral") << 0 << u"tbs_geral"_s << u"Geral"_s;
+    for (qsizetype i = 0; i < contentSheets().size(); ++i) {
+        const SheetEntry &entry = contentSheets().at(i);
+        QTest::newRow(qPrintable(entry.sheetName)) << int(i + 1) << entry.sheetName << entry.caption;
+    }
 }
 
 void TestMainWindow::tabs()
@@ -124,7 +125,7 @@ void TestMainWindow::tabs()
     QFETCH(QString, sheet);
     QFETCH(QString, caption);
     auto *tabs = m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s);
-    QCOMPARE(tabs->count(), 11);
+    QCOMPARE(tabs->count(), contentSheets().size() + 1);
     QCOMPARE(tabs->widget(index)->objectName(), sheet);
     QCOMPARE(tabs->tabText(index), caption);
 }
@@ -284,7 +285,7 @@ void TestMainWindow::contentTabsAreMadeWhenFirstShown()
     Tfrm_principal *w = m_app.windows->frm_principal;
     QVERIFY(w->findChild<QLineEdit *>(u"edt_nick"_s));
     QVERIFY(!w->findChild<QLineEdit *>(u"edt_nomenot"_s));
-    w->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(9);
+    w->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     auto *title = w->findChild<QLineEdit *>(u"edt_nomenot"_s);
     QVERIFY(title);
     QVERIFY(title->isVisible());

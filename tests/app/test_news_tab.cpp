@@ -54,7 +54,7 @@ private:
 void TestNewsTab::init()
 {
     QVERIFY(m_app.open());
-    m_app.find<QTabWidget>(u"pgc_principal"_s)->setCurrentIndex(9);
+    m_app.showTab(u"TabSheet1"_s);
 }
 
 void TestNewsTab::cleanup()
@@ -126,9 +126,7 @@ void TestNewsTab::highlightMovesOnAndLeavingRepaints()
 
 void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
 {
-    auto *tabs = m_app.find<QTabWidget>(u"pgc_principal"_s);
-    tabs->setCurrentIndex(8);
-    QCOMPARE(tabs->currentWidget()->objectName(), u"tbs_revistas"_s);
+    QCOMPARE(m_app.showTab(u"tbs_revistas"_s)->objectName(), u"tbs_revistas"_s);
     auto *poster = find<QLineEdit>(u"edt_posterrev"_s);
     auto *description = find<QPlainTextEdit>(u"mem_descricaorev"_s);
     auto *image = find<QLineEdit>(u"edt_imagemnot"_s);
@@ -142,7 +140,7 @@ void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QVERIFY(isHighlighted(field));
         field->clearFocus();
-        tabs->setCurrentIndex(9);
+        m_app.showTab(u"TabSheet1"_s);
         QVERIFY(isHighlighted(field));
     };
     // Leaving the news field paints the magazine field back, and nothing else.
@@ -159,7 +157,7 @@ void TestNewsTab::imageAndCommentsRepaintTheMagazineFields()
     leave(image);
     QVERIFY(!isHighlighted(poster));
 
-    tabs->setCurrentIndex(8);
+    m_app.showTab(u"tbs_revistas"_s);
     poster->setText(u"http://capa"_s);
     failMagazineAt(description);
     leave(image);

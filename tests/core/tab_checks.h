@@ -53,6 +53,8 @@ inline void breakField(MemoryForm &form, const testsupport::DocumentedField &fie
         form.setComboState(field.name, form.items(field.name).first(), -1);
     } else if (field.requiredTest == u"first line filled") {
         form.setText(field.name, u"\r\nTexto só na segunda linha"_s);
+    } else if (field.requiredTest == u"selected index not 0") {
+        form.setSelectedIndex(field.name, 0);
     } else if (field.requiredTest == u"address filled") {
         form.setText(field.name, u"http://"_s);
     } else {

@@ -1,5 +1,6 @@
-// The Músicas, Livros and Revistas tabs on the core: their field tables,
-// checks in order, exit handlers, reset, the official-site rule and whole
+// The Músicas, Livros and Revistas tabs on the core (their field tables and
+// the order of their checks are tested over every tab from the documented
+// tables): buttons, exit handlers, reset, the official-site rule and whole
 // posts against golden files. One table of cases runs over the three tabs.
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "registered_tab.h"
+#include "tab_checks.h"
 #include "core/field_def.h"
 #include "core/form_file.h"
 #include "core/generation.h"
@@ -52,105 +54,12 @@ FormFile loadForm(const QString &sheet, const QString &name)
     return loadForm(readFile(postPath(sheet, name, ".json")));
 }
 
-struct ExpectedField
-{
-    QString name;
-    FieldKind kind;
-    QString caption;
-    QString initialText;
-    QStringList items;
-};
-
-const QString none;
-const QString address = u"http://"_s;
-const QString placeholder = u"Selecione..."_s;
-const QStringList sharingItems = {u"torrent"_s, u"http"_s, u"pando"_s, u"ed2k"_s};
-const QStringList languages = {u"Português"_s, u"Inglês"_s, u"Espanhol"_s, u"Italiano"_s, u"Japonês"_s, u"Outro"_s};
-
-// Each tab's input fields in tab order, as the member sees them.
-QList<ExpectedField> expectedFields(const QString &sheet)
-{
-    if (sheet == u"tbs_musicas") {
-        return {
-            {u"edt_nomemusica"_s, FieldKind::BoldEdit, u"Nome do Artista/Banda:"_s, none, {}},
-            {u"edt_albummusica"_s, FieldKind::Edit, u"Ábum:"_s, none, {}},
-            {u"edt_postermusica"_s, FieldKind::Edit, u"URL do Poster:"_s, address, {}},
-            {u"mem_reviewmusica"_s, FieldKind::Memo, u"Review:"_s, none, {}},
-            {u"mem_musicasmusica"_s, FieldKind::Memo, u"Músicas:"_s, none, {}},
-            {u"mem_informacoesmusica"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}},
-            {u"cbb_generomusica"_s, FieldKind::Combo, u"Gênero:"_s, placeholder,
-             {u"Axé"_s, u"Black Music"_s, u"Blues"_s, u"Forró"_s, u"Funk"_s, u"Jazz"_s, u"MPB"_s,
-              u"Música Eletrônica"_s, u"Pagode"_s, u"POP"_s, u"Reggae"_s, u"Religiosos"_s, u"Rock"_s, u"Samba"_s,
-              u"Sertanejo"_s, u"Trilha Sonora"_s, u"Outros"_s}},
-            {u"edt_tamanhomusica"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
-            {u"cbb_midiasmusica"_s, FieldKind::Combo, u"Midias:"_s, placeholder,
-             {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"4 CD's"_s, u"5 CD's"_s}},
-            {u"cbb_codecmusica"_s, FieldKind::Combo, u"Áudio Codec:"_s, placeholder,
-             {u"MP3"_s, u"AC3"_s, u"AAC"_s, u"Outro"_s}},
-            {u"edt_bitratemusica"_s, FieldKind::Edit, u"Áudio Bitrate:"_s, none, {}},
-            {u"edt_gravadoramusica"_s, FieldKind::Edit, u"Gravadora:"_s, none, {}},
-            {u"edt_anomusica"_s, FieldKind::Edit, u"Ano de Lançamento:"_s, none, {}},
-            {u"edt_sitemusica"_s, FieldKind::Edit, u"Site Oficial:"_s, address, {}},
-            {u"cbb_compartmusica"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
-        };
-    }
-    if (sheet == u"tbs_ebooks") {
-        return {
-            {u"edt_nomeebook"_s, FieldKind::BoldEdit, u"Nome do Livro:"_s, none, {}},
-            {u"edt_edicaoebook"_s, FieldKind::Edit, u"Edição:"_s, none, {}},
-            {u"edt_posterebook"_s, FieldKind::Edit, u"URL da Capa:"_s, address, {}},
-            {u"mem_sinopseebook"_s, FieldKind::Memo, u"Sinopse:"_s, none, {}},
-            {u"mem_informacoesebook"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}},
-            {u"edt_anoebook"_s, FieldKind::Edit, u"Ano de Lançamento:"_s, none, {}},
-            {u"edt_editoraebook"_s, FieldKind::Edit, u"Editora:"_s, none, {}},
-            {u"edt_autorebook"_s, FieldKind::Edit, u"Autor:"_s, none, {}},
-            {u"edt_generoebook"_s, FieldKind::Edit, u"Gênero:"_s, none, {}},
-            {u"cbb_idiomaebook"_s, FieldKind::Combo, u"Idioma:"_s, placeholder, languages},
-            {u"edt_paginasebook"_s, FieldKind::Edit, u"Número de Páginas:"_s, none, {}},
-            {u"edt_formatoebook"_s, FieldKind::Edit, u"Formato do Arquivo:"_s, none, {}},
-            {u"edt_tamanhoebook"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
-            {u"cbb_compartebook"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
-        };
-    }
-    return {
-        {u"edt_nomerev"_s, FieldKind::BoldEdit, u"Nome da Revista:"_s, none, {}},
-        {u"edt_edicaorev"_s, FieldKind::Edit, u"Edição:"_s, none, {}},
-        {u"edt_posterrev"_s, FieldKind::Edit, u"URL da Capa:"_s, address, {}},
-        {u"mem_descricaorev"_s, FieldKind::Memo, u"Descrição:"_s, none, {}},
-        {u"edt_lancamentorev"_s, FieldKind::Edit, u"Lançamento:"_s, none, {}},
-        {u"edt_editorarev"_s, FieldKind::Edit, u"Editora:"_s, none, {}},
-        {u"edt_generorev"_s, FieldKind::Edit, u"Gênero:"_s, none, {}},
-        {u"edt_paginasrev"_s, FieldKind::Edit, u"Número de Páginas:"_s, none, {}},
-        {u"cbb_idiomarev"_s, FieldKind::Combo, u"Idioma:"_s, placeholder, languages},
-        {u"edt_formatorev"_s, FieldKind::Edit, u"Formato do Arquivo:"_s, none, {}},
-        {u"edt_tamanhorev"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}},
-        {u"cbb_compartrev"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder, sharingItems},
-    };
-}
-
+// The required fields in validation order, from the tab's documented table.
 QStringList validationOrder(const QString &sheet)
 {
-    if (sheet == u"tbs_musicas") {
-        return {u"edt_nomemusica"_s, u"edt_albummusica"_s, u"edt_postermusica"_s, u"mem_reviewmusica"_s,
-                u"mem_musicasmusica"_s, u"cbb_generomusica"_s, u"edt_tamanhomusica"_s, u"cbb_midiasmusica"_s,
-                u"cbb_codecmusica"_s, u"cbb_compartmusica"_s};
-    }
-    if (sheet == u"tbs_ebooks") {
-        return {u"edt_nomeebook"_s, u"edt_posterebook"_s, u"mem_sinopseebook"_s, u"edt_autorebook"_s,
-                u"edt_generoebook"_s, u"cbb_idiomaebook"_s, u"edt_formatoebook"_s, u"edt_tamanhoebook"_s,
-                u"cbb_compartebook"_s};
-    }
-    return {u"edt_nomerev"_s, u"edt_posterrev"_s, u"mem_descricaorev"_s, u"edt_generorev"_s, u"cbb_idiomarev"_s,
-            u"edt_formatorev"_s, u"edt_tamanhorev"_s, u"cbb_compartrev"_s};
-}
-
-QStringList inputFieldNames(const TabDef &tab)
-{
     QStringList names;
-    for (const FieldDef &f : tab.fields) {
-        if (isInputKind(f.kind))
-            names.append(f.name);
-    }
+    for (const testsupport::DocumentedField &f : tabchecks::validationOrder(sheet))
+        names.append(f.name);
     return names;
 }
 
@@ -178,9 +87,6 @@ class TestAlbumBookMagazine : public QObject
     Q_OBJECT
 
 private slots:
-    void registeredInTheirPlaces();
-    void declaresTheFieldsInTabOrder_data() { addSheetRows(); }
-    void declaresTheFieldsInTabOrder();
     void declaresButtonsAndUpload_data();
     void declaresButtonsAndUpload();
     void yearFieldsTakeTenCharacters_data();
@@ -196,48 +102,6 @@ private slots:
     void composeCommandWritesTheExamples_data();
     void composeCommandWritesTheExamples();
 };
-
-void TestAlbumBookMagazine::registeredInTheirPlaces()
-{
-    const QList<std::tuple<QString, QString, int>> expected = {
-        {u"tbs_musicas"_s, u"Músicas"_s, 4}, {u"tbs_ebooks"_s, u"Livros"_s, 7}, {u"tbs_revistas"_s, u"Revistas"_s, 8}};
-    for (const auto &[sheet, caption, index] : expected) {
-        const TabDef &tab = testsupport::registeredTab(sheet);
-        QCOMPARE(tab.caption, caption);
-        QCOMPARE(tab.index, index);
-        QVERIFY(tab.sharing);
-        QVERIFY(!tab.sharing->isFiveMode());
-    }
-}
-
-void TestAlbumBookMagazine::declaresTheFieldsInTabOrder()
-{
-    QFETCH(QString, sheet);
-    const TabDef &tab = testsupport::registeredTab(sheet);
-    const QList<ExpectedField> expected = expectedFields(sheet);
-    const QStringList inputs = inputFieldNames(tab);
-    const QString selector = tab.sharing->selector();
-    // After the selector only the link memo follows: no multiple-sharing area.
-    QCOMPARE(inputs.mid(inputs.indexOf(selector)), QStringList({selector, tab.sharing->linkMemo()}));
-    QCOMPARE(inputs.indexOf(selector) + 1, expected.size());
-    const QStringList order = validationOrder(sheet);
-    const MemoryForm form(tab.fields);
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        const ExpectedField &e = expected.at(i);
-        QCOMPARE(inputs.at(i), e.name);
-        const FieldDef *f = tab.field(e.name);
-        QCOMPARE(f->kind, e.kind);
-        QCOMPARE(f->caption, e.caption);
-        QCOMPARE(f->items, e.items);
-        QCOMPARE(f->requiredMark, order.contains(e.name));
-        QCOMPARE(form.text(e.name), e.initialText);
-        QCOMPARE(form.selectedIndex(e.name), -1);
-        QVERIFY2(f->geometry.isValid() && f->geometry.right() < 836 && f->geometry.bottom() < 520,
-                 qPrintable(e.name));
-    }
-    QVERIFY(!form.isVisible(tab.sharing->linkMemo()));
-    QCOMPARE(tab.noteText, u"* Preenchimento obrigatório"_s);
-}
 
 void TestAlbumBookMagazine::declaresButtonsAndUpload_data()
 {

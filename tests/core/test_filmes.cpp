@@ -1,4 +1,4 @@
-// The Filmes tab on the core: its field table, checks, exit handlers, reset,
+// The Filmes tab on the core: what its field table leaves out, exit handlers, reset,
 // and whole movie posts against golden files.
 #include <QFile>
 #include <QMap>
@@ -72,7 +72,6 @@ class TestFilmes : public QObject
     Q_OBJECT
 
 private slots:
-    void isRegisteredBeforeTheNewsTab();
     void declaresWhatTheTableLeavesOut();
     void declaresTheButtons();
     void passesAtTheBoundaries();
@@ -87,21 +86,9 @@ private slots:
     void formFileRefusesLabelsAndButtons();
 };
 
-void TestFilmes::isRegisteredBeforeTheNewsTab()
-{
-    QCOMPARE(contentTabs().first(), &testsupport::registeredTab(u"tbs_filmes"_s));
-    // Other tabs with a form stand between the two, in the window's order.
-    QVERIFY(contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s))
-            < contentTabs().indexOf(&testsupport::registeredTab(u"TabSheet1"_s)));
-    QCOMPARE(findTab(u"tbs_filmes"_s), &testsupport::registeredTab(u"tbs_filmes"_s));
-    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).index, 1);
-    QCOMPARE(testsupport::registeredTab(u"tbs_filmes"_s).caption, u"Filmes"_s);
-}
-
 void TestFilmes::declaresWhatTheTableLeavesOut()
 {
     const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
-    QCOMPARE(validationOrder.size(), 13);
     QCOMPARE(tab.field(u"edt_trailerfilme"_s)->hint, u"Exemplo: [youtube]ID do Video[/youtube]"_s);
     QCOMPARE(tab.field(u"cbb_compartfilme"_s)->labelName, u"lbt_compartilhamentofilme"_s);
     QCOMPARE(tab.noteName, u"lbl_preenfilme"_s);

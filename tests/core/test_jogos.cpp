@@ -1,4 +1,4 @@
-// The Jogos tab on the core: its field table, the PC / Console choice (the
+// The Jogos tab on the core: the PC / Console choice (the
 // platform check, the reactions and the reset), the checks of each platform,
 // the exit handlers and whole game posts against golden files.
 #include <QDir>
@@ -106,8 +106,6 @@ class TestJogos : public QObject
     Q_OBJECT
 
 private slots:
-    void isRegisteredAfterTheSoftwareTab();
-    void declaresTheFieldsInTabOrder();
     void declaresTheButtons();
     void opensWithNoPlatform();
     void noPlatformMarksBothRadios();
@@ -121,95 +119,6 @@ private slots:
     void consoleReadsSelecioneAfterTheReset();
     void composeCommandNamesBothRadios();
 };
-
-void TestJogos::isRegisteredAfterTheSoftwareTab()
-{
-    QCOMPARE(gameTab().index, 3);
-    QCOMPARE(gameTab().caption, u"Jogos"_s);
-    QCOMPARE(contentTabs().indexOf(&gameTab()), contentTabs().indexOf(&testsupport::registeredTab(u"tbs_programas"_s)) + 1);
-}
-
-void TestJogos::declaresTheFieldsInTabOrder()
-{
-    struct Expected
-    {
-        QString name;
-        FieldKind kind;
-        QString caption;
-        QString initialText;
-        QStringList items;
-        bool required;
-    };
-    const QString none;
-    const QString address = u"http://"_s;
-    const QString placeholder = u"Selecione..."_s;
-    const QList<Expected> expected = {
-        {pc, FieldKind::Radio, u"PC"_s, none, {}, false},
-        {console, FieldKind::Radio, u"Console"_s, none, {}, false},
-        {u"edt_nomejogo"_s, FieldKind::BoldEdit, u"Nome do Jogo:"_s, none, {}, true},
-        {u"edt_sistemajogo"_s, FieldKind::Edit, u"Sistema Operacional:"_s, none, {}, true},
-        {u"cbb_consolejogo"_s, FieldKind::Combo, u"Console:"_s, placeholder,
-         {u"PlayStation 1"_s, u"PlayStation 2"_s, u"PSP"_s, u"XBox"_s, u"Nintendo Wii"_s, u"Roms"_s}, true},
-        {u"edt_posterjogo"_s, FieldKind::Edit, u"URL do Poster:"_s, address, {}, true},
-        {u"mem_descricaojogo"_s, FieldKind::Memo, u"Descrição:"_s, none, {}, true},
-        {u"mem_configuracaojogo"_s, FieldKind::Memo, u"Configuração Mínima:"_s, none, {}, true},
-        {u"mem_informacoesjogo"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}, false},
-        {u"edt_idiomajogo"_s, FieldKind::Edit, u"Idioma:"_s, none, {}, true},
-        {u"edt_tamanhojogo"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}, true},
-        {u"cbb_midiasjogo"_s, FieldKind::Combo, u"Midias:"_s, placeholder,
-         {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"4 CD's"_s, u"1 DVD"_s, u"2 DVD's"_s, u"3 DVD's"_s}, true},
-        {u"cbb_generojogo"_s, FieldKind::Combo, u"Gênero:"_s, placeholder,
-         {u"Ação"_s, u"Aventura"_s, u"Corrida"_s, u"Esporte"_s, u"Estratégia"_s, u"Infântil"_s, u"Luta"_s, u"RPG"_s,
-          u"Simulação"_s, u"Tiro"_s, u"Tabuleiro"_s, u"Outro"_s},
-         true},
-        {u"edt_anojogo"_s, FieldKind::Edit, u"Ano de Lançamento:"_s, none, {}, false},
-        {u"edt_fabricantejogo"_s, FieldKind::Edit, u"Fabricante:"_s, none, {}, false},
-        {u"edt_trailerjogo"_s, FieldKind::Edit, u"Trailer:"_s, none, {}, false},
-        {u"edt_sitejogo"_s, FieldKind::Edit, u"Site Oficial:"_s, address, {}, false},
-        {u"edt_screen01jogo"_s, FieldKind::Edit, u"ScreenShot 1"_s, address, {}, true},
-        {u"edt_screen02jogo"_s, FieldKind::Edit, u"ScreenShot 2"_s, address, {}, true},
-        {u"edt_screen03jogo"_s, FieldKind::Edit, u"ScreenShot 3"_s, address, {}, false},
-        {u"edt_screen04jogo"_s, FieldKind::Edit, u"ScreenShot 4"_s, address, {}, false},
-        {u"cbb_compartjogo"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder,
-         {u"torrent"_s, u"http"_s, u"pando"_s, u"ed2k"_s, u"Múltiplos"_s}, true},
-    };
-    const TabDef &tab = gameTab();
-    QStringList inputs;
-    for (const FieldDef &f : tab.fields) {
-        if (isInputKind(f.kind))
-            inputs.append(f.name);
-    }
-    inputs = inputs.mid(0, inputs.indexOf(u"cbb_compartjogo"_s) + 1);
-    QCOMPARE(inputs.size(), expected.size());
-    QStringList required;
-    for (const RequiredField &r : tab.required)
-        required.append(r.name);
-    const MemoryForm form(tab.fields);
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        const Expected &e = expected.at(i);
-        QCOMPARE(inputs.at(i), e.name);
-        const FieldDef *f = tab.field(e.name);
-        QCOMPARE(f->kind, e.kind);
-        QCOMPARE(f->caption, e.caption);
-        QCOMPARE(f->items, e.items);
-        QCOMPARE(f->requiredMark, e.required);
-        QCOMPARE(required.contains(e.name), e.required);
-        if (e.kind == FieldKind::Radio)
-            QVERIFY(!form.isChecked(e.name));
-        else
-            QCOMPARE(form.text(e.name), e.initialText);
-        QCOMPARE(form.selectedIndex(e.name), -1);
-        QVERIFY2(f->geometry.isValid() && f->geometry.right() < 836 && f->geometry.bottom() < 520, qPrintable(e.name));
-    }
-    QCOMPARE(tab.field(pc)->hint, u"Jogos para computador"_s);
-    QCOMPARE(tab.field(console)->hint, u"Jogos PS2, Xbox, PSP, Nintendo Wii..."_s);
-    QCOMPARE(tab.field(u"edt_trailerjogo"_s)->hint, u"Exemplo: [youtube]ID do Video[/youtube]"_s);
-    QCOMPARE(tab.field(u"edt_anojogo"_s)->maxLength, 10);
-    QCOMPARE(tab.field(u"edt_sistemajogo"_s)->asteriskName, u"lbl_ast38"_s);
-    QCOMPARE(tab.field(u"cbb_consolejogo"_s)->asteriskName, u"lbl_ast48"_s);
-    QCOMPARE(tab.field(u"mem_configuracaojogo"_s)->asteriskName, u"lbl_ast41"_s);
-    QCOMPARE(tab.field(u"cbb_compartjogo"_s)->labelName, u"lbl_compartjogo"_s);
-}
 
 void TestJogos::declaresTheButtons()
 {

@@ -7,6 +7,7 @@
 #include "core/memory_form.h"
 #include "core/tabs/tabs.h"
 #include "core/topic_buffer.h"
+#include "tab_checks.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -108,36 +109,43 @@ void TestPortal::typeChangeLosesTheChoiceAndOutroKeepsIt()
     QCOMPARE(form.text(u"edt_outroprimeiro"_s), u"Anime"_s);
 }
 
+// The documented order, all 27 checks across the three topics.
 void TestPortal::checksInOrder_data()
 {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("failed");
-    QTest::newRow("first topic's title") << u"edt_tituloprimeiro"_s << QString() << u"edt_tituloprimeiro"_s;
-    QTest::newRow("second topic's sharing list")
-        << u"cbb_compartsegundo"_s << u"#0"_s << u"cbb_compartsegundo"_s;
-    QTest::newRow("Multiplo with an empty text") << u"edt_multiploterceiro"_s << QString() << u"edt_multiploterceiro"_s;
-    QTest::newRow("the platform list of a game") << u"cbb_tipojogosegundo"_s << u"#0"_s << u"cbb_tipojogosegundo"_s;
-    QTest::newRow("the type list on its placeholder") << u"cbb_tipoprimeiro"_s << u"#0"_s << u"cbb_tipoprimeiro"_s;
-    QTest::newRow("an image of seven characters") << u"edt_postersegundo"_s << u"http://"_s << u"edt_postersegundo"_s;
-    QTest::newRow("the third topic's poster name") << u"edt_postadoterceiro"_s << QString() << u"edt_postadoterceiro"_s;
+    QTest::addColumn<int>("position");
+    const auto order = tabchecks::validationOrder(u"tbs_portal"_s);
+    QCOMPARE(order.size(), portal().required.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        QTest::addRow("%d %s", int(i + 1), qPrintable(order.at(i).name)) << int(i);
 }
 
+// Every topic shares "Multiplo" and is a game, so that every check applies;
+// this field and every later one fail, and the check stops at this one.
 void TestPortal::checksInOrder()
 {
-    QFETCH(QString, change);
-    QFETCH(QString, value);
-    QFETCH(QString, failed);
+    QFETCH(int, position);
+    const auto order = tabchecks::validationOrder(u"tbs_portal"_s);
     FormFile file = fullForm();
-    if (value.startsWith(u'#'))
-        file.form.setSelectedIndex(change, value.mid(1).toInt());
-    else
-        file.form.setText(change, value);
+    MemoryForm &form = file.form;
+    for (const QString &ordinal : {u"primeiro"_s, u"segundo"_s, u"terceiro"_s}) {
+        form.setSelectedIndex(u"cbb_compart"_s + ordinal, 6);
+        reactToControl(portal(), form, u"cbb_compart"_s + ordinal);
+        form.setText(u"edt_multiplo"_s + ordinal, u"http/tor"_s);
+        clickControl(portal(), form, u"rdb_jogo"_s + ordinal);
+        form.setSelectedIndex(u"cbb_tipo"_s + ordinal, 1);
+        form.setSelectedIndex(u"cbb_tipojogo"_s + ordinal, 1);
+    }
+    QCOMPARE(portal().validate(form), QString());
+    for (qsizetype i = position; i < order.size(); ++i)
+        tabchecks::breakField(form, order.at(i));
     TopicBuffer buffer;
     buffer.add(u"the previous post"_s);
-    QCOMPARE(composeTopic(portal(), file.form, buffer), failed);
-    QVERIFY(file.form.isHighlighted(failed));
-    QCOMPARE(file.form.focused(), failed);
+
+    const QString failed = order.at(position).name;
+    QCOMPARE(composeTopic(portal(), form, buffer), failed);
+    QCOMPARE(form.focused(), failed);
+    for (const FieldDef &f : portal().fields)
+        QVERIFY2(form.isHighlighted(f.name) == (f.name == failed), qPrintable(f.name));
     QCOMPARE(buffer.text(), u"the previous post\r\n"_s);
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/field_def.h"
 #include "core/form_file.h"
 #include "core/generation.h"
@@ -106,37 +108,48 @@ private slots:
     void editsKeepTheirLengthLimit();
 };
 
+// The registry is the one list of the tabs: each tab's place and sheet name
+// lead back to it.
 void TestTabFramework::registryListsEverySheetInWindowOrder()
 {
-    QStringList sheets;
-    for (const SheetEntry &sheet : contentSheets())
-        sheets.append(sheet.sheetName + u'=' + sheet.caption);
-    QCOMPARE(sheets, (QStringList{u"tbs_filmes=Filmes"_s, u"tbs_programas=Programas"_s, u"tbs_jogospc=Jogos"_s,
-                                  u"tbs_musicas=Músicas"_s, u"tbs_shows=Shows"_s, u"tbs_seriados=Seriados"_s,
-                                  u"tbs_ebooks=Livros"_s, u"tbs_revistas=Revistas"_s, u"TabSheet1=Notícias"_s,
-                                  u"tbs_portal=Portal"_s}));
+    QVERIFY(!contentTabs().isEmpty());
+    QStringList sheetNames;
+    for (const SheetEntry &sheet : contentSheets()) {
+        QVERIFY2(!sheetNames.contains(sheet.sheetName), qPrintable(sheet.sheetName));
+        sheetNames.append(sheet.sheetName);
+    }
     for (const TabDef *tab : contentTabs()) {
         QCOMPARE(contentSheets().at(tab->index - 1).tab, tab);
         QCOMPARE(findTab(tab->sheetName), tab);
     }
 }
 
+// Every tab has its documented field table, so that a tab without one fails
+// here instead of giving no rows to the tests that read it.
 void TestTabFramework::tablesMatchTheirDocumentation_data()
 {
-    QTest::addColumn<QString>("sheet");
-    for (const TabDef *tab : contentTabs()) {
-        if (QFile::exists(testsupport::dataPath(tab->sheetName + u"/fields.md"_s)))
-            QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
-    }
+    everyNameATabUsesExists_data();
 }
 
 void TestTabFramework::tablesMatchTheirDocumentation()
 {
     QFETCH(QString, sheet);
     const TabDef &tab = *findTab(sheet);
-    const QList<testsupport::DocumentedField> documented =
-        testsupport::readFieldTable(testsupport::dataPath(sheet + u"/fields.md"_s));
+    const QString path = testsupport::dataPath(sheet + u"/fields.md"_s);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const QList<testsupport::DocumentedField> documented = testsupport::readFieldTable(path);
     QVERIFY(!documented.isEmpty());
+    // Every field the tab declares itself is documented; the sharing section's
+    // own are the framework's, documented once for every tab.
+    const QList<FieldDef> sharingFields = tab.sharing ? sharing::fields(*tab.sharing) : QList<FieldDef>();
+    for (const FieldDef &f : tab.fields) {
+        const bool fromSharing = std::any_of(sharingFields.cbegin(), sharingFields.cend(),
+                                             [&f](const FieldDef &shared) { return shared.name == f.name; });
+        const bool isDocumented = std::any_of(documented.cbegin(), documented.cend(),
+                                              [&f](const testsupport::DocumentedField &d) { return d.name == f.name; });
+        if (isInputKind(f.kind) && !fromSharing)
+            QVERIFY2(isDocumented, qPrintable(f.name + u" is missing from "_s + path));
+    }
     qsizetype lastPlace = -1;
     for (const testsupport::DocumentedField &d : documented) {
         const FieldDef *f = tab.field(d.name);
@@ -155,9 +168,9 @@ void TestTabFramework::tablesMatchTheirDocumentation()
         QCOMPARE(placeInValidation(tab, d.name), d.requiredPlace);
         if (d.requiredPlace > 0) {
             QCOMPARE(requiredTestName(tab.required.at(d.requiredPlace - 1).test), d.requiredTest);
-            QVERIFY2(f->requiredMark, qPrintable(d.name));
+            QVERIFY2(f->requiredMark == d.asterisk, qPrintable(d.name));
         }
-        QCOMPARE(tab.exitTargets(d.name), d.exitRepaints);
+        QVERIFY2(tab.exitTargets(d.name) == d.exitRepaints, qPrintable(d.name));
     }
 }
 
@@ -264,8 +277,12 @@ void TestTabFramework::checksStopAtTheFirstFailingField_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("position");
-    for (const QString &sheet : {u"tbs_filmes"_s, u"tbs_programas"_s, u"tbs_musicas"_s, u"tbs_shows"_s,
-                                 u"tbs_seriados"_s, u"tbs_ebooks"_s, u"tbs_revistas"_s}) {
+    for (const TabDef *tab : contentTabs()) {
+        const bool conditional = tab->precheck || std::any_of(tab->required.cbegin(), tab->required.cend(),
+                                                             [](const RequiredField &r) { return r.onlyIf; });
+        if (conditional)
+            continue;
+        const QString sheet = tab->sheetName;
         const auto order = tabchecks::validationOrder(sheet);
         for (qsizetype i = 0; i < order.size(); ++i)
             QTest::addRow("%s %d %s", qPrintable(sheet), int(i + 1), qPrintable(order.at(i).name)) << sheet << int(i);

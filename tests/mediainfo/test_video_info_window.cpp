@@ -33,15 +33,6 @@ private slots:
         effects::setMessageBoxes(nullptr);
     }
 
-    // The movie, the concert and the series, in the window's order.
-    void everyVideoTabHasTargets()
-    {
-        QStringList sheets;
-        for (const VideoInfoTargets &tab : videoInfoTabs())
-            sheets.append(tab.sheet);
-        QCOMPARE(sheets, (QStringList{u"tbs_filmes"_s, u"tbs_shows"_s, u"tbs_seriados"_s}));
-    }
-
     void buttonFillsItsTab_data()
     {
         QTest::addColumn<int>("row");

@@ -25,6 +25,7 @@
 #include "file_helpers.h"
 #include "app/gerador.h"
 #include "core/settings.h"
+#include "core/tabs/tabs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -149,7 +150,7 @@ void TestGeralTab::loadsTheSettingsOnFirstShow()
 {
     putFile(configPath(), "; meus dados\r\n[CONFIG]\r\ngrupo = Meu Grupo \r\nimggrupo=\"http://i.example/b.png\"\r\n"
                           "NICK=  bob  \r\n"_ba);
-    m_tabs->setCurrentIndex(9);
+    m_tabs->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     start();
     QVERIFY(m_boxes.shown.isEmpty());
     QCOMPARE(m_tabs->currentIndex(), 0);
@@ -194,7 +195,7 @@ void TestGeralTab::refusedSaveThenLeavingTheField()
     start();
     edit("edt_nick")->clear();
     edit("edt_grupo")->setText(u"Outro"_s);
-    m_tabs->setCurrentIndex(9);
+    m_tabs->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     m_atualizar->click();
 
     QCOMPARE(fileBytes(configPath()), saved);
@@ -249,7 +250,7 @@ void TestGeralTab::enterOnAnotherTabDoesNotSave()
 {
     start();
     edit("edt_nick")->setText(u"bob"_s);
-    m_tabs->setCurrentIndex(9);
+    m_tabs->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     QLineEdit *news = edit("edt_nomenot");
     news->setFocus();
     QTest::keyClick(news, Qt::Key_Return);
@@ -283,7 +284,7 @@ void TestGeralTab::generatorsUseUnsavedTexts()
     edit("edt_nick")->clear();
     QTest::keyClicks(edit("edt_nick"), u"Novo"_s);
 
-    m_tabs->setCurrentIndex(9);
+    m_tabs->setCurrentIndex(findTab(u"TabSheet1"_s)->index);
     QTest::keyClicks(edit("edt_nomenot"), u"Manchete"_s);
     QTest::keyClicks(m_main->findChild<QPlainTextEdit *>(u"mem_conteudonot"_s), u"Texto"_s);
     bool codesShown = false;

@@ -23,6 +23,7 @@ struct DocumentedField
     QStringList items;
     int requiredPlace = 0; // 0: not required
     QString requiredTest;  // "filled", "address filled", "first line filled", "chosen"
+    bool asterisk = true;  // a required field's red "*"; "no asterisk" in its cell says otherwise
     QStringList exitRepaints; // what its exit handler paints back; empty when it has none
 };
 
@@ -89,6 +90,7 @@ inline void readRequired(const QString &cell, DocumentedField &field)
         return;
     field.requiredPlace = m.captured(1).toInt();
     QString test = m.captured(2).toLower();
+    field.asterisk = !test.contains(u"no asterisk");
     for (const char *known : {"first line filled", "address filled", "chosen", "selected index not 0", "filled"}) {
         if (test.contains(QLatin1StringView(known))) {
             field.requiredTest = QString::fromLatin1(known);
@@ -97,8 +99,15 @@ inline void readRequired(const QString &cell, DocumentedField &field)
     }
 }
 
+// "`nameExit`" repaints the field itself; "`nameExit`, paints `a` and `b`"
+// names what it repaints.
 inline void readExit(const QString &cell, DocumentedField &field)
 {
+    const qsizetype paints = cell.indexOf(u"paints");
+    if (paints >= 0) {
+        field.exitRepaints = backticked(cell.mid(paints));
+        return;
+    }
     for (const QString &handler : backticked(cell)) {
         if (handler.endsWith(u"Exit"))
             field.exitRepaints.append(handler.chopped(4));
