@@ -1,0 +1,27 @@
+# Run by CTest as test_core_links_qtcore_only with -DBINARIES=a;b;...: fails
+# when any of the core's test binaries needs a Qt library beyond QtCore and
+# QtTest (Gui, Widgets, Network, ...), that is, when a core test reaches a
+# window layer.
+cmake_minimum_required(VERSION 3.25)
+find_program(READELF readelf REQUIRED)
+set(broken "")
+foreach(binary IN LISTS BINARIES)
+  execute_process(COMMAND ${READELF} -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(APPEND broken "${binary}: readelf failed")
+    continue()
+  endif()
+  string(REGEX MATCHALL "libQt6[A-Za-z]+" qt_libraries "${dynamic}")
+  list(REMOVE_DUPLICATES qt_libraries)
+  list(REMOVE_ITEM qt_libraries libQt6Core libQt6Test)
+  if(qt_libraries)
+    list(JOIN qt_libraries ", " extra)
+    list(APPEND broken "${binary} needs ${extra}")
+  endif()
+endforeach()
+if(broken)
+  list(JOIN broken "\n" report)
+  message(FATAL_ERROR "core tests that reach past QtCore:\n${report}")
+endif()
+list(LENGTH BINARIES count)
+message(STATUS "${count} core tests need QtCore only")

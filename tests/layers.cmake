@@ -1,0 +1,54 @@
+# The layers include one way: run by CTest as test_layers with -DSOURCE_DIR=src.
+# Every include in src/ names its layer ("core/form.h"), so the rule is read
+# from the include itself: a folder may include its own layer and the layers
+# it stands on, nothing above. A wrong-way include fails this test with the
+# file, the line and the rule it breaks.
+#
+#   core                   QtCore only: the core
+#   ui                     the core
+#   codes, web, mediainfo  the core and ui; never app, nor one another
+#   linkcheck              the core's interface (a run-time module)
+#   app                    every layer
+
+cmake_minimum_required(VERSION 3.25)
+
+set(allowed_core core)
+set(allowed_ui core ui)
+set(allowed_codes core ui codes)
+set(allowed_web core ui web)
+set(allowed_mediainfo core ui mediainfo)
+set(allowed_linkcheck core linkcheck)
+set(allowed_app core ui codes web mediainfo app)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(broken "")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" layer ${source})
+  if(NOT DEFINED allowed_${layer})
+    list(APPEND broken "${source}: folder ${layer} is no known layer; add its rule to tests/layers.cmake")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    if(included MATCHES "\\.moc$")
+      continue()
+    endif()
+    if(NOT included MATCHES "/")
+      list(APPEND broken "${source}: \"${included}\" names no layer")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^/]+" target ${included})
+    if(NOT target IN_LIST allowed_${layer})
+      list(JOIN allowed_${layer} ", " below)
+      list(APPEND broken "${source}: ${layer} may not include \"${included}\" (it stands on: ${below})")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources checked)
+if(broken)
+  list(JOIN broken "\n" report)
+  message(FATAL_ERROR "wrong-way includes:\n${report}")
+endif()
+message(STATUS "${checked} files include one way")
