@@ -86,6 +86,7 @@ protected:
 
 private:
     void FormShow();
+    void fitScreen(const QRect &available);
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);
