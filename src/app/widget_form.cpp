@@ -18,11 +18,12 @@ namespace {
 
 // The memo's text with every character as typed: toPlainText() would turn
 // no-break spaces into plain ones. Only the paragraph breaks of the document
-// become line breaks.
+// and the line separators that Shift+Enter types become line breaks.
 QString memoText(const QPlainTextEdit *memo)
 {
     QString raw = memo->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.replace(QChar::LineSeparator, u'\n');
     return memo::withCrLf(raw);
 }
 

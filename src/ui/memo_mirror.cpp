@@ -12,9 +12,12 @@ namespace {
 // memo is a few hundred of them.
 constexpr qsizetype pieceSize = 16 * 1024;
 
+// Paragraph breaks, and the line separators that Shift+Enter types, are the
+// memo's line breaks; one character each, so positions stay as they are.
 QString withLineFeeds(QString text)
 {
     text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
 

@@ -4,13 +4,17 @@
 // platform radios, when neither is chosen, are drawn sky blue.
 #include <QAction>
 #include <QApplication>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "app_fixture.h"
 #include "core/field_def.h"
+#include "core/form_writer.h"
+#include "core/memo_text.h"
 #include "core/tabs/tabs.h"
 #include "modal_closer.h"
 #include "registered_tab.h"
@@ -56,6 +60,8 @@ private slots:
     void openingAFormLeavesNoWindowBehind_data() { testsupport::addTabRows(); }
     void openingAFormLeavesNoWindowBehind();
     void noPlatformPaintsBothRadiosSkyBlue();
+    void lineSeparatorsInAMemoAreLineBreaks_data() { testsupport::addTabRows(); }
+    void lineSeparatorsInAMemoAreLineBreaks();
 
 private:
     QWidget *main() const { return m_app.windows->frm_principal; }
@@ -111,6 +117,33 @@ void TestPageInput::noPlatformPaintsBothRadiosSkyBlue()
     QVERIFY(closer.seen.isEmpty());
     for (const QString &radio : {u"rbt_jogopc"_s, u"rbt_jogoc"_s})
         QVERIFY2(testsupport::paintedSkyBlue(m_app.find<QWidget>(radio)), qPrintable(radio));
+}
+
+// Shift+Enter types the toolkit's line separator, and a paste may bring it
+// or a paragraph separator: each is a line break of the post and of the
+// form file, never a character of its own.
+void TestPageInput::lineSeparatorsInAMemoAreLineBreaks()
+{
+    QFETCH(QString, sheet);
+    const TabDef &tab = *findTab(sheet);
+    auto *tabs = m_app.find<QTabWidget>(u"pgc_principal"_s);
+    tabs->setCurrentIndex(tab.index);
+    QPlainTextEdit *memo = nullptr;
+    for (const FieldDef &field : tab.fields) {
+        if (field.kind == FieldKind::Memo && !memo)
+            memo = tabs->currentWidget()->findChild<QPlainTextEdit *>(field.name);
+    }
+    if (!memo)
+        QSKIP("the tab has no memo");
+    memo->clear();
+    QTest::keyClicks(memo, u"a"_s);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(memo, u"b"_s);
+    memo->insertPlainText(u"\u2028c\u2029d"_s);
+    WidgetForm &form = m_app.windows->frm_principal->form();
+    QCOMPARE(form.text(memo->objectName()), u"a\r\nb\r\nc\r\nd"_s);
+    const QString saved = formFields(tab, form).value(memo->objectName()).toString();
+    QCOMPARE(memo::lines(saved), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
 }
 
 QTEST_MAIN(TestPageInput)
