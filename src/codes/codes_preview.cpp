@@ -113,7 +113,9 @@ void CodesPreview::updateCounter()
     if (m_limit <= 0)
         m_limit = postLengthLimit();
     const PostLength length = measurePost(memoText());
-    lbl_tamanho->setText(describePostLength(length, m_limit));
+    // The full sentence is longer than the row holds once over the limit.
+    lbl_tamanho->setText(describePostLengthBriefly(length, m_limit));
+    lbl_tamanho->setToolTip(describePostLength(length, m_limit));
     const bool over = length.characters > m_limit;
     lbl_tamanho->setStyleSheet(over ? u"color: #c00000; font-weight: bold;"_s : QString());
     lbl_tamanho->setProperty("overLimit", over);
