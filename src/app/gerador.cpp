@@ -155,6 +155,7 @@ void Tfrm_principal::buildTab(int index)
     populateTabPage(*tab, page);
     wireTab(*tab, page);
     m_videoInfo.connectButtons(page, m_form);
+    markFormKept(*tab);
 }
 
 void Tfrm_principal::buildAllTabs()
@@ -252,6 +253,7 @@ void Tfrm_principal::generateTopic(const TabDef &tab)
 void Tfrm_principal::clearTab(const TabDef &tab)
 {
     resetTab(tab, m_form);
+    markFormKept(tab);
 }
 
 void Tfrm_principal::showEvent(QShowEvent *event)
