@@ -176,7 +176,7 @@ QList<FieldDef> portalFields()
     QList<FieldDef> fields = topicFields(0) + topicFields(1) + topicFields(2);
     fields += {
         instruction(u"lbl_observacao"_s, u"Observação:"_s, {434, 270, 400, 34}, true),
-        instruction(u"lbl_observacao_1"_s, instructionParagraph(), {434, 306, 400, 120}),
+        instruction(u"lbl_observacao_1"_s, instructionParagraph(), {434, 306, 400, 84}),
     };
     for (int line = 1; line < instructionLines.size(); ++line) {
         FieldDef rest = instruction(u"lbl_observacao_"_s + QString::number(line + 1), instructionLines.at(line),
