@@ -66,7 +66,9 @@ void Tfrm_principal::fillRecentMenu(QMenu *menu)
             continue;
         menu->addSection(tab->caption);
         for (const recent::Entry &entry : entries) {
-            const QString caption = entry.title + u"  ("_s + entry.when.toString(u"dd/MM/yyyy HH:mm"_s) + u')';
+            // "&" is text here, not the mark of a shortcut letter.
+            QString caption = recent::describe(entry, *tab);
+            caption.replace(u'&', u"&&"_s);
             connect(menu->addAction(caption), &QAction::triggered, this,
                     [this, path = entry.path] { openFormFile(path); });
         }
@@ -78,6 +80,7 @@ void Tfrm_principal::fillRecentMenu(QMenu *menu)
 void Tfrm_principal::rememberForm(const TabDef &tab)
 {
     // A copy that cannot be written costs the member nothing: the post is out.
+    markFormKept(tab);
     const QString error = recent::remember(recent::defaultFolder(), tab, m_form, QDateTime::currentDateTime());
     if (!error.isEmpty())
         qWarning().noquote() << error;
@@ -123,6 +126,13 @@ bool Tfrm_principal::openFormFile(const QString &path)
         effects::messages().show(MessageIcon::Error, windowTitle(), withFullStop(error));
         return false;
     }
+    if (hasUnsavedTyping(*tab)) {
+        m_tabs->setCurrentIndex(tab->index);
+        const QString question = u"A aba "_s + tab->caption
+            + u" tem dados que não foram salvos nem gerados.\n\nDeseja substituí-los pelo formulário aberto?"_s;
+        if (!effects::messages().confirmOrCancel(u"Abrir formulário"_s, question, u"Substituir"_s))
+            return false;
+    }
     loadForm(*tab, fields);
     return true;
 }
@@ -135,6 +145,21 @@ void Tfrm_principal::loadForm(const TabDef &tab, const QJsonObject &fields)
     // filled it in afresh.
     resetTab(tab, m_form);
     applyFormFields(tab, m_form, fields);
+    markFormKept(tab);
+}
+
+// What the member has typed is kept once the form is opened, saved, cleared
+// or its post generated (the recent forms keep it then).
+void Tfrm_principal::markFormKept(const TabDef &tab)
+{
+    m_keptForms.insert(&tab, formFields(tab, m_form));
+}
+
+bool Tfrm_principal::hasUnsavedTyping(const TabDef &tab) const
+{
+    const auto kept = m_keptForms.constFind(&tab);
+    // A tab not built yet holds nothing typed.
+    return kept != m_keptForms.cend() && formFields(tab, m_form) != *kept;
 }
 
 void Tfrm_principal::mnu_salvarformClick()
@@ -150,6 +175,9 @@ void Tfrm_principal::mnu_salvarformClick()
     if (path.isEmpty())
         return;
     const QString error = writeFileAtomically(path, formFileJson(*tab, m_form));
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         showErrorBox(error);
+        return;
+    }
+    markFormKept(*tab);
 }

@@ -11,6 +11,7 @@
 
 #include "app/gerador.h"
 #include "core/form_recovery.h"
+#include "core/form_writer.h"
 #include "core/tabs/tabs.h"
 #include "core/text_file.h"
 #include "ui/effects.h"
@@ -83,7 +84,17 @@ void Tfrm_principal::offerRecovery()
     if (!m_autoSaver || m_recoveryOffered)
         return;
     m_recoveryOffered = true;
-    const QStringList files = recovery::leftFiles(m_autoSaver->folder());
+    QStringList files = recovery::leftFiles(m_autoSaver->folder());
+    // A tab that was changed and then cleared holds nothing to bring back.
+    files.removeIf([this](const QString &file) {
+        const TabDef *tab = nullptr;
+        QJsonObject fields;
+        QString error;
+        if (!readFormFile(file, tab, fields, error) || fields != openingFields(*tab))
+            return false;
+        QFile::remove(file);
+        return true;
+    });
     if (files.isEmpty())
         return;
     const QString question = u"O programa não foi encerrado corretamente da última vez.\n\n"
@@ -102,6 +113,8 @@ void Tfrm_principal::offerRecovery()
         QString error;
         if (readFormFile(file, tab, fields, error)) {
             loadForm(*tab, fields);
+            // Brought back, not saved: opening another form over it asks first.
+            m_keptForms.insert(tab, openingFields(*tab));
             if (file == front)
                 frontTab = tab;
             continue;

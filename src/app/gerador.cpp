@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 
 #include "app/app_windows.h"
@@ -153,6 +155,7 @@ void Tfrm_principal::buildTab(int index)
     populateTabPage(*tab, page);
     wireTab(*tab, page);
     m_videoInfo.connectButtons(page, m_form);
+    markFormKept(*tab);
 }
 
 void Tfrm_principal::buildAllTabs()
@@ -250,6 +253,7 @@ void Tfrm_principal::generateTopic(const TabDef &tab)
 void Tfrm_principal::clearTab(const TabDef &tab)
 {
     resetTab(tab, m_form);
+    markFormKept(tab);
 }
 
 void Tfrm_principal::showEvent(QShowEvent *event)
@@ -258,9 +262,41 @@ void Tfrm_principal::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
+    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        fitScreen(where->availableGeometry());
         move(placeWindow(where->availableGeometry(), frameGeometry().size()));
+    }
     FormShow();
+}
+
+// On a screen smaller than the window, the tabs scroll inside a window that
+// fits, so that every control can be reached; on a larger one nothing changes.
+void Tfrm_principal::fitScreen(const QRect &available)
+{
+    // The window system tells the frame only once the window is on screen:
+    // until then, room for a usual title bar and border.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(8, 34);
+    const QSize room = available.size() - frame;
+    if (size().width() <= room.width() && size().height() <= room.height())
+        return;
+    const int menuHeight = size().height() - m_tabs->height();
+    const QSize fitted = scrolledWindowSize(m_tabs->size(), room - QSize(0, menuHeight),
+                                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"scr_principal"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(takeCentralWidget());
+    setCentralWidget(scroll);
+    scroll->show();
+    setFixedSize(fitted + QSize(0, menuHeight));
+    // A field that gets the focus (by Tab, or a check that failed on it)
+    // comes into view.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
 }
 
 bool Tfrm_principal::event(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QPair>
 
@@ -9,7 +10,6 @@
 #include "app/widget_form.h"
 
 class QComboBox;
-class QJsonObject;
 class QMenu;
 class QMenuBar;
 class QLabel;
@@ -86,11 +86,14 @@ protected:
 
 private:
     void FormShow();
+    void fitScreen(const QRect &available);
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);
     const TabDef *currentTab() const;
     void loadForm(const TabDef &tab, const QJsonObject &fields);
+    void markFormKept(const TabDef &tab);
+    bool hasUnsavedTyping(const TabDef &tab) const;
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
@@ -114,6 +117,8 @@ private:
     bool m_shownOnce = false;
     bool m_paintedOnce = false;
     QHash<int, const TabDef *> m_unbuiltTabs;
+    // Each tab's form as last opened, saved, cleared or generated.
+    QHash<const TabDef *, QJsonObject> m_keptForms;
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

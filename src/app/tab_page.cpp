@@ -148,6 +148,18 @@ QPushButton *placeButton(const QString &name, const QString &caption, const QRec
     return button;
 }
 
+// A control of the page itself, not part of a window of its own: a drop-down
+// list's popup is a child of its combo box, and showing it would leave an
+// invisible popup on screen that takes the mouse and the keyboard.
+bool standsOnPage(const QWidget *child, const QWidget *page)
+{
+    for (const QWidget *w = child; w && w != page; w = w->parentWidget()) {
+        if (w->isWindow())
+            return false;
+    }
+    return true;
+}
+
 void wireReaction(const TabDef &tab, QWidget *control, const FieldDef &field, Form &form)
 {
     const auto react = [&tab, &form, name = field.name] { reactToControl(tab, form, name); };
@@ -251,7 +263,7 @@ void populateTabPage(const TabDef &tab, QWidget *page)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     // The page may already be on screen: show what the table does not hide.
     for (QWidget *child : page->findChildren<QWidget *>()) {
-        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide) && standsOnPage(child, page))
             child->show();
     }
 }

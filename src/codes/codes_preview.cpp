@@ -114,7 +114,9 @@ void CodesPreview::updateCounter()
     if (m_limit <= 0)
         m_limit = postLengthLimit();
     const PostLength length = measurePost(memoText());
-    lbl_tamanho->setText(describePostLength(length, m_limit));
+    // The full sentence is longer than the row holds once over the limit.
+    lbl_tamanho->setText(describePostLengthBriefly(length, m_limit));
+    lbl_tamanho->setToolTip(describePostLength(length, m_limit));
     const bool over = length.characters > m_limit;
     lbl_tamanho->setStyleSheet(over ? u"color: #c00000; font-weight: bold;"_s : QString());
     lbl_tamanho->setProperty("overLimit", over);
@@ -133,5 +135,5 @@ void CodesPreview::selectInText(qsizetype start, qsizetype length)
 QString CodesPreview::memoText() const
 {
     // The text as the window copies it: no-break spaces kept, lines by LF.
-    return memoTextFromRaw(m_memo->document()->toRawText(), LineSeparators::AsLineFeeds);
+    return memoTextFromRaw(m_memo->document()->toRawText());
 }

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -34,6 +35,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The characters of the post that travel as "&#N;" because the forum's code
+// page cannot hold them, each once, in the order they first appear.
+QList<char32_t> referencedCharacters(const QString &post)
+{
+    static const QRegularExpression reference(u"&#([0-9]{1,7});"_s);
+    QList<char32_t> found;
+    for (const QRegularExpressionMatch &match : reference.globalMatch(post)) {
+        const char32_t code = match.capturedView(1).toUInt();
+        if (code > 0 && code <= 0x10FFFF && textcodec::byteFor(code) < 0 && !found.contains(code))
+            found.append(code);
+    }
+    return found;
+}
 
 // The memo is 652 pixels wide alone and 500 beside the 150-pixel index.
 constexpr int memoWideWidth = 652;
@@ -240,9 +255,30 @@ void Tfrm_codigos::FormShow()
         showErrorBox(error);
         return;
     }
-    loadPost(memo::withLf(textcodec::decode(bytes)));
+    const QString post = memo::withLf(textcodec::decode(bytes));
+    loadPost(post);
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
+    tellOfCharacterReferences(post);
+}
+
+// Once per post: the same post opened again ("Último Post") says nothing new.
+void Tfrm_codigos::tellOfCharacterReferences(const QString &post)
+{
+    if (post == m_toldPost)
+        return;
+    m_toldPost = post;
+    const QList<char32_t> characters = referencedCharacters(post);
+    if (characters.isEmpty())
+        return;
+    QStringList listed;
+    for (const char32_t c : characters)
+        listed.append(QString::fromUcs4(&c, 1));
+    effects::messages().show(
+        MessageIcon::Information, u"Aviso"_s,
+        u"Alguns caracteres do post não existem na codificação do fórum (Windows-1252): "_s + listed.join(u", "_s)
+            + u".\r\nEles foram escritos como códigos numéricos (&#"_s + QString::number(uint(characters.first()))
+            + u"; e semelhantes), que o fórum mostra como os próprios caracteres."_s);
 }
 
 void Tfrm_codigos::btn_copiarClick()
@@ -371,5 +407,5 @@ void Tfrm_codigos::hideEvent(QHideEvent *event)
 QString Tfrm_codigos::memoText() const
 {
     // The text as the window copies it: no-break spaces kept, lines by LF.
-    return memoTextFromRaw(mem_codigos->document()->toRawText(), LineSeparators::AsLineFeeds);
+    return memoTextFromRaw(mem_codigos->document()->toRawText());
 }

@@ -43,6 +43,7 @@ private:
     // A large post goes into the memo a piece at a time, so the window shows
     // at once and answers the member while the rest arrives.
     void loadPost(const QString &text);
+    void tellOfCharacterReferences(const QString &post);
     void appendNextPiece();
     void finishLoading();
     QString memoText() const;
@@ -63,6 +64,8 @@ private:
     // The folder of the last file chosen: with the name emptied, the next save
     // starts there.
     QString m_saveFolder;
+    // The last post told of its characters written as "&#N;".
+    QString m_toldPost;
     // The post being loaded, and where the part still to append begins.
     QString m_loading;
     qsizetype m_loadedUpTo = 0;

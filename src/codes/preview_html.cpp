@@ -82,14 +82,29 @@ ImageRole roleOf(const bbcode::TagSyntax *tag)
     return ImageRole::Img;
 }
 
+// Whether `text` holds a decimal character reference ("&#26085;") at `at`:
+// how the post file carries a character its code page cannot hold, and what
+// the forum shows as that character.
+bool isCharacterReference(QStringView text, qsizetype at)
+{
+    qsizetype i = at + 2;
+    char32_t code = 0;
+    if (!text.sliced(at).startsWith(u"&#"))
+        return false;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && i - at < 9; ++i)
+        code = code * 10 + char32_t(text[i].unicode() - u'0');
+    return i > at + 2 && i < text.size() && text[i] == u';' && code > 0 && code <= 0x10FFFF;
+}
+
 void appendEscaped(QString &out, QStringView text)
 {
     QChar previous;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         switch (c.unicode()) {
         case u'<': out += u"&lt;"; break;
         case u'>': out += u"&gt;"; break;
-        case u'&': out += u"&amp;"; break;
+        case u'&': out += isCharacterReference(text, at) ? u"&"_s : u"&amp;"_s; break;
         case u'"': out += u"&quot;"; break;
         case u'\n': out += u"<br>"; break;
         case u' ':

@@ -217,11 +217,15 @@ private:
     void handleClosing(const Token &token, const TagSyntax &tag)
     {
         const auto depth = openDepth(tag);
+        // The late closing of a tag ended inside the open one of that name
+        // belongs to the inner tag: the outer one stays open ("[i]" on one
+        // line, "[b][i]x[/b][/i]" on a later one leaves the first "[i]" open).
+        if (takeLeftOpen(tag, depth < 0 ? -1 : m_open[depth])) {
+            addNode(NodeKind::LateClosing, token.start, token.end);
+            return;
+        }
         if (depth < 0) {
-            if (takeLeftOpen(tag))
-                addNode(NodeKind::LateClosing, token.start, token.end);
-            else
-                addMarked(token, FindingKind::StrayClose);
+            addMarked(token, FindingKind::StrayClose);
             return;
         }
         if (depth + 1 < qsizetype(m_open.size()))
@@ -243,15 +247,19 @@ private:
         while (qsizetype(m_open.size()) > depth + 1) {
             Node &node = m_doc.nodes[m_open.back()];
             node.end = token.start;
-            m_leftOpen.push_back(node.tag);
+            m_leftOpen.push_back(m_open.back());
             m_open.pop_back();
         }
     }
 
-    bool takeLeftOpen(const TagSyntax &tag)
+    // The latest tag of that name ended by an out-of-order closing, when it
+    // opened after the element `openedBefore` (-1: any).
+    bool takeLeftOpen(const TagSyntax &tag, int openedBefore)
     {
+        const qsizetype after = openedBefore < 0 ? -1 : m_doc.nodes[openedBefore].start;
         for (auto it = m_leftOpen.rbegin(); it != m_leftOpen.rend(); ++it) {
-            if (*it == &tag) {
+            const Node &node = m_doc.nodes[*it];
+            if (node.tag == &tag && node.start > after) {
                 m_leftOpen.erase(std::next(it).base());
                 return true;
             }
@@ -392,7 +400,7 @@ private:
     Document m_doc;
     QStringView m_s;
     std::vector<int> m_open;                   // the open elements, root first
-    std::vector<const TagSyntax *> m_leftOpen; // ended by an out-of-order closing
+    std::vector<int> m_leftOpen;               // ended by an out-of-order closing
 };
 
 } // namespace

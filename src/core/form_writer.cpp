@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 
 #include "core/form.h"
+#include "core/generation.h"
+#include "core/memory_form.h"
 
 namespace {
 
@@ -73,6 +75,13 @@ QJsonObject formFields(const CapturedForm &captured)
     for (const CapturedInput &input : captured.inputs)
         fields.insert(input.name, inputValue(input));
     return fields;
+}
+
+QJsonObject openingFields(const TabDef &tab)
+{
+    MemoryForm form(tab.fields);
+    resetTab(tab, form);
+    return formFields(tab, form);
 }
 
 QJsonObject formFields(const TabDef &tab, const Form &form)

@@ -17,6 +17,8 @@ struct TabDef;
 // is opened on.
 QJsonObject formFields(const TabDef &tab, const Form &form);
 QByteArray formFileJson(const TabDef &tab, const Form &form);
+// The fields of the tab's opening state, as "Limpar Campos" leaves it.
+QJsonObject openingFields(const TabDef &tab);
 
 // A tab's inputs as they stand, copied out of the form. Taking one is quick
 // (a memo's pieces are shared, not joined or converted), so the window takes

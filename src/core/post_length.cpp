@@ -74,3 +74,11 @@ QString describePostLength(const PostLength &length, qsizetype limit)
             + u" acima do limite de "_s + grouped(limit);
     return counts + u" (limite: "_s + grouped(limit) + u')';
 }
+
+QString describePostLengthBriefly(const PostLength &length, qsizetype limit)
+{
+    if (length.characters <= limit)
+        return describePostLength(length, limit);
+    return grouped(length.characters) + u" de "_s + counted(limit, u"caractere"_s, u"caracteres"_s) + u" ("_s
+        + grouped(length.characters - limit) + u" acima), "_s + counted(length.bytes, u"byte"_s, u"bytes"_s);
+}

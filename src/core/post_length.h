@@ -22,3 +22,6 @@ qsizetype postLengthLimit();
 // "1.234 caracteres, 1.240 bytes (limite: 60.000)", or, over the limit,
 // "... 5 caracteres acima do limite de 60.000".
 QString describePostLength(const PostLength &length, qsizetype limit);
+// The same, short enough for the codes window's counter over the limit too:
+// "65.432 de 60.000 caracteres (5.432 acima), 130.864 bytes".
+QString describePostLengthBriefly(const PostLength &length, qsizetype limit);

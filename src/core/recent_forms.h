@@ -19,6 +19,7 @@ struct Entry
     QString path;
     QString sheetName;
     QString title;  // the tab's first text field, as it was generated
+    QString detail; // the radio chosen (the game's platform), if any
     QDateTime when;
 };
 
@@ -31,5 +32,9 @@ QString remember(const QString &folder, const TabDef &tab, const Form &form, con
 
 // A tab's recent forms, newest first.
 QList<Entry> entries(const QString &folder, const TabDef &tab);
+
+// How the "Recentes" menu names an entry: the tab, the title as typed, the
+// detail where there is one, the date and time.
+QString describe(const Entry &entry, const TabDef &tab);
 
 } // namespace recent

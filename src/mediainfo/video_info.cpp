@@ -16,6 +16,17 @@ VideoInfoTargets targetsOf(const TabDef &tab)
             u"edt_frame"_s + suffix};
 }
 
+// A value that is one of a codec list's items chooses that item, as picking
+// it would; any other value is typed text, and an item chosen before stays.
+void fillField(Form &form, const QString &field, const QString &value)
+{
+    const qsizetype item = form.items(field).indexOf(value);
+    if (item >= 0)
+        form.setSelectedIndex(field, int(item));
+    else
+        form.setShownText(field, value);
+}
+
 } // namespace
 
 const QList<VideoInfoTargets> &videoInfoTabs()
@@ -43,7 +54,7 @@ bool fillVideoInfo(const MediaInfoLibrary &library, const QString &path, const V
     const auto fill = [&](Stream stream, const QString &parameter, const QString &field) {
         const std::optional<QString> value = file.get(stream, parameter);
         if (value)
-            form.setShownText(field, *value); // a codec list keeps its chosen item, if any
+            fillField(form, field, *value);
         return value.has_value();
     };
     if (!fill(Stream::General, u"FileSize/String4"_s, targets.size)

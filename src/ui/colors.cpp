@@ -8,8 +8,10 @@ namespace {
 
 QPalette::ColorRole backgroundRole(const QWidget *widget)
 {
-    // Boxes and radios have no text area: their whole face is painted.
-    return qobject_cast<const QAbstractButton *>(widget) ? QPalette::Window : QPalette::Base;
+    // Boxes and radios have no text area: their whole face is painted, in
+    // the role the widget fills its background with (a button's, not the
+    // window's: painting Window left them the style's grey).
+    return qobject_cast<const QAbstractButton *>(widget) ? widget->backgroundRole() : QPalette::Base;
 }
 
 } // namespace
@@ -20,7 +22,7 @@ void paintHighlight(QWidget *widget, bool on)
     QPalette palette = widget->palette();
     palette.setColor(role, on ? skyBlue : QApplication::palette(widget).color(role));
     widget->setPalette(palette);
-    if (role == QPalette::Window)
+    if (role != QPalette::Base)
         widget->setAutoFillBackground(on);
 }
 

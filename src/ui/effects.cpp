@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "core/text_file.h"
 
@@ -26,19 +28,45 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A box as wide as its title needs: the box fits its text alone, and the
+// window system cuts a longer title ("Informação" over "Arquivo Salvo!"
+// showed as "Inf…ção"). Room for the title bar's own buttons too.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
 class WidgetMessageBoxes : public MessageBoxes
 {
 public:
     void show(MessageIcon icon, const QString &caption, const QString &text) override
     {
         QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok);
+        fitTitle(box);
         box.exec();
     }
     bool confirm(const QString &caption, const QString &text) override
     {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+        fitTitle(box);
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
+    }
+    bool confirmOrCancel(const QString &caption, const QString &text, const QString &accept) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text);
+        QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        fitTitle(box);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 };
 

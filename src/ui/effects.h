@@ -26,6 +26,9 @@ public:
     virtual void show(MessageIcon icon, const QString &caption, const QString &text) = 0;
     // A Yes/No confirmation; true for Yes.
     virtual bool confirm(const QString &caption, const QString &text) = 0;
+    // A question whose safe answer is the default: buttons `accept` and
+    // "Cancelar", Enter and Escape choose "Cancelar"; true for `accept`.
+    virtual bool confirmOrCancel(const QString &caption, const QString &text, const QString &accept) = 0;
 };
 
 // Whether an open dialog takes only the name of an existing file.

@@ -148,10 +148,10 @@ void MemoMirror::insert(qsizetype position, const QString &text)
         m_pieces.insert(index + k, added.at(k));
 }
 
-QString memoTextFromRaw(QString raw, LineSeparators separators)
+QString memoTextFromRaw(QString raw)
 {
     for (QChar &c : raw) {
-        if (c == QChar::ParagraphSeparator || (c == QChar::LineSeparator && separators == LineSeparators::AsLineFeeds))
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u'\n';
     }
     return raw;

@@ -46,6 +46,7 @@ private slots:
     void openAndSave();
     void badFileLeavesTheFormAlone_data();
     void badFileLeavesTheFormAlone();
+    void openingOverTypingAsksFirst();
 
 private:
     void trigger(const QString &action, const QString &file)
@@ -153,6 +154,34 @@ void TestFormMenu::badFileLeavesTheFormAlone()
     QCOMPARE(formFields(movie, window), movieBefore);
     tabs()->setCurrentIndex(news.index);
     QCOMPARE(window.text(u"edt_nomenot"_s), QString());
+}
+
+// A form opened over what the member typed and kept nowhere asks first, with
+// "Cancelar" as the safe answer; an untouched, saved or generated tab does not.
+void TestFormMenu::openingOverTypingAsksFirst()
+{
+    const QString full = testsupport::dataPath(u"tbs_filmes/full.json"_s);
+    trigger(u"mnu_abrirform"_s, full);
+    QVERIFY(app.messages.shown.isEmpty()); // the tab was never shown
+    WidgetForm &window = app.windows->frm_principal->form();
+    trigger(u"mnu_abrirform"_s, full);
+    QVERIFY(app.messages.shown.isEmpty()); // as opened, nothing new typed
+
+    window.setText(u"edt_nomefilme"_s, u"Digitado agora"_s);
+    trigger(u"mnu_abrirform"_s, full);
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(app.messages.shown.first().icon, MessageIcon::Question);
+    QCOMPARE(window.text(u"edt_nomefilme"_s), u"Digitado agora"_s); // no answer is "Cancelar"
+
+    app.messages.answers = {true};
+    trigger(u"mnu_abrirform"_s, full);
+    QCOMPARE(app.messages.shown.size(), 2);
+    QVERIFY(window.text(u"edt_nomefilme"_s) != u"Digitado agora"_s);
+
+    window.setText(u"edt_nomefilme"_s, u"Digitado e salvo"_s);
+    trigger(u"mnu_salvarform"_s, app.path(u"salvo.json"_s));
+    trigger(u"mnu_abrirform"_s, full);
+    QCOMPARE(app.messages.shown.size(), 2);
 }
 
 QTEST_MAIN(TestFormMenu)

@@ -26,6 +26,7 @@ private slots:
     void typedFormsComeBack();
     void unreadableFileIsSetAsideAndTheRestComesBack();
     void cleanEndLetsTheFormsGo();
+    void clearedTabIsNotOffered();
     void sessionThatNeverOfferedLeavesThem();
 
 private:
@@ -120,6 +121,27 @@ void TestFormRecoveryWindow::typedFormsComeBack()
     // Asked once a session.
     m_app.windows->frm_principal->offerRecovery();
     QCOMPARE(m_app.messages.shown.size(), 1);
+}
+
+// A tab changed and then cleared is back at its opening state: nothing to
+// bring back, so it is not offered.
+void TestFormRecoveryWindow::clearedTabIsNotOffered()
+{
+    const QString folder = freshFolder();
+    startSession(folder);
+    typeInto(u"tbs_filmes"_s, u"edt_nomefilme"_s, u"Apagado depois"_s);
+    m_app.windows->frm_principal->autoSaver()->flush();
+    QTest::mouseClick(m_app.find<QWidget>(findTab(u"tbs_filmes"_s)->clearButton), Qt::LeftButton);
+    typeInto(u"TabSheet1"_s, u"edt_nomenot"_s, u"Noticia"_s);
+    const QString crashed = keepAsCrashWould(folder);
+    QCOMPARE(recovery::leftFiles(crashed).size(), 2);
+
+    QVERIFY(m_app.open());
+    m_app.messages.answers = {true};
+    startSession(crashed);
+    QCOMPARE(m_app.messages.shown.size(), 1);
+    QVERIFY2(m_app.messages.shown.first().text.contains(u"(Notícias)"_s), qPrintable(m_app.messages.shown.first().text));
+    QCOMPARE(form().text(u"edt_nomenot"_s), u"Noticia"_s);
 }
 
 void TestFormRecoveryWindow::unreadableFileIsSetAsideAndTheRestComesBack()

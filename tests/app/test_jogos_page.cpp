@@ -87,6 +87,11 @@ void TestJogosPage::applySteps(const QStringList &steps)
 void TestJogosPage::buildsThePlatformControls()
 {
     QCOMPARE(child<QLabel>(u"lbl_tipojogo"_s)->text(), u"Tipo:"_s);
+    // The platform is required: a red asterisk, right after the caption.
+    auto *asterisk = child<QLabel>(u"lbl_asttipojogo"_s);
+    QCOMPARE(asterisk->text(), u"*"_s);
+    QCOMPARE(asterisk->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(asterisk->isVisible());
     auto *pc = child<QRadioButton>(u"rbt_jogopc"_s);
     auto *console = child<QRadioButton>(u"rbt_jogoc"_s);
     QCOMPARE(pc->text(), u"PC"_s);

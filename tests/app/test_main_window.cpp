@@ -75,18 +75,16 @@ void TestMainWindow::fixedWindowWithTitle()
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(w->centralWidget()->size(), QSize(844, 614));
+    QCOMPARE(w->findChild<QTabWidget *>(u"pgc_principal"_s)->size(), QSize(844, 614));
 }
 
-// The offscreen screen is 800 pixels wide, narrower than the window: the
-// window starts at the free area's left edge, its menu bar on the screen.
+// The offscreen screen is 800 pixels wide, narrower than the tabs: the
+// window fits the free area (the tabs scroll), its menu bar on the screen.
 void TestMainWindow::menuBarStaysOnASmallScreen()
 {
     Tfrm_principal *w = m_app.windows->frm_principal;
     const QRect available = w->screen()->availableGeometry();
-    QVERIFY(w->frameGeometry().width() > available.width());
-    QCOMPARE(w->frameGeometry().left(), available.left());
-    QVERIFY(w->frameGeometry().top() >= available.top());
+    QVERIFY(available.contains(w->frameGeometry()));
     // Every menu of the bar can be reached: "Arquivo" to "Ajuda".
     QMenuBar *bar = w->menuBar();
     QCOMPARE(bar->actions().size(), 6); // the five menus of the window, then "Formulário"

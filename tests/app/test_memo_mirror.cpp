@@ -24,6 +24,7 @@ QString memoText(const QPlainTextEdit &memo)
 {
     QString text = memo.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
 
@@ -52,6 +53,7 @@ class TestMemoMirror : public QObject
 private slots:
     void followsEachKindOfEdit_data();
     void followsEachKindOfEdit();
+    void lineSeparatorsAreLineBreaks();
     void followsARandomRunOfEdits();
     void aKeystrokeCopiesOnlyItsPiece();
     void oneMirrorPerMemo();
@@ -95,10 +97,26 @@ void TestMemoMirror::followsEachKindOfEdit_data()
         QTest::keyClick(&m, Qt::Key_Backspace);
         QTest::keyClick(&m, Qt::Key_Backspace);
     });
+    QTest::newRow("Shift+Enter and pasted separators") << Edit([](QPlainTextEdit &m) {
+        moveTo(m, 3);
+        QTest::keyClick(&m, Qt::Key_Return, Qt::ShiftModifier);
+        m.insertPlainText(u"x\u2028y\u2029z"_s);
+    });
     QTest::newRow("a no-break space and a tab") << Edit([](QPlainTextEdit &m) {
         moveTo(m, 1);
         m.insertPlainText(u"\u00a0\t"_s);
     });
+}
+
+void TestMemoMirror::lineSeparatorsAreLineBreaks()
+{
+    QPlainTextEdit memo;
+    const MemoMirror &mirror = MemoMirror::of(&memo);
+    QTest::keyClicks(&memo, u"a"_s);
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&memo, u"b"_s);
+    memo.insertPlainText(u"\u2028c\u2029d"_s);
+    QCOMPARE(mirror.text(), u"a\nb\nc\nd"_s);
 }
 
 void TestMemoMirror::followsEachKindOfEdit()

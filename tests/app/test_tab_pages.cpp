@@ -246,6 +246,7 @@ void TestTabPages::eachRequiredFieldIsHighlightedAlone()
             QVERIFY2(isHighlighted(control) == (f.name == r.name), qPrintable(r.name + u" / "_s + f.name));
         }
         QCOMPARE(QApplication::focusWidget(), page->findChild<QWidget *>(r.name));
+        QVERIFY2(testsupport::paintedSkyBlue(page->findChild<QWidget *>(r.name)), qPrintable(r.name));
         form().unhighlight(r.name);
     }
 }

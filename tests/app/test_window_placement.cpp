@@ -39,6 +39,28 @@ private slots:
         QFETCH(QPoint, expected);
         QCOMPARE(placeWindow(available, window), expected);
     }
+
+    // The main window's content (menu bar and tabs, 844 x 638) in the room
+    // a screen leaves it; scroll bars 16 pixels thick.
+    void scrolledSize_data()
+    {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("room to spare: as it is") << QSize(1900, 1000) << QSize(844, 638);
+        QTest::newRow("exact fit: as it is") << QSize(844, 638) << QSize(844, 638);
+        QTest::newRow("800 x 600: both ways") << QSize(796, 566) << QSize(796, 566);
+        QTest::newRow("1024 x 600: down, and wider by the bar") << QSize(1020, 566) << QSize(860, 566);
+        QTest::newRow("too short, and the bar makes it too wide") << QSize(850, 600) << QSize(850, 600);
+        QTest::newRow("too narrow, and the bar makes it too tall") << QSize(800, 650) << QSize(800, 650);
+        QTest::newRow("too narrow only") << QSize(800, 900) << QSize(800, 654);
+    }
+
+    void scrolledSize()
+    {
+        QFETCH(QSize, room);
+        QFETCH(QSize, expected);
+        QCOMPARE(scrolledWindowSize(QSize(844, 638), room, 16), expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestWindowPlacement)

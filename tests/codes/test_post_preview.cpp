@@ -271,6 +271,24 @@ private slots:
         QVERIFY(view()->document()->toPlainText().contains(u"dois"_s));
     }
 
+    // The post file carries characters outside the forum's code page as
+    // "&#N;"; the preview shows them as the forum does, and the window tells
+    // the member once per post.
+    void characterReferencesShownAsTheCharacters()
+    {
+        open("[b]&#26085;&#26412;[/b] &amp; &#233; &#12x; &#26085;\r\n");
+        QCOMPARE(fx->messages.shown.size(), 1);
+        // "&#233;" is "é", which the code page holds: only the others are named.
+        QVERIFY2(fx->messages.shown.first().text.contains(u"(Windows-1252): 日, 本.\r\n"_s),
+                 qPrintable(fx->messages.shown.first().text));
+        showPreview();
+        QCOMPARE(view()->document()->toPlainText().trimmed(), u"日本 &amp; é &#12x; 日"_s);
+        // The same post again says nothing new.
+        fx->window->hide();
+        open("[b]&#26085;&#26412;[/b] &amp; &#233; &#12x; &#26085;\r\n");
+        QCOMPARE(fx->messages.shown.size(), 1);
+    }
+
     void counterAgainstTheLimit_data()
     {
         QTest::addColumn<int>("characters");
@@ -278,7 +296,7 @@ private slots:
         QTest::addColumn<bool>("over");
         QTest::newRow("one below") << 99 << u"99 caracteres, 99 bytes (limite: 100)"_s << false;
         QTest::newRow("at the limit") << 100 << u"100 caracteres, 100 bytes (limite: 100)"_s << false;
-        QTest::newRow("one over") << 101 << u"101 caracteres, 101 bytes: 1 caractere acima do limite de 100"_s << true;
+        QTest::newRow("one over") << 101 << u"101 de 100 caracteres (1 acima), 101 bytes"_s << true;
     }
 
     void counterAgainstTheLimit()
@@ -292,6 +310,19 @@ private slots:
         QTRY_COMPARE(counter()->text(), text);
         QCOMPARE(counter()->property("overLimit").toBool(), over);
         QCOMPARE(counter()->styleSheet().contains(u"#c00000"_s), over);
+    }
+
+    // Over the limit the count is red and bold; the whole of it stays
+    // readable in its place, for a post far longer than any real one.
+    void counterFitsItsPlace()
+    {
+        writeBytes(configFilePath(), "[config]\r\nnick=fulano\r\nlimite=60000\r\n");
+        open(QByteArray(65430, 'x') + "\r\n");
+        QTRY_VERIFY(counter()->property("overLimit").toBool());
+        QCOMPARE(counter()->text(), u"65.432 de 60.000 caracteres (5.432 acima), 65.432 bytes"_s);
+        QVERIFY2(counter()->sizeHint().width() <= counter()->width(),
+                 qPrintable(u"%1 > %2"_s.arg(counter()->sizeHint().width()).arg(counter()->width())));
+        QVERIFY(counter()->toolTip().contains(u"acima do limite de 60.000"_s));
     }
 
     void counterFollowsEditsAndDefaultLimit()

@@ -2,6 +2,12 @@
 
 #include "core/bbcode.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,6 +56,55 @@ QString checkFindings(const bbcode::Document &doc)
     return {};
 }
 
+bool findingAt(const bbcode::Document &doc, bbcode::FindingKind kind, qsizetype start)
+{
+    return std::any_of(doc.findings.cbegin(), doc.findings.cend(),
+                       [&](const bbcode::Finding &f) { return f.kind == kind && f.start == start; });
+}
+
+// A closing tag's name, lower case: "[/I]" gives "i".
+QString closingName(QStringView tag)
+{
+    return tag.sliced(2, tag.size() - 3).toString().toLower();
+}
+
+// Every opening tag that no closing tag of its name answers (each closing
+// answering the latest unanswered opening of its name) is reported: as never
+// closed, or as the tag left open by an out-of-order closing that ended it.
+QString checkEveryOpenTagReported(const bbcode::Document &doc)
+{
+    std::map<qsizetype, std::pair<QString, int>> tags; // position: name, element (-1 for a closing)
+    for (int i = 0; i < int(doc.nodes.size()); ++i) {
+        const bbcode::Node &node = doc.nodes[i];
+        if (node.kind == bbcode::NodeKind::Element && !node.tag->empty) {
+            tags[node.start] = {node.tag->name.toString(), i};
+            if (node.closeStart >= 0)
+                tags[node.closeStart] = {node.tag->name.toString(), -1};
+        } else if (node.kind == bbcode::NodeKind::LateClosing
+                   || (node.kind == bbcode::NodeKind::Marked
+                       && doc.findings[node.finding].kind == bbcode::FindingKind::StrayClose)) {
+            tags[node.start] = {closingName(doc.text(node)), -1};
+        }
+    }
+    QHash<QString, std::vector<int>> unanswered;
+    for (const auto &[position, tag] : tags) {
+        std::vector<int> &open = unanswered[tag.first];
+        if (tag.second >= 0)
+            open.push_back(tag.second);
+        else if (!open.empty())
+            open.pop_back();
+    }
+    for (const std::vector<int> &open : std::as_const(unanswered)) {
+        for (int element : open) {
+            const bbcode::Node &node = doc.nodes[element];
+            if (!findingAt(doc, bbcode::FindingKind::Unclosed, node.start)
+                && !findingAt(doc, bbcode::FindingKind::Misnested, node.end))
+                return u"the tag at %1 is left open and not reported"_s.arg(node.start);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString checkBbcodeProperties(const QByteArray &bytes)
@@ -62,5 +117,6 @@ QString checkBbcodeProperties(const QByteArray &bytes)
         return problem;
     if (rebuilt != doc.source)
         return u"the tree does not give back the source"_s;
-    return checkFindings(doc);
+    problem = checkFindings(doc);
+    return problem.isEmpty() ? checkEveryOpenTagReported(doc) : problem;
 }

@@ -140,6 +140,10 @@ void TestBbcode::readsTreeAndFindings_data()
         << u"x[/i]y"_s << u"\"x\" ![/i] \"y\""_s << QStringList{u"1:2 stray [/i]"_s};
     QTest::newRow("wrongly nested")
         << u"[b][i]x[/b][/i]"_s << u"b(i(\"x\")) ~[/i]"_s << QStringList{u"1:8 misnested [/b]"_s};
+    // The late "[/i]" belongs to the inner "[i]": the first one is still open.
+    QTest::newRow("open tag before a wrongly nested pair")
+        << u"[i]a\n[b][i]x[/b][/i]"_s << u"i(\"a\n\" b(i(\"x\")) ~[/i])"_s
+        << QStringList{u"1:1 unclosed [i]"_s, u"2:8 misnested [/b]"_s};
     QTest::newRow("portal's last closing")
         << u"[b][color=\"#FF0000\"]nome[/b][/color][/td4kv]"_s
         << u"b(color=#FF0000(\"nome\")) ~[/color] ![/td4kv]"_s

@@ -65,6 +65,7 @@ private slots:
     void roundTrip();
     void writesEveryInputFieldAndNoSetting();
     void recentKeepsTheLastTwentyPerTab();
+    void recentEntriesKeepTheTitleAsTyped();
 };
 
 // Every example form and every golden form of every registered tab.
@@ -162,6 +163,30 @@ void TestFormWriter::recentKeepsTheLastTwentyPerTab()
     FormFile newest = parsed(readAll(entries.first().path));
     QCOMPARE(newest.tab, &tab);
     QCOMPARE(newest.form.text(titleField), u"Episódio 21"_s);
+}
+
+// The menu shows the title as it was typed, and a game's PC and console
+// posts of the same name apart.
+void TestFormWriter::recentEntriesKeepTheTitleAsTyped()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const TabDef &game = *findTab(u"tbs_jogospc"_s);
+    MemoryForm form(game.fields);
+    resetTab(game, form);
+    const QString title = u"Zelda: A & B / C? 100% ~ <fim>"_s;
+    form.setText(u"edt_nomejogo"_s, title);
+    const QDateTime when(QDate(2026, 1, 15), QTime(10, 5));
+    form.setChecked(u"rbt_jogopc"_s, true);
+    QCOMPARE(recent::remember(folder.path(), game, form, when), QString());
+    form.setChecked(u"rbt_jogoc"_s, true);
+    QCOMPARE(recent::remember(folder.path(), game, form, when.addSecs(60)), QString());
+    const QList<recent::Entry> entries = recent::entries(folder.path(), game);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).title, title);
+    QCOMPARE(entries.at(1).title, title);
+    QCOMPARE(recent::describe(entries.at(0), game), game.caption + u": "_s + title + u" (Console) \u2014 15/01/2026 10:06"_s);
+    QCOMPARE(recent::describe(entries.at(1), game), game.caption + u": "_s + title + u" (PC) \u2014 15/01/2026 10:05"_s);
 }
 
 QTEST_GUILESS_MAIN(TestFormWriter)

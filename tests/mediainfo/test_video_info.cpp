@@ -140,10 +140,13 @@ private slots:
         MemoryForm form = filledMovieForm();
         QVERIFY(fillVideoInfo(library, fixture.path, movieTargets(), form));
         COMPARE_VIDEO_FIELDS(movieFields(form), fixture);
-        // The codec texts are written as they come and choose no item, not even
-        // "XviD", which is one of them; the items the member chose stay chosen.
-        QCOMPARE(form.selectedIndex(movieTargets().videoCodec), 2);
-        QCOMPARE(form.selectedIndex(movieTargets().audioCodec), 2);
+        // A codec that is one of the list's items ("XviD") chooses it; any other
+        // is written as it comes and the item the member chose stays chosen.
+        for (const QString &list : {movieTargets().videoCodec, movieTargets().audioCodec}) {
+            const qsizetype item = form.items(list).indexOf(form.text(list));
+            QCOMPARE(form.selectedIndex(list), item >= 0 ? int(item) : 2);
+        }
+        QCOMPARE(form.selectedIndex(movieTargets().videoCodec), fixture.videoCodec == u"XviD" ? 0 : 2);
     }
 
     void readsAFileWithAccentsInItsName()

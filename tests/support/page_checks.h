@@ -5,11 +5,14 @@
 // window when ROZEVUZ_SHOTS names a directory.
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include "ui/colors.h"
 
 namespace testsupport {
 
@@ -57,6 +60,21 @@ inline QString pageLayoutProblem(QWidget *page)
         }
     }
     return {};
+}
+
+// Whether the control, as it draws itself, shows sky blue over most of its
+// face: what the member sees, whatever the style makes of the palette.
+inline bool paintedSkyBlue(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    qsizetype blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == skyBlue.rgb())
+                ++blue;
+        }
+    }
+    return blue * 2 > qsizetype(image.width()) * image.height();
 }
 
 inline bool saveShot(QWidget *window, const QString &prefix)

@@ -15,6 +15,11 @@ bool RecordingMessageBoxes::confirm(const QString &caption, const QString &text)
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
+bool RecordingMessageBoxes::confirmOrCancel(const QString &caption, const QString &text, const QString &)
+{
+    return confirm(caption, text);
+}
+
 QString RecordingFileDialogs::openFileName(QWidget *, const QString &title, const QString &startPath,
                                            const QString &filter, FileMustExist mustExist)
 {

@@ -28,9 +28,10 @@ public:
     };
     void show(MessageIcon icon, const QString &caption, const QString &text) override;
     bool confirm(const QString &caption, const QString &text) override;
+    bool confirmOrCancel(const QString &caption, const QString &text, const QString &accept) override;
 
     QList<Shown> shown;
-    QList<bool> answers; // answers for confirm(), in order; No when none is left
+    QList<bool> answers; // answers for confirm() and confirmOrCancel(), in order; No when none is left
     std::function<void()> onShow; // runs inside each box, as a modal box would
 };
 

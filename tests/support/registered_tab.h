@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTest>
 
 #include "core/tabs/tabs.h"
 
@@ -14,6 +15,14 @@ inline const TabDef &registeredTab(const QString &sheetName)
     if (!tab)
         qFatal("no tab registered as %s", qPrintable(sheetName));
     return *tab;
+}
+
+// One data row per content tab of the registry, in a column "sheet".
+inline void addTabRows()
+{
+    QTest::addColumn<QString>("sheet");
+    for (const TabDef *tab : contentTabs())
+        QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
 }
 
 } // namespace testsupport

@@ -142,12 +142,15 @@ FieldDef required(FieldDef field, const QString &asterisk)
 QList<FieldDef> platformFields()
 {
     return {
-        {.name = u"lbl_tipojogo"_s, .kind = FieldKind::Label, .caption = u"Tipo:"_s, .geometry = {16, 25, 36, 18}},
+        {.name = u"lbl_tipojogo"_s, .kind = FieldKind::Label, .caption = u"Tipo:"_s, .geometry = {16, 25, 33, 18}},
+        // Choosing a platform is required, as the other marked fields are.
+        {.name = u"lbl_asttipojogo"_s, .kind = FieldKind::Label, .caption = u"*"_s, .geometry = {49, 25, 10, 18},
+         .redText = true},
         // Leaving "PC" paints both radios back, leaving "Console" only itself.
-        {.name = pcRadio, .kind = FieldKind::Radio, .caption = u"PC"_s, .geometry = {54, 24, 50, 22},
+        {.name = pcRadio, .kind = FieldKind::Radio, .caption = u"PC"_s, .geometry = {60, 24, 50, 22},
          .hint = u"Jogos para computador"_s, .onExit = OnExit::Others, .exitRepaints = {pcRadio, consoleRadio},
          .radioGroup = u"plataformajogo"_s},
-        {.name = consoleRadio, .kind = FieldKind::Radio, .caption = u"Console"_s, .geometry = {106, 24, 82, 22},
+        {.name = consoleRadio, .kind = FieldKind::Radio, .caption = u"Console"_s, .geometry = {112, 24, 82, 22},
          .hint = u"Jogos PS2, Xbox, PSP, Nintendo Wii..."_s, .onExit = OnExit::Self,
          .radioGroup = u"plataformajogo"_s},
     };

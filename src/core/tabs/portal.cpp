@@ -146,23 +146,44 @@ QList<FieldDef> topicFields(int topic)
     return fields;
 }
 
-FieldDef instruction(const QString &name, const QString &text, int top, bool red = false)
+// The four lines of the instructions, each a bold label of its own. A line
+// is wider than the room beside the topics, so that each wrapped apart and the
+// text broke in the wrong places: the first label shows them all as one
+// paragraph, and the other three keep their lines out of sight.
+const QStringList instructionLines = {
+    u"Preencha todos os campos e clique no botão Gerar Códigos."_s,
+    u"Para elaborar os códigos para 6 tópicos, preencha 3 tópicos e"_s,
+    u"copie os códigos e depois preencha mais 3 tópicos e copie os "_s,
+    u"códigos e cole na frente dos códigos dos 3 anteriores."_s,
+};
+
+FieldDef instruction(const QString &name, const QString &text, const QRect &place, bool red = false)
 {
-    // Two lines' room: a bold line may not fit the width on every font.
-    return {.name = name, .kind = FieldKind::Label, .caption = text, .geometry = {434, top, 400, 34},
-            .boldText = true, .redText = red};
+    return {.name = name, .kind = FieldKind::Label, .caption = text, .geometry = place, .boldText = true,
+            .redText = red};
+}
+
+QString instructionParagraph()
+{
+    QString paragraph;
+    for (const QString &line : instructionLines)
+        paragraph += (paragraph.isEmpty() || paragraph.endsWith(u' ') ? QString() : u" "_s) + line;
+    return paragraph.simplified();
 }
 
 QList<FieldDef> portalFields()
 {
     QList<FieldDef> fields = topicFields(0) + topicFields(1) + topicFields(2);
     fields += {
-        instruction(u"lbl_observacao"_s, u"Observação:"_s, 270, true),
-        instruction(u"lbl_observacao_1"_s, u"Preencha todos os campos e clique no botão Gerar Códigos."_s, 306),
-        instruction(u"lbl_observacao_2"_s, u"Para elaborar os códigos para 6 tópicos, preencha 3 tópicos e"_s, 350),
-        instruction(u"lbl_observacao_3"_s, u"copie os códigos e depois preencha mais 3 tópicos e copie os "_s, 386),
-        instruction(u"lbl_observacao_4"_s, u"códigos e cole na frente dos códigos dos 3 anteriores."_s, 422),
+        instruction(u"lbl_observacao"_s, u"Observação:"_s, {434, 270, 400, 34}, true),
+        instruction(u"lbl_observacao_1"_s, instructionParagraph(), {434, 306, 400, 84}),
     };
+    for (int line = 1; line < instructionLines.size(); ++line) {
+        FieldDef rest = instruction(u"lbl_observacao_"_s + QString::number(line + 1), instructionLines.at(line),
+                                    {434, 306, 400, 34});
+        rest.hidden = true;
+        fields.append(rest);
+    }
     return fields;
 }
 
