@@ -1,12 +1,13 @@
 #include "core/check_command.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include "core/bbcode.h"
 #include "core/memo_text.h"
 #include "core/post_length.h"
+#include "core/printable_text.h"
 #include "core/text_codec.h"
+#include "core/text_file.h"
 
 namespace {
 
@@ -14,17 +15,20 @@ using namespace Qt::StringLiterals;
 
 const QString usage = u"uso: rozevuz check ARQUIVO"_s;
 
+// A tag or a file name longer than this is cut in a message.
+constexpr qsizetype shownTextLimit = 200;
+
 // The file to check; any option is refused by name, so that options can be
 // added one at a time.
 bool parseArguments(const QStringList &args, QString &path, QString &error)
 {
     for (const QString &a : args) {
         if (a.startsWith(u'-') && a != u"-") {
-            error = u"opção desconhecida: "_s + a + u"\n"_s + usage;
+            error = u"opção desconhecida: "_s + printableExcerpt(a) + u"\n"_s + usage;
             return false;
         }
         if (!path.isEmpty()) {
-            error = u"argumento inesperado: "_s + a + u"\n"_s + usage;
+            error = u"argumento inesperado: "_s + printableExcerpt(a) + u"\n"_s + usage;
             return false;
         }
         path = a;
@@ -38,14 +42,12 @@ bool parseArguments(const QStringList &args, QString &path, QString &error)
 
 bool readPost(const QString &path, QString &text, QString &error)
 {
-    QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = u"não foi possível ler "_s + path + u": "_s + file.errorString();
+    QByteArray bytes;
+    if (const QString reason = readBounded(path, postFileLimit, InputKind::FileOrStream, bytes); !reason.isEmpty()) {
+        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
         return false;
     }
-    text = memo::withLf(textcodec::decode(file.readAll()));
+    text = memo::withLf(textcodec::decode(bytes));
     return true;
 }
 
@@ -65,10 +67,14 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const bbcode::Document doc = bbcode::parse(text);
+    // The tags and the file's name are the post's own text: a line each,
+    // with no control character reaching the terminal.
+    const QString shownPath = printableExcerpt(path, shownTextLimit);
     for (const bbcode::Finding &f : doc.findings)
-        out << path << ':' << f.line << ':' << f.column << ": " << f.message() << '\n';
+        out << shownPath << ':' << f.line << ':' << f.column << ": " << printableExcerpt(f.message(), shownTextLimit)
+            << '\n';
     const PostLength length = measurePost(text);
     const qsizetype limit = postLengthLimit();
-    out << path << ": " << describePostLength(length, limit) << Qt::endl;
+    out << shownPath << ": " << describePostLength(length, limit) << Qt::endl;
     return doc.findings.isEmpty() && length.characters <= limit ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "core/link_check.h"
 #include "core/memo_text.h"
+#include "core/printable_text.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 
@@ -23,7 +24,7 @@ bool parseArguments(const QStringList &args, QString &file, QString &error)
         } else if (file.isEmpty() && !a.startsWith(u'-')) {
             file = a;
         } else {
-            error = u"argumento inesperado: "_s + a;
+            error = u"argumento inesperado: "_s + printableExcerpt(a);
             return false;
         }
     }
@@ -39,12 +40,18 @@ qsizetype lineNumberAt(const QString &text, qsizetype position)
     return QStringView(text).first(position).count(u'\n') + 1;
 }
 
+// A tag or an address longer than this is cut in a message.
+constexpr qsizetype shownTextLimit = 200;
+
+// The address is the post's text and the detail may be a server's header:
+// both are escaped, so that each entry stays one line of text.
 QString describe(const LinkCheck::Entry &entry)
 {
     QString status = statusCaption(entry.verdict.status);
     if (!entry.verdict.detail.isEmpty())
-        status += u" ("_s + entry.verdict.detail + u')';
-    return status + u": "_s + (entry.address.address.isEmpty() ? u"(vazio)"_s : entry.address.address);
+        status += u" ("_s + printableExcerpt(entry.verdict.detail, shownTextLimit) + u')';
+    return status + u": "_s
+        + (entry.address.address.isEmpty() ? u"(vazio)"_s : printableExcerpt(entry.address.address, shownTextLimit));
 }
 
 } // namespace
@@ -57,9 +64,10 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
         err << "rozevuz check: " << error << Qt::endl;
         return 2;
     }
-    const QByteArray bytes = readWholeFile(fileName, &error);
-    if (!error.isEmpty()) {
-        err << "rozevuz check: " << error << Qt::endl;
+    QByteArray bytes;
+    if (const QString reason = readBounded(fileName, postFileLimit, InputKind::FileOrStream, bytes);
+        !reason.isEmpty()) {
+        err << "rozevuz check: não foi possível ler " << printableExcerpt(fileName) << ": " << reason << Qt::endl;
         return 2;
     }
     const QString post = memo::withLf(textcodec::decode(bytes));
@@ -79,7 +87,7 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
         if (!isBadStatus(entry.verdict.status))
             continue;
         anyBad = true;
-        out << fileName << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
+        out << printableExcerpt(fileName, shownTextLimit) << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
     }
     return anyBad ? 1 : 0;
 }

@@ -48,6 +48,14 @@ bool hasOtherScheme(const QString &address)
            && !address.startsWith(u"https:"_s, Qt::CaseInsensitive);
 }
 
+// The download links of the sharing section that a web request cannot check
+// and that are no trouble: the member's client opens them.
+bool isDownloadScheme(const QString &address)
+{
+    return address.startsWith(u"ed2k:"_s, Qt::CaseInsensitive) || address.startsWith(u"magnet:"_s, Qt::CaseInsensitive)
+        || address.startsWith(u"ftp:"_s, Qt::CaseInsensitive);
+}
+
 // The address inside a tag: blanks around it dropped, and in [url=…] one pair
 // of enclosing quotes, which the forum accepts too.
 PostAddress fromTag(const QString &post, qsizetype start, qsizetype length, AddressRole role)
@@ -76,7 +84,8 @@ void addTagAddresses(const QString &post, const QRegularExpression &re, int grou
     for (auto it = re.globalMatch(post); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         PostAddress found = fromTag(post, m.capturedStart(group), m.capturedLength(group), role);
-        if (!hasOtherScheme(found.address))
+        found.otherScheme = hasOtherScheme(found.address);
+        if (!found.otherScheme || role == AddressRole::Image || !isDownloadScheme(found.address))
             out.append(found);
     }
 }
