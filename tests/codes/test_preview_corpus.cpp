@@ -75,7 +75,7 @@ void TestPreviewCorpus::deepNestingIsShownFlatWithANote()
     const preview::Html html = preview::render(bbcode::parse(post));
     // Each level shown opens one bold: its own, or the quote's heading.
     QCOMPARE(html.html.count(u"<b>"_s), levelsShown);
-    QVERIFY(html.html.contains(u">x"_s));
+    QVERIFY(html.html.contains(u"x</"_s)); // the text is there, before the closings shown
     QCOMPARE(html.html.contains(u"sem formatação o que está aninhado"_s), flattened);
 }
 
