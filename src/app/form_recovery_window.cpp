@@ -111,7 +111,12 @@ void Tfrm_principal::offerRecovery()
         const TabDef *tab = nullptr;
         QJsonObject fields;
         QString error;
-        if (readFormFile(file, tab, fields, error)) {
+        // Only the tab that the question named for this file is filled.
+        const TabDef *named = findTab(QFileInfo(file).completeBaseName());
+        if (readFormFile(file, tab, fields, error) && tab != named)
+            error = u"O arquivo "_s + file + u" não é um formulário da aba "_s
+                + (named ? named->caption : QFileInfo(file).completeBaseName());
+        if (error.isEmpty()) {
             loadForm(*tab, fields);
             // Brought back, not saved: opening another form over it asks first.
             m_keptForms.insert(tab, openingFields(*tab));

@@ -10,6 +10,7 @@
 #include "app/decorations.h"
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
+#include "core/text_file.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
 #include "core/form_recovery.h"
@@ -133,7 +134,12 @@ int runWindows(int argc, char **argv)
     const QString formToOpen = opening ? QFileInfo(positional.at(1)).absoluteFilePath() : QString();
 
     SingleInstance guard(u"MysampleAppMutex"_s);
-    if (!guard.acquire()) {
+    const bool only = guard.acquire();
+    if (!guard.notice().isEmpty())
+        std::fprintf(stderr, "rozevuz: %s\n", qPrintable(guard.notice()));
+    if (guard.unavailable())
+        return 1;
+    if (!only) {
         // A form for the running window goes there, without the message.
         if (formToOpen.isEmpty() || !guard.askRunningInstanceToOpen(formToOpen))
             refuseSecondStart(guard);
@@ -160,6 +166,7 @@ int runWindows(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    reserveStandardStreams();
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <ctime>
@@ -38,11 +39,10 @@ bool isPrivateFolder(const QString &path)
         && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
-// The fallback folder, made if it is not there yet. One of the user's own
-// whose mode lets others in is put right; anything else is not used.
-QString temporaryRuntimeFolder()
+// A folder made if it is not there yet. One of the user's own whose mode
+// lets others in is put right; anything else is not used.
+QString ownFolder(const QString &path)
 {
-    const QString path = QDir::tempPath() + u"/runtime-"_s + userName();
     const QByteArray encoded = QFile::encodeName(path);
     ::mkdir(encoded.constData(), 0700);
     struct stat status;
@@ -51,6 +51,41 @@ QString temporaryRuntimeFolder()
     if ((status.st_mode & 077) != 0 && ::chmod(encoded.constData(), 0700) != 0)
         return {};
     return path;
+}
+
+QString temporaryFolderPath()
+{
+    return QDir::tempPath() + u"/runtime-"_s + userName();
+}
+
+// Under the user's own home, where no other user can put anything: used when
+// the shared temporary folder cannot be trusted.
+QString homeFolderPath()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    return cache + u"/rozevuz-instancia"_s;
+}
+
+// The folders for the guard's files, best first, each the user's alone; a
+// shared one that cannot be trusted is left out and said in `notice`.
+QStringList guardFolders(QString &notice)
+{
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
+        folders.append(runtime);
+    } else if (const QString temporary = ownFolder(temporaryFolderPath()); !temporary.isEmpty()) {
+        folders.append(temporary);
+    } else {
+        notice = u"a pasta %1 não é uma pasta só deste usuário"_s.arg(temporaryFolderPath());
+    }
+    if (const QString home = homeFolderPath(); !home.isEmpty()) {
+        if (const QString own = ownFolder(home); !own.isEmpty())
+            folders.append(own);
+    }
+    return folders;
 }
 
 // Opens a file of the private folder without following a link; a FIFO or
@@ -111,17 +146,16 @@ QByteArray readRequest(const QString &path)
 
 QString SingleInstance::privateFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return runtime;
-    return temporaryRuntimeFolder();
+    QString notice;
+    return guardFolders(notice).value(0);
 }
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
+    , m_key(key + u'-' + QString::number(::geteuid()))
 {
     if (const QString folder = privateFolder(); !folder.isEmpty())
-        m_base = QDir(folder).filePath(key + u'-' + QString::number(::geteuid()));
+        m_base = QDir(folder).filePath(m_key);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         if (!QFileInfo::exists(path)) {
             watchRequests(); // removed behind our back: nobody asked for anything
@@ -154,21 +188,34 @@ void SingleInstance::watchRequests()
     m_watcher.addPath(requestPath(m_base));
 }
 
+// The lock goes in the first folder where it can be opened; every start of
+// the user's finds the same one, since each tries them in the same order.
 bool SingleInstance::acquire()
 {
-    if (m_base.isEmpty())
+    QString notice;
+    const QStringList folders = guardFolders(notice);
+    for (const QString &folder : folders) {
+        const QString base = QDir(folder).filePath(m_key);
+        const int fd = openOwnFile(base + u".lock"_s, O_RDWR, true);
+        if (fd < 0) {
+            notice = u"a trava %1.lock não pôde ser aberta"_s.arg(base);
+            continue;
+        }
+        m_base = base;
+        if (folder != folders.constFirst() || !notice.isEmpty())
+            m_notice = notice + u"; a trava de instância única fica em "_s + folder;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false; // held by a running instance (or not to be had: never run unguarded)
+        }
+        m_lock = fd;
+        watchRequests();
         return true;
-    const int fd = openOwnFile(m_base + u".lock"_s, O_RDWR, true);
-    if (fd < 0)
-        return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldByAnother = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !heldByAnother;
     }
-    m_lock = fd;
-    watchRequests();
-    return true;
+    m_unavailable = true;
+    m_notice = (notice.isEmpty() ? u"nenhuma pasta só deste usuário"_s : notice)
+        + u"; sem a trava de instância única o programa não abre"_s;
+    return false;
 }
 
 // A request is read whole only once its line is complete; the stamp keeps

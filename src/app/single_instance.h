@@ -23,9 +23,13 @@ public:
     ~SingleInstance() override;
 
     // True when this is the only running instance; it then watches for others.
-    // Without a private folder, or with a lock that cannot be opened at all,
-    // the guard is skipped (true).
+    // False when another runs, or when no folder of the user's alone can hold
+    // the lock (unavailable()): the program never runs unguarded.
     bool acquire();
+    bool unavailable() const { return m_unavailable; }
+    // After acquire(): why the lock is not in the usual folder, or why there
+    // is none, in one line for standard error; empty when all is as usual.
+    const QString &notice() const { return m_notice; }
     // From a second start: asks the running instance to restore and raise its
     // window. Returns false when the request could not be left.
     bool askRunningInstanceToRaise();
@@ -37,8 +41,9 @@ public:
     // of the user's that nobody else may enter, otherwise "runtime-USER" in the
     // temporary folder, created with mode 0700; its owner and mode are checked
     // before use (a mode that lets others in is put back to 0700, as Qt's
-    // runtime location does). Empty when no such folder can be had, for
-    // example when another user made the folder of that name first.
+    // runtime location does). When another user made that folder first, or
+    // the lock cannot be opened there, "rozevuz-instancia" in the user's own
+    // cache folder (under the home) takes its place. Empty when none can be had.
     static QString privateFolder();
 
 signals:
@@ -50,7 +55,10 @@ private:
     bool leaveRequest(const QByteArray &request);
     void takeOpenRequest(const QByteArray &request);
 
+    const QString m_key; // the guard's name with the user's id
     QString m_base;
+    QString m_notice;
+    bool m_unavailable = false;
     int m_lock = -1;
     QByteArray m_lastOpenStamp;
     QFileSystemWatcher m_watcher;

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextBrowser>
@@ -10,6 +11,9 @@
 #include <QVBoxLayout>
 
 #include "codes/preview_images.h"
+
+#include <atomic>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +35,17 @@ QString cutNote(qsizetype total)
     return u"<table width=\"100%\" cellpadding=\"6\" bgcolor=\"#fff3c4\"><tr><td>O post tem %1 caracteres; "
            "a visualização mostra os primeiros %2. As tags são conferidas no post inteiro.</td></tr></table>"_s
         .arg(grouped(total), grouped(preview::shownCharacters));
+}
+
+// A post that takes longer than this to read and lay out is shown as far as
+// it got: the worker must not go on for minutes after the member looked away.
+constexpr std::chrono::seconds buildDeadline{10};
+
+QString stoppedNote()
+{
+    return u"<table width=\"100%\" cellpadding=\"6\" bgcolor=\"#fff3c4\"><tr><td>A visualização levou mais de "
+           "%1 segundos e mostra só o começo do post. As tags são conferidas no post inteiro.</td></tr></table>"_s
+        .arg(buildDeadline.count());
 }
 
 } // namespace
@@ -71,7 +86,8 @@ protected:
 struct PostPreview::Result
 {
     QList<bbcode::Finding> findings;
-    PreviewDocument *document = nullptr;
+    PreviewDocument *document = nullptr; // none when cancelled
+    std::atomic_bool cancelled = false;  // the window no longer wants it
 };
 
 PostPreview::PostPreview(QWidget *parent) : QWidget(parent)
@@ -111,6 +127,7 @@ PostPreview::~PostPreview()
 {
     if (m_worker) {
         m_worker->disconnect(this);
+        m_result->cancelled = true;
         m_worker->wait();
         delete m_worker;
         if (m_result)
@@ -134,13 +151,25 @@ void PostPreview::startBuild()
     m_result = result;
     QThread *mainThread = thread();
     m_worker = QThread::create([text = std::move(m_pending), result, mainThread] {
+        const QDeadlineTimer deadline(buildDeadline);
         const bbcode::Document doc = bbcode::parse(text);
-        preview::Html html = preview::render(doc, preview::shownCharacters);
-        if (html.cut)
-            html.html.insert(html.html.indexOf(u"<body>") + 6, cutNote(text.size()));
+        preview::Html html = preview::render(doc, preview::shownCharacters, [&] {
+            return result->cancelled || deadline.hasExpired();
+        });
+        if (result->cancelled)
+            return;
+        const qsizetype bodyStart = html.html.indexOf(u"<body>") + 6;
+        if (html.stopped)
+            html.html.insert(bodyStart, stoppedNote());
+        else if (html.cut)
+            html.html.insert(bodyStart, cutNote(text.size()));
         auto *document = new PreviewDocument;
         document->images = std::move(html.images);
         document->setHtml(html.html);
+        if (result->cancelled) {
+            delete document;
+            return;
+        }
         document->moveToThread(mainThread);
         result->findings = doc.findings;
         result->document = document;
@@ -162,6 +191,10 @@ void PostPreview::takeResult()
         startBuild();
         return;
     }
+    if (result->cancelled) {
+        delete result->document; // the view keeps what it showed
+        return;
+    }
     PreviewDocument *old = m_document;
     result->document->setParent(m_view);
     result->document->store = m_images;
@@ -171,6 +204,17 @@ void PostPreview::takeResult()
     m_findings = result->findings;
     showFindings();
     emit shown();
+}
+
+void PostPreview::hideEvent(QHideEvent *event)
+{
+    // The window closed or went back to the text: what is being built for
+    // it is not wanted any more.
+    m_hasPending = false;
+    m_pending.clear();
+    if (m_result)
+        m_result->cancelled = true;
+    QWidget::hideEvent(event);
 }
 
 void PostPreview::showFindings()

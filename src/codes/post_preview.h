@@ -38,6 +38,9 @@ public:
     const QList<bbcode::Finding> &findings() const { return m_findings; }
     PreviewImages *images() const { return m_images; }
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 signals:
     // The member clicked a finding: its tag's place in the text.
     void findingChosen(qsizetype start, qsizetype length);

@@ -1,6 +1,10 @@
 #include "codes/preview_html.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -138,8 +142,9 @@ QString youtubeAddress(QStringView content)
 class Renderer
 {
 public:
-    Renderer(const bbcode::Document &doc, qsizetype upTo)
+    Renderer(const bbcode::Document &doc, qsizetype upTo, const std::function<bool()> &stop)
         : m_doc(doc)
+        , m_stop(stop)
         , m_end(upTo < 0 || upTo > doc.source.size() ? doc.source.size() : upTo)
     {
         m_out.html.reserve(m_end * 3 / 2 + 256);
@@ -149,23 +154,58 @@ public:
     Html run()
     {
         m_out.html += u"<html><body>"_s;
-        children(0);
+        walk();
+        if (m_flattened)
+            m_out.html += u"<p><i>A visualização mostra sem formatação o que está aninhado a mais de %1 níveis "
+                          "(ou a mais de %2 tabelas e citações).</i></p>"_s
+                              .arg(maxShownDepth)
+                              .arg(maxTableDepth);
         m_out.html += u"</body></html>"_s;
         return std::move(m_out);
     }
 
 private:
-    void children(int index)
+    // An element being shown: its next child to show, and what closes it.
+    struct Open
     {
-        for (int child = m_doc.nodes[index].firstChild; child >= 0; child = m_doc.nodes[child].next)
-            node(child);
+        int nextChild;
+        QString close;
+        bool counted; // it reached the layout as a level of nesting
+        bool table = false; // and that level is a table
+    };
+
+    // The tree in document order without recursion, so that no nesting of
+    // tags, however deep, can exhaust the stack.
+    void walk()
+    {
+        std::vector<Open> open;
+        open.push_back({m_doc.root().firstChild, {}, false});
+        for (int visited = 0; !open.empty(); ++visited) {
+            if (visited % stopCheckInterval == 0 && m_stop && m_stop()) {
+                m_out.stopped = true;
+                return;
+            }
+            const int index = open.back().nextChild;
+            if (index < 0) {
+                m_out.html += open.back().close;
+                m_depth -= open.back().counted ? 1 : 0;
+                m_tableDepth -= open.back().table ? 1 : 0;
+                open.pop_back();
+                continue;
+            }
+            open.back().nextChild = m_doc.nodes[index].next;
+            if (std::optional<Open> entered = node(index))
+                open.push_back(std::move(*entered));
+        }
     }
 
-    void node(int index)
+    // Writes the node, or an element's opening; an element whose children
+    // are to be shown comes back with what closes it.
+    std::optional<Open> node(int index)
     {
         const bbcode::Node &n = m_doc.nodes[index];
         if (n.start >= m_end)
-            return;
+            return std::nullopt;
         switch (n.kind) {
         case bbcode::NodeKind::Text:
             text(n);
@@ -174,12 +214,12 @@ private:
             mark(n.finding, m_doc.text(n));
             break;
         case bbcode::NodeKind::Element:
-            element(index);
-            break;
+            return element(index);
         case bbcode::NodeKind::Root:
         case bbcode::NodeKind::LateClosing:
             break;
         }
+        return std::nullopt;
     }
 
     // Text between a table's rows and cells is the line breaks of the
@@ -195,72 +235,93 @@ private:
     bool inTableStructure(int parent) const
     {
         const bbcode::Node &p = m_doc.nodes[parent];
-        if (p.kind != bbcode::NodeKind::Element)
+        if (p.kind != bbcode::NodeKind::Element || m_plain.contains(parent))
             return false;
         const Shown shown = presentationOf(p.tag).shown;
         return shown == Shown::Table || shown == Shown::Row;
     }
 
-    void mark(int finding, QStringView tag)
+    QString markHtml(int finding, QStringView tag) const
     {
-        m_out.html += u"<a name=\"achado%1\"></a><span style=\"background-color:#ffd4d4; color:#b00000; "
-                      "font-weight:bold\">"_s.arg(finding);
-        appendEscaped(m_out.html, tag);
-        m_out.html += u"</span>"_s;
+        // Past the findings the list shows, a mark would only slow the
+        // layout down (each is a format of its own): the tag shows as text.
+        if (finding >= markedFindings)
+            return escaped(tag);
+        QString html = u"<a name=\"achado%1\"></a><span style=\"background-color:#ffd4d4; color:#b00000; "
+                       "font-weight:bold\">"_s.arg(finding);
+        appendEscaped(html, tag);
+        return html + u"</span>"_s;
     }
 
-    void element(int index)
+    void mark(int finding, QStringView tag) { m_out.html += markHtml(finding, tag); }
+
+    std::optional<Open> element(int index)
     {
         const bbcode::Node &n = m_doc.nodes[index];
         const Presentation &p = presentationOf(n.tag);
         if (n.finding >= 0)
             mark(n.finding, m_doc.openingTag(n));
-        // A block inside the table's frame but outside a cell (the portal's
-        // "[table][center][tr]") would break the table: it shows its content only.
-        if (inTableStructure(n.parent) && p.shown != Shown::Row && p.shown != Shown::Cell) {
-            children(index);
-        } else {
-            shown(index, p);
-        }
+        QString afterClose;
         if (n.closeFinding >= 0)
-            mark(n.closeFinding, QStringView(m_doc.source).sliced(n.closeStart, n.end - n.closeStart));
+            afterClose = markHtml(n.closeFinding, QStringView(m_doc.source).sliced(n.closeStart, n.end - n.closeStart));
+        // A block inside the table's frame but outside a cell (the portal's
+        // "[table][center][tr]") would break the table: it shows its content
+        // only. So does any level of nesting past the deepest that Qt's
+        // layout is given (its own layout recurses over the levels); an
+        // image nests nothing and stays.
+        const bool opensTable = p.shown == Shown::Table || p.shown == Shown::Quote;
+        const bool tooDeep = p.shown != Shown::Image
+            && (m_depth >= maxShownDepth || (opensTable && m_tableDepth >= maxTableDepth));
+        m_flattened = m_flattened || tooDeep;
+        if (tooDeep)
+            m_plain.insert(index);
+        if (tooDeep || (inTableStructure(n.parent) && p.shown != Shown::Row && p.shown != Shown::Cell))
+            return Open{n.firstChild, afterClose, false};
+        std::optional<Open> entered = shown(index, p);
+        if (!entered) {
+            m_out.html += afterClose;
+            return std::nullopt;
+        }
+        entered->close += afterClose;
+        if (entered->counted) {
+            ++m_depth;
+            entered->table = opensTable;
+            m_tableDepth += opensTable ? 1 : 0;
+        }
+        return entered;
     }
 
-    void shown(int index, const Presentation &p)
+    // Writes the element's opening; comes back with what closes it when its
+    // children are to be shown.
+    std::optional<Open> shown(int index, const Presentation &p)
     {
         const bbcode::Node &n = m_doc.nodes[index];
         const bool valueOk = n.finding < 0 || m_doc.findings[n.finding].kind != bbcode::FindingKind::BadValue;
+        const auto withChildren = [&](QStringView close) { return Open{n.firstChild, close.toString(), true}; };
         switch (p.shown) {
         case Shown::Table:
             m_out.html += p.open;
             countColumns(index);
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         case Shown::Row:
             m_out.html += p.open;
             spanLastCell(index);
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         case Shown::Cell:
             cell(index, p);
-            return;
+            return withChildren(p.close);
         case Shown::Image:
             image(n);
-            return;
+            return std::nullopt;
         case Shown::Link:
-            link(index);
-            return;
+            return link(index);
         case Shown::Colour:
         case Shown::Size:
             if (!valueOk)
                 break;
             m_out.html += (p.shown == Shown::Colour ? u"<font color=\""_s : u"<font size=\""_s)
                 + escaped(n.value) + u"\">"_s;
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         case Shown::Align:
             if (n.tag->name == u"align") {
                 if (!valueOk)
@@ -269,42 +330,34 @@ private:
             } else {
                 m_out.html += p.open;
             }
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         case Shown::List:
             m_out.html += n.value == u"1" || n.value.compare(u"a", Qt::CaseInsensitive) == 0
                     || n.value.compare(u"i", Qt::CaseInsensitive) == 0
                 ? u"<ol type=\""_s + escaped(n.value) + u"\">"_s
                 : u"<ul>"_s;
-            children(index);
-            m_out.html += n.hasValue && valueOk ? u"</ol>"_s : u"</ul>"_s;
-            return;
+            return withChildren(n.hasValue && valueOk ? u"</ol>" : u"</ul>");
         case Shown::Video:
             video(n);
-            return;
+            return std::nullopt;
         case Shown::Quote:
             m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f4f4f4\">"
                           "<tr><td><b>"_s
                 + (n.hasValue ? escaped(n.value) + u" escreveu:"_s : u"Citação:"_s) + u"</b><br>"_s;
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         case Shown::Code:
             m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f8f8f8\">"
                           "<tr><td><b>Código:</b><pre>"_s;
             m_out.html += m_doc.inner(n).toString().toHtmlEscaped();
             m_out.html += u"</pre></td></tr></table>"_s;
-            return;
+            return std::nullopt;
         case Shown::Item:
         case Shown::Inline:
             m_out.html += p.open;
-            children(index);
-            m_out.html += p.close;
-            return;
+            return withChildren(p.close);
         }
-        // A bad value: the content shows as plain text.
-        children(index);
+        // A bad value: the content shows as plain text, as no level of nesting.
+        return Open{n.firstChild, {}, false};
     }
 
     // The widest row of a table sets its columns; a row with fewer cells
@@ -317,24 +370,29 @@ private:
         m_columns.insert(table, columns);
     }
 
+    // The cells of a row; for the portal's [center] around its rows, those
+    // of the widest row inside it (followed without recursion).
     int cellCount(int row) const
     {
-        const bbcode::Node &r = m_doc.nodes[row];
-        if (r.kind != bbcode::NodeKind::Element)
-            return 0;
-        const Shown shown = presentationOf(r.tag).shown;
-        if (shown == Shown::Align) { // the portal's [center] around its rows
-            int most = 0;
-            for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
-                most = std::max(most, cellCount(c));
-            return most;
+        int most = 0;
+        std::vector<int> pending{row};
+        while (!pending.empty()) {
+            const bbcode::Node &r = m_doc.nodes[pending.back()];
+            pending.pop_back();
+            if (r.kind != bbcode::NodeKind::Element)
+                continue;
+            const Shown shown = presentationOf(r.tag).shown;
+            if (shown == Shown::Align) {
+                for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
+                    pending.push_back(c);
+            } else if (shown == Shown::Row) {
+                int cells = 0;
+                for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
+                    cells += isCell(c) ? 1 : 0;
+                most = std::max(most, cells);
+            }
         }
-        if (shown != Shown::Row)
-            return 0;
-        int cells = 0;
-        for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
-            cells += isCell(c) ? 1 : 0;
-        return cells;
+        return most;
     }
 
     bool isCell(int index) const
@@ -369,8 +427,6 @@ private:
         } else {
             m_out.html += p.open;
         }
-        children(index);
-        m_out.html += p.close;
     }
 
     void image(const bbcode::Node &n)
@@ -381,18 +437,18 @@ private:
         m_out.html += u"<img src=\""_s + imageName(index) + u"\">"_s;
     }
 
-    void link(int index)
+    std::optional<Open> link(int index)
     {
         const bbcode::Node &n = m_doc.nodes[index];
         if (n.hasValue) {
             m_out.html += u"<a href=\""_s + escaped(n.value.trimmed()) + u"\">"_s;
-            children(index);
-        } else {
-            const QStringView address = m_doc.inner(n);
-            m_out.html += u"<a href=\""_s + escaped(address.trimmed()) + u"\">"_s;
-            appendEscaped(m_out.html, address);
+            return Open{n.firstChild, u"</a>"_s, false};
         }
+        const QStringView address = m_doc.inner(n);
+        m_out.html += u"<a href=\""_s + escaped(address.trimmed()) + u"\">"_s;
+        appendEscaped(m_out.html, address);
         m_out.html += u"</a>"_s;
+        return std::nullopt;
     }
 
     void video(const bbcode::Node &n)
@@ -404,18 +460,26 @@ private:
             + address + u"\"><font color=\"#9cc3ff\">"_s + address + u"</font></a></td></tr></table>"_s;
     }
 
+    static constexpr int stopCheckInterval = 1024; // nodes
+    static constexpr int markedFindings = 2000;    // as many as the list shows
+
     const bbcode::Document &m_doc;
+    const std::function<bool()> &m_stop;
     const qsizetype m_end;
     Html m_out;
+    int m_depth = 0;         // the levels of nesting open in the HTML
+    int m_tableDepth = 0;    // of them, the tables
+    bool m_flattened = false; // some were past maxShownDepth
+    QSet<int> m_plain;       // elements past maxShownDepth, shown as their content only
     QHash<int, int> m_columns; // by table
     QHash<int, int> m_colspan; // by cell
 };
 
 } // namespace
 
-Html render(const bbcode::Document &doc, qsizetype upTo)
+Html render(const bbcode::Document &doc, qsizetype upTo, const std::function<bool()> &stop)
 {
-    return Renderer(doc, upTo).run();
+    return Renderer(doc, upTo, stop).run();
 }
 
 QString imageName(qsizetype index)

@@ -133,6 +133,8 @@ public:
         root.end = m_s.size();
         m_doc.nodes.push_back(root);
         m_open.push_back(0);
+        m_openDepths.resize(vocabulary().size());
+        m_leftOpen.resize(vocabulary().size());
     }
 
     Document run()
@@ -190,7 +192,7 @@ private:
         const bool literal = tag.literal || (tag.name == u"url" && !token.hasValue);
         if (literal)
             return readLiteral(index, token);
-        m_open.push_back(index);
+        pushOpen(index);
         return token.end;
     }
 
@@ -205,9 +207,9 @@ private:
             m_doc.nodes[index].end = token.end;
             return token.end;
         }
-        m_open.push_back(index);
+        pushOpen(index);
         addText(token.end, close);
-        m_open.pop_back();
+        popOpen();
         Node &node = m_doc.nodes[index];
         node.closeStart = close;
         node.end = close + closing.size();
@@ -233,7 +235,7 @@ private:
         Node &node = m_doc.nodes[m_open.back()];
         node.closeStart = token.start;
         node.end = token.end;
-        m_open.pop_back();
+        popOpen();
     }
 
     // The closing tag closes an element that has others open inside it: they
@@ -247,8 +249,8 @@ private:
         while (qsizetype(m_open.size()) > depth + 1) {
             Node &node = m_doc.nodes[m_open.back()];
             node.end = token.start;
-            m_leftOpen.push_back(m_open.back());
-            m_open.pop_back();
+            m_leftOpen[tagIndex(*node.tag)].push_back(m_open.back());
+            popOpen();
         }
     }
 
@@ -256,25 +258,41 @@ private:
     // opened after the element `openedBefore` (-1: any).
     bool takeLeftOpen(const TagSyntax &tag, int openedBefore)
     {
+        // Only the latest one can qualify: were an earlier one opened after
+        // `openedBefore` while the latest opened before it, the latest would
+        // have been ended while `openedBefore`, inside it, was still open.
+        std::vector<int> &left = m_leftOpen[tagIndex(tag)];
+        if (left.empty())
+            return false;
         const qsizetype after = openedBefore < 0 ? -1 : m_doc.nodes[openedBefore].start;
-        for (auto it = m_leftOpen.rbegin(); it != m_leftOpen.rend(); ++it) {
-            const Node &node = m_doc.nodes[*it];
-            if (node.tag == &tag && node.start > after) {
-                m_leftOpen.erase(std::next(it).base());
-                return true;
-            }
-        }
-        return false;
+        if (m_doc.nodes[left.back()].start <= after)
+            return false;
+        left.pop_back();
+        return true;
     }
 
+    // The depth of the innermost open element of that tag, -1 when none is
+    // open. Each tag keeps its own stack of depths, so that a closing tag
+    // costs the same however many elements are open.
     qsizetype openDepth(const TagSyntax &tag) const
     {
-        for (qsizetype d = qsizetype(m_open.size()) - 1; d > 0; --d) {
-            if (m_doc.nodes[m_open[d]].tag == &tag)
-                return d;
-        }
-        return -1;
+        const std::vector<qsizetype> &depths = m_openDepths[tagIndex(tag)];
+        return depths.empty() ? -1 : depths.back();
     }
+
+    void pushOpen(int index)
+    {
+        m_openDepths[tagIndex(*m_doc.nodes[index].tag)].push_back(qsizetype(m_open.size()));
+        m_open.push_back(index);
+    }
+
+    void popOpen()
+    {
+        m_openDepths[tagIndex(*m_doc.nodes[m_open.back()].tag)].pop_back();
+        m_open.pop_back();
+    }
+
+    static qsizetype tagIndex(const TagSyntax &tag) { return &tag - vocabulary().data(); }
 
     void closeAtEnd()
     {
@@ -282,7 +300,7 @@ private:
             const int index = m_open.back();
             markUnclosed(index);
             m_doc.nodes[index].end = m_s.size();
-            m_open.pop_back();
+            popOpen();
         }
     }
 
@@ -378,19 +396,17 @@ private:
         m_doc.findings = std::move(sorted);
     }
 
+    // One pass over the source for all the findings (they are in order).
     void placeOnLines(QList<Finding> &findings) const
     {
         int line = 1;
         qsizetype lineStart = 0;
-        qsizetype scanned = 0;
+        qsizetype nextBreak = m_s.indexOf(u'\n');
         for (Finding &f : findings) {
-            while (true) {
-                const qsizetype lf = m_s.indexOf(u'\n', scanned);
-                if (lf < 0 || lf >= f.start)
-                    break;
+            while (nextBreak >= 0 && nextBreak < f.start) {
                 ++line;
-                lineStart = lf + 1;
-                scanned = lf + 1;
+                lineStart = nextBreak + 1;
+                nextBreak = m_s.indexOf(u'\n', lineStart);
             }
             f.line = line;
             f.column = int(f.start - lineStart + 1);
@@ -399,8 +415,11 @@ private:
 
     Document m_doc;
     QStringView m_s;
-    std::vector<int> m_open;                   // the open elements, root first
-    std::vector<int> m_leftOpen;               // ended by an out-of-order closing
+    std::vector<int> m_open; // the open elements, root first
+    // By tag of the vocabulary: the depths in m_open where one is open, and
+    // the elements ended by an out-of-order closing and not closed since.
+    std::vector<std::vector<qsizetype>> m_openDepths;
+    std::vector<std::vector<int>> m_leftOpen;
 };
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "core/check_command.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include "core/bbcode.h"
 #include "core/memo_text.h"
 #include "core/post_length.h"
+#include "core/printable_text.h"
 #include "core/text_codec.h"
+#include "core/text_file.h"
 
 using namespace Qt::StringLiterals;
+
+// A tag or a file name longer than this is cut in a message.
+constexpr qsizetype shownTextLimit = 200;
 
 bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QString &error)
 {
@@ -19,11 +23,11 @@ bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QStrin
         if (a == u"--links")
             continue;
         if (a.startsWith(u'-') && a != u"-") {
-            error = u"opção desconhecida: "_s + a + u"\n"_s + usage;
+            error = u"opção desconhecida: "_s + printableExcerpt(a) + u"\n"_s + usage;
             return false;
         }
         if (!parsed.path.isEmpty()) {
-            error = u"argumento inesperado: "_s + a + u"\n"_s + usage;
+            error = u"argumento inesperado: "_s + printableExcerpt(a) + u"\n"_s + usage;
             return false;
         }
         parsed.path = a;
@@ -37,14 +41,12 @@ bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QStrin
 
 bool readPostToCheck(const QString &path, QString &text, QString &error)
 {
-    QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = u"não foi possível ler "_s + path + u": "_s + file.errorString();
+    QByteArray bytes;
+    if (const QString reason = readBounded(path, postFileLimit, InputKind::FileOrStream, bytes); !reason.isEmpty()) {
+        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
         return false;
     }
-    text = memo::withLf(textcodec::decode(file.readAll()));
+    text = memo::withLf(textcodec::decode(bytes));
     return true;
 }
 
@@ -63,10 +65,14 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const bbcode::Document doc = bbcode::parse(text);
+    // The tags and the file's name are the post's own text: a line each,
+    // with no control character reaching the terminal.
+    const QString shownPath = printableExcerpt(path, shownTextLimit);
     for (const bbcode::Finding &f : doc.findings)
-        out << path << ':' << f.line << ':' << f.column << ": " << f.message() << '\n';
+        out << shownPath << ':' << f.line << ':' << f.column << ": " << printableExcerpt(f.message(), shownTextLimit)
+            << '\n';
     const PostLength length = measurePost(text);
     const qsizetype limit = postLengthLimit();
-    out << path << ": " << describePostLength(length, limit) << Qt::endl;
+    out << shownPath << ": " << describePostLength(length, limit) << Qt::endl;
     return doc.findings.isEmpty() && length.characters <= limit ? 0 : 1;
 }

@@ -49,45 +49,11 @@ bool parseArguments(const QStringList &args, Arguments &out, QString &error)
 // A write error names the whole path; only its control characters are escaped.
 constexpr qsizetype writeErrorLimit = 8192;
 
-// Far above any real post; a bigger file is refused before it is read.
-constexpr qint64 formFileLimit = 64 * 1024 * 1024;
-
-// Standard input, a piece at a time, so a small form does not reserve the limit.
-QByteArray readUpTo(QFile &file, qint64 limit)
-{
-    QByteArray bytes;
-    while (bytes.size() < limit) {
-        const QByteArray piece = file.read(qMin<qint64>(1024 * 1024, limit - bytes.size()));
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    return bytes;
-}
-
 QByteArray readForm(const QString &path, QString &error)
 {
-    const QString shownPath = printableExcerpt(path);
-    QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        error = u"não foi possível ler "_s + shownPath + u": "_s + file.errorString();
-        return {};
-    }
-    const QString tooBig = u"o arquivo passa do limite de 64 MB de um formulário"_s;
-    if (!file.isSequential() && file.size() > formFileLimit) {
-        error = tooBig;
-        return {};
-    }
-    QByteArray bytes = file.isSequential() ? readUpTo(file, formFileLimit + 1) : file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = u"não foi possível ler "_s + shownPath + u": "_s + file.errorString();
-        return {};
-    }
-    if (bytes.size() > formFileLimit) {
-        error = tooBig;
-        return {};
-    }
+    QByteArray bytes;
+    if (const QString reason = readBounded(path, postFileLimit, InputKind::FileOrStream, bytes); !reason.isEmpty())
+        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
     return bytes;
 }
 
@@ -111,7 +77,7 @@ bool writeOutput(const QString &path, const QByteArray &bytes, QString &error)
         }
         return true;
     }
-    error = writeFileAtomically(path, bytes);
+    error = writeFileOrStream(path, bytes);
     return error.isEmpty();
 }
 

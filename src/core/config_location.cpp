@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/ini_file.h"
 #include "core/text_file.h"
 
 namespace {
@@ -25,7 +26,7 @@ void seedFrom(const QString &systemFile, const QString &userFile)
     if (!QDir().mkpath(QFileInfo(userFile).absolutePath()))
         return;
     QString error;
-    const QByteArray bytes = readWholeFile(systemFile, &error);
+    const QByteArray bytes = readWholeFile(systemFile, &error, IniFile::sizeLimit);
     if (error.isEmpty())
         writeFileAtomically(userFile, bytes);
 }

@@ -32,6 +32,14 @@ const FieldDef *findField(const TabDef &tab, const QString &name)
     return nullptr;
 }
 
+// A whole number as the member wrote it ("2147483647", not "2.14748e+09").
+QString shownNumber(double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 17);
+}
+
 bool isToggle(FieldKind kind)
 {
     return kind == FieldKind::Check || kind == FieldKind::Radio;
@@ -58,7 +66,7 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
         const double upperBound = field.items.isEmpty() ? double(std::numeric_limits<int>::max())
                                                         : double(field.items.size());
         if (!(index >= -1 && index < upperBound) || index != std::trunc(index))
-            return u"o campo "_s + field.name + u" não tem o item de índice "_s + QString::number(index);
+            return u"o campo "_s + field.name + u" não tem o item de índice "_s + shownNumber(index);
         return {};
     }
     return value.isString() ? QString() : u"o campo "_s + field.name + u" espera um texto"_s;
@@ -262,11 +270,19 @@ bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &ou
 
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
 {
+    if (const QString problem = jsonStringProblem(json); !problem.isEmpty()) {
+        error = u"não é um JSON válido: "_s + problem;
+        return false;
+    }
     return parseObject(QByteArray(json), LongJsonStrings(), out, error);
 }
 
 bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
 {
+    if (const QString problem = jsonStringProblem(json); !problem.isEmpty()) {
+        error = u"não é um JSON válido: "_s + problem;
+        return false;
+    }
     LongJsonStrings strings;
     json.detach();
     strings.takeFrom(json);

@@ -21,11 +21,12 @@ QString fileFor(const QString &folder, const TabDef &tab)
     return folder + u'/' + tab.sheetName + u".json"_s;
 }
 
+// A draft is the member's alone: the folder 0700, the file 0600.
 QString writeForm(const QString &folder, const CapturedForm &form)
 {
-    if (!QDir().mkpath(folder))
-        return u"Não foi possível criar a pasta "_s + folder + u'.';
-    return writeFileAtomically(fileFor(folder, *form.tab), formFileJson(form));
+    if (QString error = makePrivateFolder(folder); !error.isEmpty())
+        return error;
+    return writeFileAtomically(fileFor(folder, *form.tab), formFileJson(form), FileAccess::Private);
 }
 
 } // namespace
@@ -41,8 +42,11 @@ QStringList leftFiles(const QString &folder)
 {
     const QDir dir(folder);
     QStringList paths;
-    for (const QString &name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name))
-        paths.append(dir.filePath(name));
+    for (const QString &name : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+        // A data folder that others can write may hold forms they placed.
+        if (isOwnRegularFile(dir.filePath(name)))
+            paths.append(dir.filePath(name));
+    }
     return paths;
 }
 

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <cstdio>
+
 #include "core/memo_text.h"
+#include "core/printable_text.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
 
@@ -156,10 +159,14 @@ private:
 
 IniFile IniFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return fromBytes(file.readAll());
+    QByteArray bytes;
+    const QString refused = readBounded(path, sizeLimit, InputKind::RegularFile, bytes);
+    if (refused.isEmpty())
+        return fromBytes(bytes);
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        std::fprintf(stderr, "rozevuz: %s ignorado: %s\n", qPrintable(printableExcerpt(path, 200)),
+                     qPrintable(refused));
+    return {};
 }
 
 IniFile IniFile::fromBytes(const QByteArray &bytes)
@@ -211,7 +218,7 @@ QString writeIniValue(const QString &path, const QString &section, const QString
     IniFile ini;
     if (QFileInfo::exists(path)) {
         QString error;
-        const QByteArray bytes = readWholeFile(path, &error);
+        const QByteArray bytes = readWholeFile(path, &error, IniFile::sizeLimit);
         if (!error.isEmpty())
             return error;
         ini = IniFile::fromBytes(bytes);

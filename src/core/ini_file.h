@@ -22,8 +22,11 @@ class IniFile
 {
 public:
     static constexpr int maxValueLength = 2047;
+    // A config.ini is a few kilobytes; a bigger one is not read.
+    static constexpr qint64 sizeLimit = 4 * 1024 * 1024;
 
-    // A missing or unreadable file loads as empty.
+    // A missing or unreadable file loads as empty; one that is not a regular
+    // file or passes sizeLimit too, with a line saying so on standard error.
     static IniFile load(const QString &path);
     static IniFile fromBytes(const QByteArray &bytes);
 

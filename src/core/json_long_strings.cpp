@@ -55,6 +55,51 @@ int escapedCharacter(QByteArrayView raw, qsizetype i, qsizetype &length)
     return code;
 }
 
+bool isHighSurrogate(int code)
+{
+    return code >= 0xd800 && code <= 0xdbff;
+}
+
+bool isLowSurrogate(int code)
+{
+    return code >= 0xdc00 && code <= 0xdfff;
+}
+
+// Whether the escape at raw[i] (a high surrogate's) is followed by the low
+// half of its pair.
+bool pairedAt(QByteArrayView raw, qsizetype next)
+{
+    qsizetype length = 0;
+    return next + 1 < raw.size() && raw[next] == '\\' && raw[next + 1] == 'u'
+        && isLowSurrogate(escapedCharacter(raw, next, length));
+}
+
+// The problem of the string inside raw[open] .. raw[close] (its quotes), or
+// an empty string.
+QString stringProblem(QByteArrayView raw, qsizetype open, qsizetype close)
+{
+    using namespace Qt::StringLiterals;
+    bool lowExpected = false;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        if (uchar(raw[i]) < 0x20)
+            return u"caractere de controle sem escape dentro de um texto (posição %1)"_s.arg(i);
+        if (raw[i] != '\\') {
+            if (lowExpected)
+                return u"metade de um par de surrogates sem a outra (posição %1)"_s.arg(i);
+            continue;
+        }
+        qsizetype length = 0;
+        const int code = escapedCharacter(raw, i, length);
+        if (code < 0)
+            return u"escape inválido dentro de um texto (posição %1)"_s.arg(i);
+        if (isLowSurrogate(code) != lowExpected || (isHighSurrogate(code) && !pairedAt(raw, i + length)))
+            return u"metade de um par de surrogates sem a outra (posição %1)"_s.arg(i);
+        lowExpected = isHighSurrogate(code);
+        i += length - 1;
+    }
+    return {};
+}
+
 // The inside of a JSON string (between its quotes) as text, decoded straight
 // into its place, every line break as CR LF. False when the JSON reader would refuse it: a raw control
 // character, a bad escape, bytes that are not UTF-8.
@@ -64,16 +109,25 @@ bool decodeJsonString(QByteArrayView raw, QString &out)
     QChar *end = out.data();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     qsizetype run = 0;
+    bool lowExpected = false;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         if (uchar(raw[i]) < 0x20)
             return false;
-        if (raw[i] != '\\')
+        if (raw[i] != '\\') {
+            if (lowExpected)
+                return false;
             continue;
+        }
         end = utf8.appendToBuffer(end, raw.sliced(run, i - run));
         qsizetype length = 0;
         const int code = escapedCharacter(raw, i, length);
         if (code < 0 || utf8.hasError())
             return false;
+        // Half of a surrogate pair is no character: the pair's halves come
+        // as two escapes in a row, a lone one is refused.
+        if (isLowSurrogate(code) != lowExpected || (isHighSurrogate(code) && !pairedAt(raw, i + length)))
+            return false;
+        lowExpected = isHighSurrogate(code);
         if (code == '\r' || code == '\n') {
             // Two bytes of escape, two characters out: the text never outgrows the bytes.
             *end++ = u'\r';
@@ -94,6 +148,21 @@ bool decodeJsonString(QByteArrayView raw, QString &out)
 }
 
 } // namespace
+
+QString jsonStringProblem(QByteArrayView json)
+{
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        if (json[i] != '"')
+            continue;
+        const qsizetype close = closingQuote(json, i);
+        if (close < 0)
+            return {}; // not closed: the JSON reader says so
+        if (QString problem = stringProblem(json, i, close); !problem.isEmpty())
+            return problem;
+        i = close;
+    }
+    return {};
+}
 
 void LongJsonStrings::takeFrom(QByteArray &json, qsizetype threshold)
 {

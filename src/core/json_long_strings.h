@@ -19,6 +19,13 @@ qsizetype closingQuote(QByteArrayView json, qsizetype open);
 // and leaves in each one's place a short stand-in padded with spaces to the
 // same length, so the JSON reader checks the rest as before and reports any
 // error at the same position.
+// Qt's JSON reader lets through what JSON refuses inside a string: a raw
+// control character (NUL, the escape that starts a terminal colour code), an
+// unknown escape ("\q"), half of a surrogate pair ("\ud800" alone). Returns
+// the first such problem in `json`, in one line with its position, or an
+// empty string.
+QString jsonStringProblem(QByteArrayView json);
+
 class LongJsonStrings
 {
 public:

@@ -76,8 +76,9 @@ void LinkCheck::listEntries(const QString &post)
 void LinkCheck::judgeBadAddresses()
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries.at(i).address.wellFormed)
-            judge(i, {LinkStatus::BadAddress, {}});
+        const PostAddress &address = m_entries.at(i).address;
+        if (!address.wellFormed)
+            judge(i, {address.otherScheme ? LinkStatus::Unverifiable : LinkStatus::BadAddress, {}});
     }
 }
 

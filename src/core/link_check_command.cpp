@@ -5,6 +5,7 @@
 
 #include "core/check_command.h"
 #include "core/link_check.h"
+#include "core/printable_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,12 +16,18 @@ qsizetype lineNumberAt(const QString &text, qsizetype position)
     return QStringView(text).first(position).count(u'\n') + 1;
 }
 
+// A tag or an address longer than this is cut in a message.
+constexpr qsizetype shownTextLimit = 200;
+
+// The address is the post's text and the detail may be a server's header:
+// both are escaped, so that each entry stays one line of text.
 QString describe(const LinkCheck::Entry &entry)
 {
     QString status = statusCaption(entry.verdict.status);
     if (!entry.verdict.detail.isEmpty())
-        status += u" ("_s + entry.verdict.detail + u')';
-    return status + u": "_s + (entry.address.address.isEmpty() ? u"(vazio)"_s : entry.address.address);
+        status += u" ("_s + printableExcerpt(entry.verdict.detail, shownTextLimit) + u')';
+    return status + u": "_s
+        + (entry.address.address.isEmpty() ? u"(vazio)"_s : printableExcerpt(entry.address.address, shownTextLimit));
 }
 
 } // namespace
@@ -51,7 +58,7 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
         if (!isBadStatus(entry.verdict.status))
             continue;
         anyBad = true;
-        out << fileName << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
+        out << printableExcerpt(fileName, shownTextLimit) << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
     }
     return anyBad ? 1 : 0;
 }

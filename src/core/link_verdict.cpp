@@ -76,6 +76,8 @@ QString statusCaption(LinkStatus status)
         return u"Recusado"_s;
     case LinkStatus::BadAddress:
         return u"Endereço inválido"_s;
+    case LinkStatus::Unverifiable:
+        return u"Endereço não verificável"_s;
     case LinkStatus::Failed:
         break;
     }

@@ -14,6 +14,9 @@ enum class LinkStatus {
     TimedOut,
     Refused,    // the connection is refused, or the server forbids it (401, 403)
     BadAddress, // not an address a browser could load
+    // An address of another kind (file:, data:, javascript:) where the forum
+    // shows a picture or makes a link: nothing can check it.
+    Unverifiable,
     Failed,     // any other error (a 500, a broken connection)
 };
 

@@ -32,6 +32,14 @@ bool hasOtherScheme(const QString &address)
            && !address.startsWith(u"https:"_s, Qt::CaseInsensitive);
 }
 
+// The download links of the sharing section that a web request cannot check
+// and that are no trouble: the member's client opens them.
+bool isDownloadScheme(const QString &address)
+{
+    return address.startsWith(u"ed2k:"_s, Qt::CaseInsensitive) || address.startsWith(u"magnet:"_s, Qt::CaseInsensitive)
+        || address.startsWith(u"ftp:"_s, Qt::CaseInsensitive);
+}
+
 // The address inside a tag: blanks around it dropped, and in [url=…] one pair
 // of enclosing quotes, which the forum accepts too.
 PostAddress fromTag(const QString &post, qsizetype start, qsizetype length, AddressRole role)
@@ -153,8 +161,11 @@ QList<PostAddress> addressesInPost(const QString &post)
     const bbcode::Document doc = bbcode::parse(post);
     QList<PostAddress> found;
     for (const bbcode::Node &node : doc.nodes) {
-        const std::optional<PostAddress> address = addressOf(doc, node);
-        if (address && !hasOtherScheme(address->address))
+        std::optional<PostAddress> address = addressOf(doc, node);
+        if (!address)
+            continue;
+        address->otherScheme = hasOtherScheme(address->address);
+        if (!address->otherScheme || address->role == AddressRole::Image || !isDownloadScheme(address->address))
             found.append(*address);
     }
     addDownloadAddresses(doc, found);

@@ -87,13 +87,16 @@ QString defaultFolder()
 
 QString remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when)
 {
+    // The member's forms are theirs alone: folders 0700, files 0600.
     QDir dir(folder + u'/' + tab.sheetName);
-    if (!dir.mkpath(u"."_s))
-        return u"Não foi possível criar a pasta "_s + dir.absolutePath() + u'.';
+    for (const QString &path : {folder, dir.path()}) {
+        if (QString error = makePrivateFolder(path); !error.isEmpty())
+            return error;
+    }
     const QString detail = detailOf(tab, form);
     const QString name = when.toString(stampFormat) + u'-' + fileSafe(titleOf(tab, form))
         + (detail.isEmpty() ? QString() : detailMark + fileSafe(detail)) + u".json"_s;
-    const QString error = writeFileAtomically(dir.filePath(name), formFileJson(tab, form));
+    const QString error = writeFileAtomically(dir.filePath(name), formFileJson(tab, form), FileAccess::Private);
     if (!error.isEmpty())
         return error;
     QStringList names = fileNames(dir);
@@ -108,6 +111,8 @@ QList<Entry> entries(const QString &folder, const TabDef &tab)
     QList<Entry> list;
     const QStringList names = fileNames(dir);
     for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        if (!isOwnRegularFile(dir.filePath(*it)))
+            continue; // placed by another user in a shared data folder
         const QString stamp = it->left(stampFormat.size());
         const QStringView rest = QStringView(*it).sliced(stampFormat.size() + 1).chopped(5);
         const qsizetype mark = rest.lastIndexOf(detailMark);

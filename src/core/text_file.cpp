@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -30,7 +31,7 @@ QString failure(const QString &verb, const QString &path, const QString &reason)
 
 QString systemReason(int error)
 {
-    return qt_error_string(error);
+    return reasonOfError(error);
 }
 
 QByteArray encoded(const QString &path)
@@ -198,14 +199,16 @@ int openTemporary(const QString &target, Temporary &temporary, bool allowUnnamed
 enum class Outcome { Done, RetryNamed };
 
 Outcome writeThroughTemporary(const QString &target, const QByteArray &bytes, const struct stat *previous,
-                              bool allowUnnamed, QString &error)
+                              FileAccess access, bool allowUnnamed, QString &error)
 {
     Temporary temporary;
     if (const int failed = openTemporary(target, temporary, allowUnnamed)) {
         error = failure(u"criar"_s, target, systemReason(failed));
         return Outcome::Done;
     }
-    if (previous)
+    if (access == FileAccess::Private)
+        ::fchmod(temporary.fd.get(), 0600);
+    else if (previous)
         ::fchmod(temporary.fd.get(), previous->st_mode & 07777); // the file keeps its permissions
     int failed = writeAll(temporary.fd.get(), bytes);
     if (!failed && ::fsync(temporary.fd.get()) != 0)
@@ -229,6 +232,35 @@ Outcome writeThroughTemporary(const QString &target, const QByteArray &bytes, co
 
 } // namespace
 
+QString reasonOfError(int error)
+{
+    // Qt translates a few of these and leaves the rest to the C library, in
+    // English: a disk that is full and one that is read-only must read alike.
+    switch (error) {
+    case EACCES:
+    case EPERM: return u"permissão negada"_s;
+    case ENOENT: return u"arquivo ou pasta não encontrado"_s;
+    case ENOSPC: return u"não há espaço livre no dispositivo"_s;
+    case EDQUOT: return u"a cota de disco do usuário acabou"_s;
+    case EROFS: return u"o sistema de arquivos é somente leitura"_s;
+    case EISDIR: return u"é uma pasta, não um arquivo"_s;
+    case ENOTDIR: return u"uma parte do caminho não é uma pasta"_s;
+    case ELOOP: return u"links simbólicos demais no caminho"_s;
+    case ENAMETOOLONG: return u"nome de arquivo longo demais"_s;
+    case EIO: return u"erro de entrada e saída do dispositivo"_s;
+    case EBUSY:
+    case ETXTBSY: return u"o arquivo está em uso"_s;
+    case EMFILE:
+    case ENFILE: return u"arquivos abertos demais"_s;
+    case ENXIO: return u"o dispositivo não existe ou não está pronto"_s;
+    case EPIPE: return u"o leitor do outro lado fechou a saída"_s;
+    case EBADF: return u"o arquivo não está aberto"_s;
+    case EINVAL: return u"operação inválida para este arquivo"_s;
+    case EFBIG: return u"o arquivo passa do tamanho que o sistema permite"_s;
+    default: return qt_error_string(error);
+    }
+}
+
 QString withFullStop(const QString &message)
 {
     return message.endsWith(u'.') ? message : message + u'.';
@@ -250,40 +282,197 @@ QString writeTarget(const QString &path, QString &target)
     return failure(u"gravar"_s, path, systemReason(ELOOP));
 }
 
-QString writeFileAtomically(const QString &path, const QByteArray &bytes)
+QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
 {
     QString target;
     if (QString refused = writeTarget(path, target); !refused.isEmpty())
         return refused;
     struct stat previous;
     const bool exists = ::stat(encoded(target).constData(), &previous) == 0;
+    if (exists && S_ISDIR(previous.st_mode))
+        return failure(u"gravar"_s, path, u"é uma pasta, não um arquivo"_s);
+    if (exists && !S_ISREG(previous.st_mode))
+        return failure(u"gravar"_s, path, u"não é um arquivo comum; só um arquivo comum é substituído"_s);
     if (exists) {
         if (const QString reason = readOnlyReason(target, previous); !reason.isEmpty())
             return failure(u"gravar"_s, target, reason);
     }
     removeStrayTemporaries(target);
     QString error;
-    if (writeThroughTemporary(target, bytes, exists ? &previous : nullptr, true, error) == Outcome::RetryNamed)
-        writeThroughTemporary(target, bytes, exists ? &previous : nullptr, false, error);
+    const struct stat *kept = exists ? &previous : nullptr;
+    if (writeThroughTemporary(target, bytes, kept, access, true, error) == Outcome::RetryNamed)
+        writeThroughTemporary(target, bytes, kept, access, false, error);
     return error;
 }
 
+QString makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return withFullStop(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(path));
+    struct stat status;
+    const QByteArray name = encoded(path);
+    if (::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 077) != 0)
+        ::chmod(name.constData(), 0700);
+    return {};
+}
+
+bool isOwnRegularFile(const QString &path)
+{
+    struct stat status;
+    return ::lstat(encoded(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_uid == ::geteuid();
+}
+
+namespace {
+
+bool standardOutputWasClosed = false;
+
+// Whether `target` is this process's standard output under one of its names.
+bool isStandardOutput(const QString &target)
+{
+    struct stat named;
+    struct stat output;
+    if (target != u"/dev/stdout" && target != u"/proc/self/fd/1" && target != u"/dev/fd/1")
+        return false;
+    return ::stat(encoded(target).constData(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0
+        && named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+}
+
+} // namespace
+
 QString writeToStandardOutput(const QByteArray &bytes)
 {
+    if (standardOutputWasClosed)
+        return u"a saída padrão está fechada"_s;
     const int failed = writeAll(STDOUT_FILENO, bytes);
     return failed ? systemReason(failed) : QString();
 }
 
-QByteArray readWholeFile(const QString &path, QString *error)
+void reserveStandardStreams()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDOUT_FILENO)
+            standardOutputWasClosed = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) { // a lower one was closed too and took it
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+QString writeFileOrStream(const QString &path, const QByteArray &bytes)
+{
+    if (isStandardOutput(QFileInfo(path).absoluteFilePath())) {
+        const QString reason = writeToStandardOutput(bytes);
+        return reason.isEmpty() ? reason : failure(u"gravar"_s, path, reason);
+    }
+    // The links on the way must be the user's own, as for any write.
+    QString target;
+    if (QString refused = writeTarget(path, target); !refused.isEmpty())
+        return refused;
+    // The kernel follows the name itself: "/dev/fd/63" of "-o >(...)" is a
+    // link to a pipe that has no name of its own to follow.
+    struct stat status;
+    if (::stat(encoded(path).constData(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return writeFileAtomically(path, bytes);
+    if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode))
+        return failure(u"gravar"_s, path, u"não é um arquivo comum, um dispositivo de caracteres nem um FIFO"_s);
+    Descriptor fd(::open(encoded(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.isOpen())
+        return failure(u"gravar"_s, path, systemReason(errno));
+    if (const int failed = writeAll(fd.get(), bytes))
+        return failure(u"gravar"_s, path, systemReason(failed));
+    return {};
+}
+
+namespace {
+
+QString limitReason(qint64 limit)
+{
+    return limit >= 1024 * 1024 ? u"passa do limite de %1 MB"_s.arg(limit / (1024 * 1024))
+                                : u"passa do limite de %1 bytes"_s.arg(limit);
+}
+
+// Whether what is open may be read: a regular file always; a pipe or a
+// terminal only when the member named it.
+QString refusal(int fd, InputKind kind)
+{
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return systemReason(errno);
+    if (S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return u"é uma pasta, não um arquivo"_s;
+    const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || ::isatty(fd);
+    if (stream && kind == InputKind::FileOrStream)
+        return {};
+    return u"não é um arquivo comum"_s;
+}
+
+QString readAtMost(int fd, qint64 limit, QByteArray &bytes)
+{
+    constexpr qint64 piece = 1024 * 1024;
+    bytes.clear();
+    while (true) {
+        const qint64 want = std::min(piece, limit + 1 - bytes.size());
+        const qsizetype before = bytes.size();
+        bytes.resize(before + want);
+        const ssize_t got = ::read(fd, bytes.data() + before, size_t(want));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(before);
+            continue;
+        }
+        if (got < 0) {
+            const int failed = errno;
+            bytes.clear();
+            return systemReason(failed);
+        }
+        bytes.resize(before + got);
+        if (got == 0)
+            return {};
+        if (bytes.size() > limit) {
+            bytes.clear();
+            return limitReason(limit);
+        }
+    }
+}
+
+} // namespace
+
+QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes)
+{
+    bytes.clear();
+    if (path == u"-" && kind == InputKind::FileOrStream) {
+        if (QString refused = refusal(STDIN_FILENO, kind); !refused.isEmpty())
+            return refused;
+        return readAtMost(STDIN_FILENO, limit, bytes);
+    }
+    // A file the program finds by itself is opened without waiting: a FIFO
+    // planted at its name would otherwise hold the open until a writer came.
+    const int nonBlocking = kind == InputKind::RegularFile ? O_NONBLOCK : 0;
+    Descriptor fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | nonBlocking));
+    if (!fd.isOpen())
+        return systemReason(errno);
+    if (QString refused = refusal(fd.get(), kind); !refused.isEmpty())
+        return refused;
+    struct stat status;
+    if (::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > limit)
+        return limitReason(limit);
+    return readAtMost(fd.get(), limit, bytes);
+}
+
+QByteArray readWholeFile(const QString &path, QString *error, qint64 limit)
+{
+    QByteArray bytes;
+    if (const QString reason = readBounded(path, limit, InputKind::RegularFile, bytes); !reason.isEmpty()) {
         if (error)
-            *error = failure(u"abrir"_s, path, file.errorString());
+            *error = failure(u"ler"_s, path, reason);
         return {};
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError && error)
-        *error = failure(u"ler"_s, path, file.errorString());
     return bytes;
 }

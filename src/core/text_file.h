@@ -14,7 +14,18 @@
 // new name survives a power loss. Temporary files of the target's own name
 // pattern that an earlier write left behind (killed at the wrong moment),
 // owned by the user and older than a minute, are removed first.
-QString writeFileAtomically(const QString &path, const QByteArray &bytes);
+// A private file (a member's draft) is written with mode 0600 whatever the
+// umask and whatever mode the previous file had.
+enum class FileAccess { AsUmask, Private };
+QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::AsUmask);
+
+// Makes the folder (and its parents) and gives it mode 0700 when it is the
+// user's own. Returns an empty string, or the error box's message.
+QString makePrivateFolder(const QString &path);
+
+// Whether `path` is a regular file (not a link) that the user owns: a folder
+// that others can write may hold files another user placed there.
+bool isOwnRegularFile(const QString &path);
 
 // The file that a write to `path` lands in. A symbolic link is followed only
 // when the current user owns it: in a folder that others can write (a shared
@@ -25,11 +36,44 @@ QString writeFileAtomically(const QString &path, const QByteArray &bytes);
 QString writeTarget(const QString &path, QString &target);
 
 // Writes all of `bytes` to standard output. Returns an empty string on
-// success, otherwise the system's reason.
+// success, otherwise the reason (also when standard output was closed when
+// the program started: see reserveStandardStreams).
 QString writeToStandardOutput(const QByteArray &bytes);
 
-// Reads a whole file; on failure `error` gets a message like the one above.
-QByteArray readWholeFile(const QString &path, QString *error);
+// The command line's output: a character device (/dev/null), a FIFO or pipe
+// (a reader waiting, "-o >(wc -c)") or the program's own standard output
+// ("/dev/stdout") is written as a stream, with no temporary file and no
+// rename, so it stays what it is; a regular file or a new name is written
+// atomically; any other special file is refused with the reason.
+QString writeFileOrStream(const QString &path, const QByteArray &bytes);
+
+// Called first thing in main: a standard stream that is closed gets
+// /dev/null in its place, so that no file the program opens later takes its
+// number (the post would go into whatever that is); writing to a standard
+// output that was closed is then refused.
+void reserveStandardStreams();
+
+// The most a post or a form file may be: far above any real one.
+inline constexpr qint64 postFileLimit = 64 * 1024 * 1024;
+
+// What a read accepts. A file the program finds by itself (config.ini, a
+// recovered form) must be a regular file; one the member names on the
+// command line may also be a pipe or a terminal, and "-" is standard input.
+// Anything else (a device like /dev/zero, a folder, a FIFO where a file was
+// expected, which would hang the read) is refused before reading.
+enum class InputKind { RegularFile, FileOrStream };
+
+// Reads `path` into `bytes`, at most `limit` bytes: a longer one is refused
+// without reading it all. Returns an empty string, or the reason in one line.
+QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes);
+
+// Reads a whole regular file of at most `limit` bytes; on failure `error`
+// gets a message like the one above.
+QByteArray readWholeFile(const QString &path, QString *error, qint64 limit = postFileLimit);
+
+// The system's reason for `error` (an errno value) in Portuguese, the same
+// whichever of them it is.
+QString reasonOfError(int error);
 
 // The error box's rule: a message always ends with a full stop.
 QString withFullStop(const QString &message);

@@ -45,9 +45,17 @@ ProbeOutcome answeredBy(const QNetworkReply *reply, int redirects)
     return outcome;
 }
 
+// Qt's errors below 200 are the connection's (refused, no such host, timed
+// out) or the proxy's: then the status of an earlier answer (a redirect
+// whose target refused) is not what came back.
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
 ProbeOutcome outcomeOf(const QNetworkReply *reply, int redirects)
 {
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0)
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 && !isConnectionError(reply->error()))
         return answeredBy(reply, redirects);
     ProbeOutcome outcome;
     switch (reply->error()) {

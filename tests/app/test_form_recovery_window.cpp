@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "app_fixture.h"
 #include "core/form_recovery.h"
 #include "core/tabs/tabs.h"
@@ -25,6 +27,7 @@ private slots:
     void typedFormsComeBack_data();
     void typedFormsComeBack();
     void unreadableFileIsSetAsideAndTheRestComesBack();
+    void onlyTheTabsTheQuestionNamesAreFilled();
     void cleanEndLetsTheFormsGo();
     void clearedTabIsNotOffered();
     void sessionThatNeverOfferedLeavesThem();
@@ -159,6 +162,35 @@ void TestFormRecoveryWindow::unreadableFileIsSetAsideAndTheRestComesBack()
     QVERIFY2(warning.text.contains(u"tbs_seriados.json.ilegivel"_s), qPrintable(warning.text));
     QVERIFY(QFileInfo::exists(folder + u"/tbs_seriados.json.ilegivel"_s));
     QCOMPARE(form().text(u"edt_nomenot"_s), u"Salva"_s);
+}
+
+// The question names the tabs by the files' names: a news file that holds a
+// movie form does not fill the movie tab, and a file of another owner (placed
+// in a shared data folder) is neither named nor read.
+void TestFormRecoveryWindow::onlyTheTabsTheQuestionNamesAreFilled()
+{
+    const QString folder = freshFolder();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(testsupport::writeBytes(folder + u"/TabSheet1.json"_s,
+                                    R"({"tab": "tbs_filmes", "fields": {"edt_nomefilme": "Disfarçado"}})"));
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        const QString planted = folder + u"/tbs_filmes.json"_s;
+        QVERIFY(testsupport::writeBytes(planted, R"({"tab": "tbs_filmes", "fields": {"edt_nomefilme": "Plantado"}})"));
+        constexpr uid_t nobody = 65534;
+        QVERIFY(::chown(QFile::encodeName(planted).constData(), nobody, nobody) == 0);
+    }
+    m_app.messages.answers = {true};
+    startSession(folder);
+    QVERIFY(!m_app.messages.shown.isEmpty());
+    QVERIFY2(m_app.messages.shown.first().text.contains(u"(Notícias)"_s), qPrintable(m_app.messages.shown.first().text));
+    tabs()->setCurrentIndex(findTab(u"tbs_filmes"_s)->index);
+    QCOMPARE(form().text(u"edt_nomefilme"_s), QString());
+    QCOMPARE(m_app.messages.shown.size(), 2);
+    QCOMPARE(m_app.messages.shown.last().icon, MessageIcon::Warning);
+    QVERIFY2(m_app.messages.shown.last().text.contains(u"TabSheet1.json"_s), qPrintable(m_app.messages.shown.last().text));
+    if (!asRoot)
+        QSKIP("the file of another owner needs root; the rest was checked");
 }
 
 void TestFormRecoveryWindow::cleanEndLetsTheFormsGo()

@@ -32,6 +32,7 @@ private slots:
     void plantedFilesDoNotBlockTheStart();
     void runtimeFolderIsTheUsersAlone();
     void folderMadeByAnotherUserIsNotUsed();
+    void directoryAtTheLockLeavesTheGuardOn();
 
 private:
     QString m_key;
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QByteArray m_savedTmp;
     QByteArray m_savedRuntime;
+    QByteArray m_savedCache;
 };
 
 void TestSingleInstance::init()
@@ -46,9 +48,12 @@ void TestSingleInstance::init()
     m_key = u"rozevuz-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
     m_savedTmp = qgetenv("TMPDIR");
     m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    m_savedCache = qgetenv("XDG_CACHE_HOME");
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
+    // The fallback under the home: a folder of the test's, not the user's cache.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_tmp->filePath(u"home-cache"_s)));
     qunsetenv("XDG_RUNTIME_DIR"); // as under su, sudo, cron or SSH without a session
 }
 
@@ -56,6 +61,7 @@ void TestSingleInstance::cleanup()
 {
     m_savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_savedTmp);
     m_savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    m_savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", m_savedCache);
     m_tmp.reset();
 }
 
@@ -235,8 +241,9 @@ void TestSingleInstance::runtimeFolderIsTheUsersAlone()
     QCOMPARE(SingleInstance::privateFolder(), fallback);
 }
 
-// Another user made the fallback folder first and put a link in it: the start
-// goes on without the guard, and nothing is written there.
+// Another user made the temporary fallback folder first and put a link in
+// it: the guard moves to a folder under the user's own home, still refuses a
+// second start, says so, and writes nothing through the link.
 void TestSingleInstance::folderMadeByAnotherUserIsNotUsed()
 {
     if (::geteuid() != 0)
@@ -244,20 +251,46 @@ void TestSingleInstance::folderMadeByAnotherUserIsNotUsed()
     const QString fallback = SingleInstance::privateFolder();
     const QByteArray encoded = QFile::encodeName(fallback);
     QVERIFY(::rmdir(encoded.constData()) == 0);
-    QVERIFY(::mkdir(encoded.constData(), 0777) == 0);
-    QVERIFY(::chmod(encoded.constData(), 0777) == 0);
+    QVERIFY(::mkdir(encoded.constData(), 0700) == 0);
     constexpr uid_t nobody = 65534;
     QVERIFY(::chown(encoded.constData(), nobody, nobody) == 0);
     const QString victim = makeVictim(m_tmp->path());
     const QString link = QDir(fallback).filePath(m_key + u'-' + QString::number(::geteuid()) + u".raise"_s);
     QVERIFY(QFile::link(victim, link));
 
-    QCOMPARE(SingleInstance::privateFolder(), QString());
-    SingleInstance guard(m_key);
-    QVERIFY(guard.acquire());
-    QVERIFY(!guard.askRunningInstanceToRaise());
+    const QString home = m_tmp->filePath(u"home-cache/rozevuz-instancia"_s);
+    QCOMPARE(SingleInstance::privateFolder(), home);
+    SingleInstance first(m_key);
+    QVERIFY(first.acquire());
+    QVERIFY(first.notice().contains(fallback));
+    QVERIFY(first.notice().contains(home));
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    SingleInstance second(m_key);
+    QVERIFY(!second.acquire());
+    QVERIFY(!second.unavailable());
+    QVERIFY(second.askRunningInstanceToRaise());
+    QTRY_COMPARE(raised.count(), 1);
     QVERIFY(victimIsUntouched(victim));
     QVERIFY(QFileInfo(link).isSymLink());
+    struct stat status;
+    QCOMPARE(::lstat(QFile::encodeName(home).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0700u);
+}
+
+// A folder that cannot be removed stands at the lock's name: the guard takes
+// the folder under the home instead of letting every start run unguarded.
+void TestSingleInstance::directoryAtTheLockLeavesTheGuardOn()
+{
+    const QString folder = SingleInstance::privateFolder();
+    const QString lock = QDir(folder).filePath(m_key + u'-' + QString::number(::geteuid()) + u".lock"_s);
+    QVERIFY(QDir().mkpath(lock + u"/inside"_s));
+
+    SingleInstance first(m_key);
+    QVERIFY(first.acquire());
+    QVERIFY(first.notice().contains(lock));
+    SingleInstance second(m_key);
+    QVERIFY(!second.acquire());
+    QVERIFY(!second.unavailable());
 }
 
 QTEST_MAIN(TestSingleInstance)

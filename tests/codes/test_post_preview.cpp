@@ -257,6 +257,48 @@ private slots:
         QCOMPARE(preview()->findings().first().line, lines + 1);
     }
 
+    // Posts of thousands of nested tags, and thousands of closings out of
+    // order, once brought the window down: they show, flat past the deepest
+    // level the layout is given, and every finding is listed.
+    void deepPostsShowFlat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("findings");
+        QTest::newRow("19000 bold") << u"bold_19000.txt"_s << 19000;
+        QTest::newRow("8500 nested quotes") << u"quote_nested_8500.txt"_s << 8500;
+        QTest::newRow("10000 closed quotes") << u"quote_closed_10000.txt"_s << 0;
+        QTest::newRow("100000 bold, then italic closings") << u"bold_then_italic_closings_100000.txt"_s << 200000;
+    }
+
+    void deepPostsShowFlat()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, findings);
+        open(readTestFile(QStringLiteral(ROZEVUZ_TEST_DATA) + u"/preview_corpus/"_s + file));
+        QTest::mouseClick(previewSwitch(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(preview() && preview()->isVisible() && !preview()->isBuilding()
+                                     && view()->document()->characterCount() > 1,
+                                 60000);
+        QVERIFY(view()->document()->toPlainText().contains(u"aninhado a mais de"_s));
+        QCOMPARE(preview()->findings().size(), findings);
+    }
+
+    // Closing the window lets go of the post being built: the worker does
+    // not go on for a window that is gone.
+    void closingTheWindowStopsTheBuild()
+    {
+        open("[b]um[/b]\r\n");
+        showPreview();
+        QString big;
+        for (int i = 0; i < 40000; ++i)
+            big += u"[quote]"_s + QString::number(i) + u"[/quote]\n"_s;
+        preview()->showPost(big);
+        QVERIFY(preview()->isBuilding());
+        fx->window->close();
+        QTRY_VERIFY(!preview()->isBuilding());
+        QVERIFY(!view()->document()->toPlainText().contains(u"Citação"_s));
+    }
+
     void editedTextIsWhatThePreviewShows()
     {
         open("[b]um[/b]\r\n");

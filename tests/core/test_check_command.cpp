@@ -5,6 +5,11 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "core/check_command.h"
 #include "core/post_length.h"
 #include "core/settings.h"
@@ -28,6 +33,12 @@ private slots:
     void lengthCountsWhatTheForumReceives();
     void counterAgainstTheLimit_data();
     void counterAgainstTheLimit();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
+    void readsAPipeNamedOnPurpose();
+    void configThatIsNoFileDoesNotHang_data();
+    void configThatIsNoFileDoesNotHang();
+    void messagesStayOneLineOfText();
 
 private:
     QString writePost(const QByteArray &bytes);
@@ -114,6 +125,8 @@ void TestCheckCommand::refusesBadArguments_data()
     QTest::newRow("two files") << QStringList{u"a.txt"_s, u"b.txt"_s} << u"rozevuz check: argumento inesperado: b.txt"_s;
     QTest::newRow("missing file") << QStringList{u"/nonexistent/post.txt"_s}
                                   << u"rozevuz check: não foi possível ler /nonexistent/post.txt: "_s;
+    QTest::newRow("control characters in an option") << QStringList{u"--\x1b[2Jx"_s, u"x.txt"_s}
+                                                     << u"rozevuz check: opção desconhecida: --\\x1b[2Jx\n"_s;
 }
 
 void TestCheckCommand::refusesBadArguments()
@@ -187,6 +200,92 @@ void TestCheckCommand::counterAgainstTheLimit()
     const QString path = writePost(QByteArray(size, 'x'));
     QCOMPARE(run({path}), status);
     QCOMPARE(m_out, path + u": "_s + line + u'\n');
+}
+
+// A device that never ends, a folder, and standard input from such a device
+// are refused in one line before anything is read.
+void TestCheckCommand::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("standardInput");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("/dev/zero") << u"/dev/zero"_s << QString() << u"não é um arquivo comum"_s;
+    QTest::newRow("folder") << u"."_s << QString() << u"é uma pasta"_s;
+    QTest::newRow("standard input from /dev/zero") << u"-"_s << u"/dev/zero"_s << u"não é um arquivo comum"_s;
+}
+
+void TestCheckCommand::refusesWhatIsNoFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, standardInput);
+    QFETCH(QString, reason);
+    const int savedInput = ::dup(STDIN_FILENO);
+    if (!standardInput.isEmpty()) {
+        const int device = ::open(QFile::encodeName(standardInput).constData(), O_RDONLY);
+        QVERIFY(device >= 0);
+        ::dup2(device, STDIN_FILENO);
+        ::close(device);
+    }
+    const int status = run({path});
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    QCOMPARE(status, 2);
+    QVERIFY2(m_err.contains(reason), qPrintable(m_err));
+    QCOMPARE(m_err.count(u'\n'), 1);
+    QCOMPARE(m_out, QString());
+}
+
+// A FIFO named on the command line is read as the stream it is.
+void TestCheckCommand::readsAPipeNamedOnPurpose()
+{
+    const QString fifo = m_dir->filePath(u"post.fifo"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    std::thread writer([fifo] {
+        QFile file(fifo);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[b]negrito\n");
+    });
+    const int status = run({fifo});
+    writer.join();
+    QCOMPARE(status, 1);
+    QVERIFY2(m_out.contains(u":1:1: tag sem fechamento [b]"_s), qPrintable(m_out));
+}
+
+// config.ini is read by the program itself: a FIFO or a device at its name is
+// not read (it would hang every command, or fill the memory).
+void TestCheckCommand::configThatIsNoFileDoesNotHang_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"zero"_s;
+}
+
+void TestCheckCommand::configThatIsNoFileDoesNotHang()
+{
+    QFETCH(QString, kind);
+    const QByteArray config = QFile::encodeName(configFilePath());
+    if (kind == u"fifo")
+        QVERIFY(::mkfifo(config.constData(), 0600) == 0);
+    else
+        QVERIFY(::symlink("/dev/zero", config.constData()) == 0);
+    QCOMPARE(run({writePost("[b]ok[/b]\n")}), 0);
+    QVERIFY2(m_out.contains(u"limite: 60.000"_s), qPrintable(m_out));
+}
+
+// Tags and file names are the post's own text: no control character from
+// them reaches the terminal, and each finding stays on its line.
+void TestCheckCommand::messagesStayOneLineOfText()
+{
+    const QString path = writePost("[x=\"\x1b[2J\x1b[31mOWNED\"] [b=\u202e]x[/b]\n");
+    QCOMPARE(run({path}), 1);
+    const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const QChar c : m_out) {
+        if (c != u'\n')
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f && c.category() != QChar::Other_Format,
+                     qPrintable(m_out));
+    }
+    QVERIFY2(lines.first().contains(u"\\x1b[2J\\x1b[31mOWNED"_s), qPrintable(lines.first()));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

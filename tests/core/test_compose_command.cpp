@@ -1,7 +1,11 @@
 // `rozevuz compose` as a user scripts it: the real executable, no display.
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "test_support.h"
 
@@ -34,8 +38,18 @@ private slots:
     void badFormFile();
     void unwritableOutput();
     void withoutADisplay();
+    void streamsAreWrittenAsStreams_data();
+    void streamsAreWrittenAsStreams();
+    void processSubstitutionGetsThePost();
+    void otherSpecialFilesAreRefused_data();
+    void otherSpecialFilesAreRefused();
+    void closedStandardOutputIsSaidSo();
+    void inputThatIsNoFileIsRefused_data();
+    void inputThatIsNoFileIsRefused();
 
 private:
+    Run shell(const QString &command);
+    Run runWithoutDisplay(const QString &program, const QStringList &args, const QHash<QString, QString> &extra);
     Run compose(const QStringList &args);
     Run rozevuz(const QStringList &args);
     QString formFile(const QByteArray &json);
@@ -57,17 +71,35 @@ Run TestComposeCommand::compose(const QStringList &args)
 
 Run TestComposeCommand::rozevuz(const QStringList &args)
 {
+    return runWithoutDisplay(QStringLiteral(ROZEVUZ_BINARY), args, {});
+}
+
+// The program (or a shell) as a script runs it: in the test's folder, with no
+// display; `extra` adds to the environment.
+Run TestComposeCommand::runWithoutDisplay(const QString &program, const QStringList &args,
+                                          const QHash<QString, QString> &extra)
+{
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(u"DISPLAY"_s);
     env.remove(u"QT_QPA_PLATFORM"_s);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ROZEVUZ_BINARY), args);
+    process.start(program, args);
     if (!process.waitForFinished(30000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
+}
+
+// A command line as a user types it in bash, with the program as $APP.
+Run TestComposeCommand::shell(const QString &command)
+{
+    return runWithoutDisplay(u"bash"_s, {u"-c"_s, command},
+                             {{u"APP"_s, QStringLiteral(ROZEVUZ_BINARY)},
+                              {u"FORM"_s, dataPath(u"TabSheet1/minimal.json"_s)}});
 }
 
 QString TestComposeCommand::formFile(const QByteArray &json)
@@ -124,6 +156,11 @@ void TestComposeCommand::badFormFile_data()
         << R"({"tab": "TabSheet1", "fields": {"mem_conteudonot": true}})"_ba << "mem_conteudonot"_ba;
     QTest::newRow("fields not an object") << R"({"tab": "TabSheet1", "fields": "x"})"_ba << "fields"_ba;
     QTest::newRow("unknown key") << R"({"tab": "TabSheet1", "campos": {}})"_ba << "campos"_ba;
+    QTest::newRow("index past the items, written whole")
+        << R"({"tab": "tbs_filmes", "fields": {"cbb_qualidadefilme": {"text": "x", "index": 2147483647}}})"_ba
+        << "índice 2147483647"_ba;
+    QTest::newRow("raw escape in the title")
+        << "{\"tab\": \"TabSheet1\", \"fields\": {\"edt_nomenot\": \"a\x1b[31mb\"}}"_ba << "JSON"_ba;
 
     // Text from the file shows escaped and cut short, on one line.
     QTest::newRow("control characters in a control's name")
@@ -199,6 +236,111 @@ void TestComposeCommand::withoutADisplay()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("DISPLAY"), run.err.constData());
+}
+
+// A character device, a FIFO with a reader waiting and the program's own
+// standard output get the post as a stream and stay what they are.
+void TestComposeCommand::streamsAreWrittenAsStreams_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("character device") << u"device"_s;
+    QTest::newRow("FIFO with a reader") << u"fifo"_s;
+    QTest::newRow("/dev/stdout") << u"stdout"_s;
+}
+
+void TestComposeCommand::streamsAreWrittenAsStreams()
+{
+    QFETCH(QString, kind);
+    const QByteArray post = readBytes(dataPath(u"TabSheet1/minimal.txt"_s));
+    const QString target = m_dir.filePath(u"saida"_s);
+    const QByteArray encoded = QFile::encodeName(target);
+    Run run;
+    if (kind == u"device") {
+        // The same device as /dev/null, under a name of the test's own.
+        if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device needs root (and a file system that allows devices)");
+        run = compose({dataPath(u"TabSheet1/minimal.json"_s), u"-o"_s, target});
+    } else if (kind == u"fifo") {
+        QVERIFY(::mkfifo(encoded.constData(), 0600) == 0);
+        run = shell(u"cat saida > leitor.txt & \"$APP\" compose \"$FORM\" -o saida; status=$?; wait; exit $status"_s);
+        QCOMPARE(readBytes(m_dir.filePath(u"leitor.txt"_s)), post);
+    } else {
+        run = shell(u"\"$APP\" compose \"$FORM\" -o /dev/stdout | cat"_s);
+        QCOMPARE(run.out, post);
+    }
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    struct stat status;
+    if (kind != u"stdout") {
+        QCOMPARE(::lstat(encoded.constData(), &status), 0);
+        QVERIFY(kind == u"device" ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+    }
+    QCOMPARE(QDir(m_dir.path()).entryList({u"saida.*"_s}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestComposeCommand::processSubstitutionGetsThePost()
+{
+    const QByteArray post = readBytes(dataPath(u"TabSheet1/minimal.txt"_s));
+    const Run run = shell(u"\"$APP\" compose \"$FORM\" -o >(wc -c > contados.txt); status=$?; wait; exit $status"_s);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QTRY_COMPARE(readBytes(m_dir.filePath(u"contados.txt"_s)).trimmed(), QByteArray::number(post.size()));
+}
+
+void TestComposeCommand::otherSpecialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("folder") << u"folder"_s << "é uma pasta"_ba;
+    QTest::newRow("folder with a slash") << u"folder/"_s << "é uma pasta"_ba;
+    QTest::newRow("block device") << u"block"_s << "não é um arquivo comum"_ba;
+}
+
+void TestComposeCommand::otherSpecialFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, reason);
+    const QString target = m_dir.filePath(u"saida"_s);
+    const QByteArray encoded = QFile::encodeName(target);
+    if (kind == u"block") {
+        if (::mknod(encoded.constData(), S_IFBLK | 0600, makedev(7, 200)) != 0)
+            QSKIP("making a device needs root (and a file system that allows devices)");
+    } else {
+        QVERIFY(QDir().mkpath(target));
+    }
+    const Run run = compose({dataPath(u"TabSheet1/minimal.json"_s), u"-o"_s, kind == u"folder/" ? target + u'/' : target});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(reason), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    struct stat status;
+    QCOMPARE(::lstat(encoded.constData(), &status), 0);
+    QVERIFY(kind == u"block" ? S_ISBLK(status.st_mode) : S_ISDIR(status.st_mode));
+}
+
+// With standard output closed the post went into whatever the program had
+// opened under its number; now the command says the output is closed.
+void TestComposeCommand::closedStandardOutputIsSaidSo()
+{
+    const Run run = shell(u"\"$APP\" compose \"$FORM\" -o - >&-"_s);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("a saída padrão está fechada"), run.err.constData());
+}
+
+// A form file is read with a bound, and only from a file, a pipe or a
+// terminal: a device that never ends is refused before it is read.
+void TestComposeCommand::inputThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("named device") << u"\"$APP\" compose /dev/zero"_s;
+    QTest::newRow("device as standard input") << u"\"$APP\" compose - < /dev/zero"_s;
+    QTest::newRow("folder") << u"\"$APP\" compose ."_s;
+}
+
+void TestComposeCommand::inputThatIsNoFileIsRefused()
+{
+    QFETCH(QString, command);
+    const Run run = shell(command);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("não é um arquivo comum") || run.err.contains("é uma pasta"), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestComposeCommand)

@@ -67,6 +67,8 @@ private slots:
     void longValuesReadAsTheReaderReadsThem();
     void oddLongValueFaresAsWithTheReader_data();
     void oddLongValueFaresAsWithTheReader();
+    void stringsFollowJson_data();
+    void stringsFollowJson();
 };
 
 void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
@@ -123,6 +125,34 @@ void TestFormFile::oddLongValueFaresAsWithTheReader()
     QVERIFY2(taken.error.size() < 300, qPrintable(taken.error));
     QCOMPARE(taken.memo, byReader.memo);
     QCOMPARE(taken.post, byReader.post);
+}
+
+// What JSON refuses inside a string is refused, short or long, whatever Qt's
+// reader would let through: nothing of it reaches the post's one-line title.
+void TestFormFile::stringsFollowJson_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray body = repeated("z"_ba, 8000);
+    QTest::newRow("raw control characters in the title") << newsForm("texto"_ba, "a\x01\x1b[31mb"_ba);
+    QTest::newRow("raw NUL in the title") << newsForm("texto"_ba, QByteArray("a\0b", 3));
+    QTest::newRow("raw escape in a long memo") << newsForm(body + "\x1b[2J"_ba + body);
+    QTest::newRow("a bad escape in the title") << newsForm("texto"_ba, R"(a\qb)"_ba);
+    QTest::newRow("a lone high surrogate in the title") << newsForm("texto"_ba, R"(a\ud800b)"_ba);
+    QTest::newRow("a lone low surrogate in the title") << newsForm("texto"_ba, R"(a\udc00b)"_ba);
+    QTest::newRow("a high surrogate before a letter") << newsForm("texto"_ba, R"(\ud800\u0041)"_ba);
+    QTest::newRow("a lone high surrogate in a long memo") << newsForm(body + R"(\ud800)"_ba + body);
+    QTest::newRow("a lone low surrogate in a long memo") << newsForm(body + R"(\udfff)"_ba);
+    QTest::newRow("a raw control character in a key") << "{\"tab\": \"TabSheet1\", \"fi\x02" "elds\": {}}"_ba;
+}
+
+void TestFormFile::stringsFollowJson()
+{
+    QFETCH(QByteArray, json);
+    for (const bool takeLongValues : {false, true}) {
+        const Read r = read(json, takeLongValues);
+        QVERIFY2(!r.ok, r.title.toUtf8().toPercentEncoding().constData());
+        QVERIFY2(r.error.startsWith(u"não é um JSON válido"_s), qPrintable(r.error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFormFile)

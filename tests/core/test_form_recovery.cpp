@@ -8,9 +8,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/form_file.h"
 #include "core/form_recovery.h"
 #include "core/memory_form.h"
+#include "core/recent_forms.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 
@@ -27,6 +31,8 @@ private slots:
     void eachChangedTabHasItsFile();
     void clearLetsTheFormsGoAndLaterChangesAreKeptAgain();
     void theSaverGoingAwayLeavesTheFiles();
+    void draftsAreTheMembersAlone();
+    void formsAnotherUserPlacedAreLeftOut();
 
 private:
     AutoSaver *makeSaver(int delay = 20);
@@ -61,6 +67,16 @@ AutoSaver *TestFormRecovery::makeSaver(int delay)
     m_saver->setDelay(delay);
     return m_saver.get();
 }
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+} // namespace
 
 FormFile TestFormRecovery::reopened(const QString &sheet) const
 {
@@ -155,6 +171,51 @@ void TestFormRecovery::theSaverGoingAwayLeavesTheFiles()
     saver->flush();
     m_saver.reset();
     QCOMPARE(recovery::leftFiles(folder()).size(), 1);
+}
+
+// On a system whose homes others may enter, a member's drafts stay theirs:
+// with the usual umask, the kept and the recent forms are 0600 in 0700 folders.
+void TestFormRecovery::draftsAreTheMembersAlone()
+{
+    const mode_t umaskBefore = ::umask(022);
+    AutoSaver *saver = makeSaver();
+    m_form.setText(u"edt_nomenot"_s, u"Rascunho"_s);
+    saver->noteChange(m_news);
+    saver->flush();
+    const QString recentFolder = m_dir->filePath(u"recentes"_s);
+    const QString rememberError = recent::remember(recentFolder, m_news, m_form, QDateTime::currentDateTime());
+    ::umask(umaskBefore);
+    QCOMPARE(rememberError, QString());
+    QCOMPARE(modeOf(folder()), mode_t(0700));
+    QCOMPARE(modeOf(folder() + u"/TabSheet1.json"_s), mode_t(0600));
+    const QList<recent::Entry> kept = recent::entries(recentFolder, m_news);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(modeOf(kept.first().path), mode_t(0600));
+    QCOMPARE(modeOf(recentFolder), mode_t(0700));
+    QCOMPARE(modeOf(recentFolder + u"/TabSheet1"_s), mode_t(0700));
+}
+
+// A data folder that others can write (a shared XDG_DATA_HOME) may hold forms
+// they placed: those are neither offered back nor listed as recent.
+void TestFormRecovery::formsAnotherUserPlacedAreLeftOut()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another owner needs root");
+    constexpr uid_t nobody = 65534;
+    const QByteArray film = R"({"tab": "tbs_filmes", "fields": {"edt_nomefilme": "Plantado"}})";
+    QVERIFY(QDir().mkpath(folder()));
+    const QString planted = folder() + u"/tbs_filmes.json"_s;
+    QVERIFY(testsupport::writeBytes(planted, film));
+    QVERIFY(::chown(QFile::encodeName(planted).constData(), nobody, nobody) == 0);
+    QVERIFY(testsupport::writeBytes(folder() + u"/TabSheet1.json"_s, R"({"tab": "TabSheet1", "fields": {}})"));
+    QCOMPARE(recovery::leftFiles(folder()), QStringList{folder() + u"/TabSheet1.json"_s});
+
+    const QString recentFolder = m_dir->filePath(u"recentes/tbs_filmes"_s);
+    QVERIFY(QDir().mkpath(recentFolder));
+    const QString plantedRecent = recentFolder + u"/20260101-000000000-Plantado.json"_s;
+    QVERIFY(testsupport::writeBytes(plantedRecent, film));
+    QVERIFY(::chown(QFile::encodeName(plantedRecent).constData(), nobody, nobody) == 0);
+    QVERIFY(recent::entries(m_dir->filePath(u"recentes"_s), m_movie).isEmpty());
 }
 
 QTEST_MAIN(TestFormRecovery)

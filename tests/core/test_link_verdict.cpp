@@ -83,7 +83,7 @@ private slots:
         QVERIFY(!isBadStatus(LinkStatus::Moved));
         QVERIFY(!isBadStatus(LinkStatus::Unchecked));
         for (LinkStatus s : {LinkStatus::NotFound, LinkStatus::NotAnImage, LinkStatus::TimedOut, LinkStatus::Refused,
-                             LinkStatus::BadAddress, LinkStatus::Failed})
+                             LinkStatus::BadAddress, LinkStatus::Unverifiable, LinkStatus::Failed})
             QVERIFY2(isBadStatus(s), qPrintable(statusCaption(s)));
     }
 };

@@ -11,11 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// "I:" image, "L:" link, "D:" download; a "!" after the letter marks a bad address.
+// "I:" image, "L:" link, "D:" download; a "!" after the letter marks a bad
+// address, a "?" one of another kind than the web's.
 QString describe(const PostAddress &a)
 {
     const QChar role = a.role == AddressRole::Image ? u'I' : a.role == AddressRole::Link ? u'L' : u'D';
-    return QString(role) + (a.wellFormed ? u":"_s : u"!:"_s) + a.address;
+    return QString(role) + (a.otherScheme ? u"?:"_s : a.wellFormed ? u":"_s : u"!:"_s) + a.address;
 }
 
 QStringList describeAll(const QList<PostAddress> &found)
@@ -53,8 +54,14 @@ private slots:
         QTest::newRow("no scheme") << u"[poster]www.a.com/p.jpg[/poster]"_s
                                    << QStringList{u"I!:www.a.com/p.jpg"_s};
         QTest::newRow("a blank inside") << u"[shot]http://a/b c.jpg[/shot]"_s << QStringList{u"I!:http://a/b c.jpg"_s};
-        QTest::newRow("other schemes are not web addresses")
-            << u"[url=mailto:a@b.c]m[/url] [img]ftp://a/b.png[/img]"_s << QStringList{};
+        QTest::newRow("download links of another kind are left out")
+            << u"[url=ed2k://|file|x|1|A|/]e[/url] [url]magnet:?xt=urn:x[/url] [url=ftp://a/b.rar]f[/url]"_s
+            << QStringList{};
+        QTest::newRow("addresses that nothing can check are listed")
+            << u"[img]file:///etc/passwd[/img] [img]data:image/png;base64,AAAA[/img] [url=javascript:alert(1)]x[/url] "
+               "[url=mailto:a@b.c]m[/url] [img]ftp://a/b.png[/img]"_s
+            << QStringList{u"I?:file:///etc/passwd"_s, u"I?:data:image/png;base64,AAAA"_s, u"L?:javascript:alert(1)"_s,
+                           u"L?:mailto:a@b.c"_s, u"I?:ftp://a/b.png"_s};
         QTest::newRow("a tag never closed, a closing tag of another kind")
             << u"[img]http://a/1.png\n[shot]http://a/2.png[/shot2]"_s << QStringList{};
         QTest::newRow("download lines: http kept, ed2k left out, text around")

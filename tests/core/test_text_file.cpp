@@ -81,6 +81,9 @@ private slots:
     void permissionsOfTheFileAreKept();
     void failureNamesTheSystemsReason_data();
     void failureNamesTheSystemsReason();
+    void privateFileIsTheUsersAlone();
+    void readsAreBounded_data();
+    void readsAreBounded();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -192,9 +195,10 @@ void TestTextFile::failureNamesTheSystemsReason_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full disk") << u"full"_s << qt_error_string(ENOSPC);
-    QTest::newRow("read-only file system") << u"read-only"_s << qt_error_string(EROFS);
-    QTest::newRow("missing folder") << u"missing"_s << qt_error_string(ENOENT);
+    // In Portuguese, every one alike: the C library's own text is English.
+    QTest::newRow("full disk") << u"full"_s << u"não há espaço livre no dispositivo"_s;
+    QTest::newRow("read-only file system") << u"read-only"_s << u"o sistema de arquivos é somente leitura"_s;
+    QTest::newRow("missing folder") << u"missing"_s << u"arquivo ou pasta não encontrado"_s;
 }
 
 void TestTextFile::failureNamesTheSystemsReason()
@@ -220,6 +224,66 @@ void TestTextFile::failureNamesTheSystemsReason()
         QCOMPARE(readBytes(target), "previous\r\n"_ba);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"tempcod.txt"_s});
     }
+}
+
+// A draft replaces a file that others could read with one they cannot.
+void TestTextFile::privateFileIsTheUsersAlone()
+{
+    const QString target = path(u"rascunho.json"_s);
+    QVERIFY(writeBytes(target, "old"_ba));
+    QVERIFY(::chmod(encoded(target).constData(), 0644) == 0);
+    QCOMPARE(writeFileAtomically(target, "new"_ba, FileAccess::Private), QString());
+    struct stat status;
+    QCOMPARE(::stat(encoded(target).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, 0600u);
+    QCOMPARE(readBytes(target), "new"_ba);
+}
+
+// A read takes at most its limit, and only from what it may read: a FIFO
+// where a file is expected is refused at once (no wait for a writer), a
+// stream named on purpose is read up to the limit.
+void TestTextFile::readsAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("inputKind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file within the limit") << u"small"_s << int(InputKind::RegularFile) << QString();
+    QTest::newRow("file past the limit") << u"big"_s << int(InputKind::RegularFile) << u"passa do limite de 16 bytes"_s;
+    QTest::newRow("FIFO where a file is expected") << u"fifo"_s << int(InputKind::RegularFile)
+                                                   << u"não é um arquivo comum"_s;
+    QTest::newRow("/dev/zero named on purpose") << u"zero"_s << int(InputKind::FileOrStream)
+                                                << u"não é um arquivo comum"_s;
+    QTest::newRow("folder") << u"folder"_s << int(InputKind::FileOrStream) << u"é uma pasta, não um arquivo"_s;
+    QTest::newRow("FIFO named on purpose, past the limit") << u"endless"_s << int(InputKind::FileOrStream)
+                                                           << u"passa do limite de 16 bytes"_s;
+}
+
+void TestTextFile::readsAreBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, inputKind);
+    QFETCH(QString, reason);
+    constexpr qint64 limit = 16;
+    QString target = path(u"entrada"_s);
+    if (kind == u"small" || kind == u"big")
+        QVERIFY(writeBytes(target, QByteArray(kind == u"small" ? limit : limit + 1, 'x')));
+    else if (kind == u"zero")
+        target = u"/dev/zero"_s;
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(target));
+    else
+        QVERIFY(::mkfifo(encoded(target).constData(), 0600) == 0);
+    QProcess writer; // keeps writing into the FIFO until it is read no more
+    if (kind == u"endless") {
+        writer.start(u"sh"_s, {u"-c"_s, u"yes > \"$0\" 2>/dev/null"_s, target});
+        QVERIFY(writer.waitForStarted());
+    }
+    QByteArray bytes;
+    const QString refused = readBounded(target, limit, InputKind(inputKind), bytes);
+    writer.kill();
+    writer.waitForFinished();
+    QCOMPARE(refused, reason);
+    QCOMPARE(bytes.size(), reason.isEmpty() ? limit : 0);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

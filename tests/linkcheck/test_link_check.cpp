@@ -42,6 +42,7 @@ private slots:
         server.addRedirect(u"/r2"_s, u"/r3"_s); // a relative Location
         server.addRedirect(u"/r3"_s, server.url(u"/fine.png"_s));
         server.add(u"/no-head.png"_s, {.refusesHead = true});
+        server.addRedirect(u"/to-closed"_s, u"http://127.0.0.1:%1/x.png"_s.arg(LinkTestServer::closedPort()));
         server.add(u"/silent.png"_s, {.silent = true});
         for (int i = 0; i < 10; ++i)
             server.add(u"/silent%1.png"_s.arg(i), {.silent = true});
@@ -81,6 +82,14 @@ private slots:
             << u"conexão recusada"_s << answers;
         QTest::newRow("a bad address, asked of no one") << u"[shot2]http://[/shot2]"_s << int(LinkStatus::BadAddress)
                                                         << QString() << answers;
+        QTest::newRow("a redirect to a refused port") << u"[img]"_s + root + u"/to-closed[/img]"_s
+                                                      << int(LinkStatus::Refused) << u"conexão recusada"_s << answers;
+        QTest::newRow("an image from a local file") << u"[img]file:///etc/passwd[/img]"_s
+                                                    << int(LinkStatus::Unverifiable) << QString() << answers;
+        QTest::newRow("an image written as data") << u"[img]data:image/png;base64,AAAA[/img]"_s
+                                                  << int(LinkStatus::Unverifiable) << QString() << answers;
+        QTest::newRow("a javascript link") << u"[url=javascript:alert(1)]x[/url]"_s
+                                           << int(LinkStatus::Unverifiable) << QString() << answers;
     }
 
     void statusOfOneAddress()

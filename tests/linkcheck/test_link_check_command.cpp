@@ -53,6 +53,29 @@ private slots:
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);
+        server.add(u"/painted"_s, {.status = 200, .contentType = "text/\x1b[2J\x1b[31mhtml", .body = "x"});
+    }
+
+    // What nothing can check is listed, and counted against the post.
+    void unverifiableAddressesAreBad()
+    {
+        const QString path = writePost(u"other.txt"_s, u"[img]file:///etc/passwd[/img]\n[url=javascript:alert(1)]x[/url]"_s);
+        const Run run = runCheck({u"--links"_s, path});
+        QCOMPARE(run.out, path + u":1: Endereço não verificável: file:///etc/passwd\n"_s + path
+                              + u":2: Endereço não verificável: javascript:alert(1)\n"_s);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    // The post's addresses and a server's Content-Type reach the terminal
+    // escaped: each entry one line of text.
+    void messagesStayOneLineOfText()
+    {
+        const QString path = writePost(u"painted.txt"_s, u"[shot]http://a\x1b[2Jb[/shot]\n[img]"_s
+                                                             + server.url(u"/painted"_s) + u"[/img]"_s);
+        const Run run = runCheck({u"--links"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, path + u":1: Endereço inválido: http://a\\x1b[2Jb\n"_s + path
+                              + u":2: Não é imagem (text/\\x1b[2J\\x1b[31mhtml): "_s + server.url(u"/painted"_s) + u'\n');
     }
 
     void onlyBadAddressesArePrinted()
@@ -85,6 +108,8 @@ private slots:
         QTest::newRow("missing file") << QStringList{u"--links"_s, u"missing.txt"_s} << u"missing.txt"_s;
         QTest::newRow("no file") << QStringList{u"--links"_s} << u"uso: rozevuz check --links ARQUIVO"_s;
         QTest::newRow("two files") << QStringList{u"--links"_s, u"a"_s, u"b"_s} << u"argumento inesperado: b"_s;
+        QTest::newRow("a device that never ends") << QStringList{u"--links"_s, u"/dev/zero"_s}
+                                                  << u"não é um arquivo comum"_s;
     }
 
     void unreadableFileOrBadArguments()
