@@ -36,7 +36,9 @@ bool parseArguments(const QStringList &args, QString &path, QString &error)
     return true;
 }
 
-bool readPost(const QString &path, QString &text, QString &error)
+} // namespace
+
+bool readCheckedPost(const QString &path, QString &text, QString &error)
 {
     QFile file;
     const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
@@ -49,8 +51,6 @@ bool readPost(const QString &path, QString &text, QString &error)
     return true;
 }
 
-} // namespace
-
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString path;
@@ -60,7 +60,7 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     QString text;
-    if (!readPost(path, text, error)) {
+    if (!readCheckedPost(path, text, error)) {
         err << "rozevuz check: " << error << Qt::endl;
         return 2;
     }

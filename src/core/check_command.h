@@ -12,3 +12,7 @@ class QTextStream;
 // limit, 2 for bad arguments or a file that cannot be read. `args` are the
 // words after "check".
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+
+// Reads the post at `path` as the check command does (Windows-1252, "-" for
+// standard input, LF line ends); on failure `error` names the file and why.
+bool readCheckedPost(const QString &path, QString &text, QString &error);
