@@ -12,7 +12,9 @@
 #include "app/app_windows.h"
 #include "recording_effects.h"
 #include "app/gerador.h"
+#include "core/spelling.h"
 #include "test_support.h"
+#include "ui/spell_check.h"
 #include "web/web_view_loader.h"
 
 namespace testsupport {
@@ -34,12 +36,17 @@ struct AppFixture
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
         setWebViewModuleForTests(dir.filePath(QStringLiteral("sem_navegador/rozevuz_webview")));
+        // No window test reads the system's dictionary or the member's word list.
+        spelling::setDictionaryFolderForTests(dir.filePath(QStringLiteral("sem_dicionario")));
+        spelling::setPersonalListPathForTests(dir.filePath(QStringLiteral("dicionario-pessoal.txt")));
     }
 
     ~AppFixture()
     {
         close();
         setWebViewModuleForTests(QString());
+        spelling::setDictionaryFolderForTests(QString());
+        spelling::setPersonalListPathForTests(QString());
         setConfigFilePath(QString());
         QDir::setCurrent(previousDir);
     }
@@ -66,6 +73,8 @@ struct AppFixture
     void close()
     {
         windows.reset();
+        // The next windows start with the dictionary not loaded, as a new session does.
+        SpellingService::resetForTests();
         effects::setUrlOpener(nullptr);
         effects::setMessageBoxes(nullptr);
         effects::setFileDialogs(nullptr);
