@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         return true;
     });
     std::printf("memo painted %.0f ms after the dictionary arrived\n", msSince(loading));
-    const Pauses on = typeAndWatch(memo, keystrokes, keystrokeGapMs, u"uma casa bonita exessão "_s);
+    const Pauses on = typeAndWatch(memo, keystrokes, keystrokeGapMs, u"uma casa bonita exesao "_s);
 
     std::printf("the window thread's pauses:\n");
     print("while the dictionary loads:", load);

@@ -49,7 +49,7 @@ inline Pauses watchPauses(const std::function<bool()> &done)
 }
 
 // Types `keystrokes` keys at the end of the memo, one each `gapMs`, as key
-// events arrive from a member, cycling through `keys`.
+// events arrive from a member, cycling through `keys` (ASCII).
 inline Pauses typeAndWatch(QPlainTextEdit *memo, int keystrokes, int gapMs, const QString &keys = QStringLiteral("a"))
 {
     int typed = 0;
