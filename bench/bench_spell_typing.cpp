@@ -17,6 +17,7 @@
 
 #include "app/app_windows.h"
 #include "app/gerador.h"
+#include "core/module_loader.h"
 #include "core/spell_checker_loader.h"
 #include "core/spelling.h"
 #include "core/tabs/tabs.h"
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     // The check starts off, for the figures without it.
     testsupport::useConfigIn(dir.path(), "[config]\r\nnick=fulano\r\n[ortografia]\r\nativo=0\r\n");
     spelling::setPersonalListPathForTests(dir.filePath(u"dicionario-pessoal.txt"_s));
-    setSpellCheckerModuleForTests(QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+    setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
     RecordingMessageBoxes boxes;
     effects::setMessageBoxes(&boxes);
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "core/module_loader.h"
 #include "core/spell_checker_loader.h"
 #include "core/spelling.h"
 #include "core/tabs/tabs.h"
@@ -91,10 +92,10 @@ class TestSpellCheck : public QObject
 private slots:
     void initTestCase()
     {
-        setSpellCheckerModuleForTests(QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+        setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
     }
 
-    void cleanupTestCase() { setSpellCheckerModuleForTests(QString()); }
+    void cleanupTestCase() { resetModuleForTests(spellingModule); }
 
     void init()
     {

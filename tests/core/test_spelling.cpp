@@ -7,6 +7,7 @@
 
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "core/module_loader.h"
 #include "core/spell_checker_loader.h"
 #include "core/spell_words.h"
 #include "core/spelling.h"
@@ -43,7 +44,7 @@ private slots:
         // The member's own list and config.ini are never touched.
         spelling::setPersonalListPathForTests(dir.filePath(u"dicionario-pessoal.txt"_s));
         setConfigFilePath(dir.filePath(u"config.ini"_s));
-        setSpellCheckerModuleForTests(QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+        setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
         // The system's dictionary: hunspell-pt-br, which scripts/setup installs.
         QString error;
         system = spelling::Speller::open(&error);
@@ -55,7 +56,7 @@ private slots:
         system.reset();
         spelling::setPersonalListPathForTests(QString());
         spelling::setDictionaryFolderForTests(QString());
-        setSpellCheckerModuleForTests(QString());
+        resetModuleForTests(spellingModule);
         setConfigFilePath(QString());
     }
 

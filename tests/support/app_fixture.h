@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,8 +13,10 @@
 #include "app/app_windows.h"
 #include "recording_effects.h"
 #include "app/gerador.h"
-#include "core/spelling.h"
+#include "core/tabs/tabs.h"
 #include "test_support.h"
+#include "core/module_loader.h"
+#include "core/spelling.h"
 #include "ui/spell_check.h"
 #include "web/web_view_loader.h"
 
@@ -35,7 +38,7 @@ struct AppFixture
         QStandardPaths::setTestModeEnabled(true);
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
-        setWebViewModuleForTests(dir.filePath(QStringLiteral("sem_navegador/rozevuz_webview")));
+        setModuleMissingForTests(webViewModule);
         // No window test reads the system's dictionary or the member's word list.
         spelling::setDictionaryFolderForTests(dir.filePath(QStringLiteral("sem_dicionario")));
         spelling::setPersonalListPathForTests(dir.filePath(QStringLiteral("dicionario-pessoal.txt")));
@@ -44,7 +47,7 @@ struct AppFixture
     ~AppFixture()
     {
         close();
-        setWebViewModuleForTests(QString());
+        resetModuleForTests(webViewModule);
         spelling::setDictionaryFolderForTests(QString());
         spelling::setPersonalListPathForTests(QString());
         setConfigFilePath(QString());
@@ -81,6 +84,14 @@ struct AppFixture
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Brings the registered tab `sheet` to the front and returns its page.
+    QWidget *showTab(const QString &sheet) const
+    {
+        auto *tabs = find<QTabWidget>(QStringLiteral("pgc_principal"));
+        tabs->setCurrentIndex(findTab(sheet)->index);
+        return tabs->currentWidget();
+    }
 
     template<typename T> T *find(const QString &name) const
     {

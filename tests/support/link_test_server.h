@@ -4,16 +4,19 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
-// A small web server on 127.0.0.1 for the link checks: each path answers as
-// the test says (an image, a page, a missing file, a redirect, a server that
-// refuses HEAD or never answers); any other path is a 404. It logs each
-// request. Its QTcpServer is its child, so the whole server can be moved to a
-// thread of its own (the benchmark does) and listen() called there.
+// The tests' one web server, on 127.0.0.1 only: each path answers as the test
+// says (an image, a page, a file to download, a missing file, a redirect, a
+// server that refuses HEAD or never answers); any other path gets the
+// fallback route, a 404 unless the test sets another. It logs each request.
+// The link checks, the preview's images, the browser and the installed tree's
+// tests all use it. Its QTcpServer is its child, so the whole server can be
+// moved to a thread of its own (the benchmark does) and listen() called there.
 class LinkTestServer : public QObject
 {
 public:
@@ -26,6 +29,7 @@ public:
         bool refusesHead = false; // HEAD answers 405, GET works
         bool silent = false;      // accepts the connection and never answers
         int delayMs = 0;          // answers this late (the benchmark's far-away host)
+        QByteArray extraHeaders;  // whole header lines, each ending in \r\n
     };
 
     struct Request
@@ -44,10 +48,30 @@ public:
     bool listen() { return m_server->listen(QHostAddress::LocalHost); }
     quint16 port() const { return m_server->serverPort(); }
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+    QUrl root() const { return QUrl(url(QString())); }
 
     void add(const QString &path, const Route &route) { m_routes.insert(path, route); }
     void addImage(const QString &path) { add(path, {}); }
-    void addPage(const QString &path) { add(path, {.contentType = "text/html; charset=utf-8", .body = "<html></html>"}); }
+    void addImage(const QString &path, const QByteArray &bytes) { add(path, {.body = bytes}); }
+    void addPage(const QString &path, const QByteArray &html = "<html></html>")
+    {
+        add(path, {.contentType = "text/html; charset=utf-8", .body = html});
+    }
+    void addAttachment(const QString &path, const QByteArray &fileName, const QByteArray &content)
+    {
+        add(path, {.contentType = "application/octet-stream",
+                   .body = content,
+                   .extraHeaders = "Content-Disposition: attachment; filename=\"" + fileName + "\"\r\n"});
+    }
+    // What a path without a route of its own gets; a 404 page by default.
+    void setFallback(const Route &route) { m_fallback = route; }
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const Request &request : requests)
+            paths.append(request.path);
+        return paths;
+    }
     void addRedirect(const QString &path, const QString &to)
     {
         add(path, {.status = 302, .contentType = "text/html", .body = "", .location = to.toLatin1()});
@@ -97,8 +121,7 @@ private:
         const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range")};
         requests.append(logged);
         const auto found = m_routes.constFind(logged.path);
-        Route route = found == m_routes.cend() ? Route{.status = 404, .contentType = "text/html", .body = "missing"}
-                                               : *found;
+        Route route = found == m_routes.cend() ? m_fallback : *found;
         if (route.silent) {
             held.append(socket);
             return;
@@ -128,6 +151,7 @@ private:
         }
         if (!route.location.isEmpty())
             extra += "Location: " + route.location + "\r\n";
+        extra += route.extraHeaders;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\nContent-Type: "
                          + route.contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra
                          + "Connection: close\r\n\r\n";
@@ -150,5 +174,6 @@ private:
 
     QTcpServer *m_server;
     QHash<QString, Route> m_routes;
+    Route m_fallback{.status = 404, .contentType = "text/html", .body = "missing"};
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
