@@ -24,6 +24,7 @@
 #include "core/text_file.h"
 #include "recording_effects.h"
 #include "test_support.h"
+#include "typing_pauses.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,11 +41,6 @@ QString memoOfSize(qsizetype size)
     while (text.size() < size)
         text += line;
     return text;
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // Saving the form once: the old way, all on the window's thread, and the
@@ -67,46 +63,6 @@ void measureSave(Tfrm_principal &window, const TabDef &movie, const QString &fol
     saver.flush();
     std::printf("save, autosave: window's thread     %8.1f ms (copying the inputs out)\n", captureMs);
     std::printf("                saver's thread      %8.1f ms (JSON, write, sync)\n", msSince(timer));
-}
-
-struct Pauses
-{
-    double longest = 0;
-    double p99 = 0;
-};
-
-// Types into the memo from timers, as key events arrive, while a 1 ms
-// heartbeat records how long the window's thread went without turning.
-Pauses typeAndWatch(QPlainTextEdit *memo, int keystrokes)
-{
-    std::vector<double> gaps;
-    QElapsedTimer clock;
-    clock.start();
-    double last = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const double now = msSince(clock);
-        gaps.push_back(now - last);
-        last = now;
-    });
-    int typed = 0;
-    QTimer typist;
-    typist.setInterval(keystrokeGapMs);
-    QEventLoop loop;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        QTest::keyClick(memo, Qt::Key_A);
-        if (++typed == keystrokes)
-            loop.quit();
-    });
-    memo->setFocus();
-    memo->moveCursor(QTextCursor::End);
-    heartbeat.start();
-    typist.start();
-    last = msSince(clock);
-    loop.exec();
-    std::sort(gaps.begin(), gaps.end());
-    return {gaps.back(), gaps[gaps.size() * 99 / 100]};
 }
 
 } // namespace
@@ -134,10 +90,10 @@ int main(int argc, char **argv)
 
     measureSave(window, movie, dir.path());
 
-    const Pauses off = typeAndWatch(memo, keystrokes);
+    const Pauses off = typeAndWatch(memo, keystrokes, keystrokeGapMs);
     window.keepFormsForRecovery(dir.filePath(u"recuperacao"_s));
     window.offerRecovery();
-    const Pauses on = typeAndWatch(memo, keystrokes);
+    const Pauses on = typeAndWatch(memo, keystrokes, keystrokeGapMs);
     window.autoSaver()->flush();
     std::printf("typing %d keys, one each %d ms; the window thread's pauses:\n", keystrokes, keystrokeGapMs);
     std::printf("  autosave off: longest %7.1f ms   99th percentile %6.1f ms\n", off.longest, off.p99);

@@ -15,8 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.kalvora.com.br/forum")
 # The libraries the binaries link come from dpkg-shlibdeps. What is loaded at
 # run time, out of its sight, is named here: Qt's platform plugins (no window
-# without them) and MediaInfo (only the video fill-in needs it).
+# without them), MediaInfo (only the video fill-in needs it) and the
+# Brazilian Portuguese dictionary (only the spell check needs it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmediainfo0v5")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmediainfo0v5, hunspell-pt-br")
 include(CPack)

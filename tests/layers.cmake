@@ -7,7 +7,7 @@
 #   core                   QtCore only: the core
 #   ui                     the core
 #   codes, web, mediainfo  the core and ui; never app, nor one another
-#   linkcheck              the core's interface (a run-time module)
+#   linkcheck, spelling    the core's interface (run-time modules)
 #   app                    every layer
 
 cmake_minimum_required(VERSION 3.25)
@@ -18,6 +18,7 @@ set(allowed_codes core ui codes)
 set(allowed_web core ui web)
 set(allowed_mediainfo core ui mediainfo)
 set(allowed_linkcheck core linkcheck)
+set(allowed_spelling core spelling)
 set(allowed_app core ui codes web mediainfo app)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

@@ -10,6 +10,7 @@
 #include "app/decorations.h"
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
+#include "core/spelling_command.h"
 #include "core/text_file.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
@@ -39,7 +40,8 @@ void describe(QCommandLineParser &parser)
         "  rozevuz open FORMULARIO.json                 abre a janela com o formulário preenchido\n"
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
         "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post\n"
-        "  rozevuz check --links ARQUIVO                verifica cada endereço do post"_s);
+        "  rozevuz check --links ARQUIVO                verifica cada endereço do post\n"
+        "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -75,6 +77,22 @@ int runLinkCheck(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
+}
+
+// `check --spelling FILE`: the post's unknown words, without a window.
+bool wantsSpellingCheck(const QStringList &args)
+{
+    return args.size() >= 2 && args.first() == u"check" && args.contains(u"--spelling"_s);
+}
+
+// A command without a window that prints its findings.
+int runHeadless(int argc, char **argv, int (*command)(const QStringList &, QTextStream &, QTextStream &))
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return command(arguments(argc, argv).mid(1), out, err);
 }
 
 // --help and --version answer without a display.
@@ -172,6 +190,8 @@ int main(int argc, char **argv)
         return runCompose(argc, argv);
     if (wantsLinkCheck(args))
         return runLinkCheck(argc, argv);
+    if (wantsSpellingCheck(args))
+        return runHeadless(argc, argv, runSpellingCheckCommand);
     if (!args.isEmpty() && args.first() == u"check")
         return runCheck(argc, argv);
     if (wantsInformationOnly(args))

@@ -15,6 +15,7 @@
 #include "ui/colors.h"
 #include "ui/focus_exit.h"
 #include "ui/memo_mirror.h"
+#include "ui/spell_check.h"
 #include "ui/typed_combo.h"
 
 namespace {
@@ -238,6 +239,8 @@ QList<QWidget *> placeFields(const QList<FieldDef> &fields, QWidget *page)
         control->setGeometry(field.geometry);
         if (!field.hint.isEmpty())
             control->setToolTip(field.hint);
+        if (field.spellChecked)
+            enableSpellCheck(control);
         if (field.hidden)
             control->hide();
         if (field.kind != FieldKind::Label && field.kind != FieldKind::GroupBox)

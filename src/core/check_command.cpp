@@ -18,9 +18,16 @@ bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QStrin
 {
     parsed = {};
     parsed.links = args.contains(u"--links"_s);
-    const QString usage = parsed.links ? u"uso: rozevuz check --links ARQUIVO"_s : u"uso: rozevuz check ARQUIVO"_s;
+    parsed.spelling = args.contains(u"--spelling"_s);
+    const QString usage = parsed.links      ? u"uso: rozevuz check --links ARQUIVO"_s
+                          : parsed.spelling ? u"uso: rozevuz check --spelling ARQUIVO"_s
+                                            : u"uso: rozevuz check ARQUIVO"_s;
+    if (parsed.links && parsed.spelling) {
+        error = u"--links e --spelling não podem ser usados juntos\n"_s + usage;
+        return false;
+    }
     for (const QString &a : args) {
-        if (a == u"--links")
+        if (a == u"--links" || a == u"--spelling")
             continue;
         if (a.startsWith(u'-') && a != u"-") {
             error = u"opção desconhecida: "_s + printableExcerpt(a) + u"\n"_s + usage;

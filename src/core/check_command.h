@@ -7,11 +7,13 @@ class QTextStream;
 
 // What both halves of `rozevuz check` (the tags and length, the addresses)
 // take from the words after "check": the file, "-" for standard input, and
-// whether "--links" asks for the addresses.
+// whether "--links" asks for the addresses or "--spelling" for the unknown
+// words.
 struct CheckArguments
 {
     QString path;
     bool links = false;
+    bool spelling = false; // "--spelling": the unknown words
 };
 
 // Any other option is refused by name, so that options can be added one at a

@@ -65,6 +65,10 @@ struct FieldDef
     int initialIndex = -1; // drop-down lists: the item chosen as the window opens; -1 for none
     bool boldText = false; // labels: bold
     bool redText = false;  // labels: red
+    // Memos and single-line edits where the member writes prose (a synopsis,
+    // a title): their words are spell-checked. Never names, lists, addresses
+    // or technical values.
+    bool spellChecked = false;
 };
 
 // A required field and the test it must pass; `onlyIf`, when set, says when

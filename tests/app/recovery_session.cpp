@@ -17,6 +17,7 @@
 #include "app/app_windows.h"
 #include "app/gerador.h"
 #include "core/form_recovery.h"
+#include "core/spelling.h"
 #include "core/tabs/tabs.h"
 #include "recording_effects.h"
 #include "test_support.h"
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return 2;
     testsupport::useConfigIn(QDir::currentPath());
+    // Typing the movie's name reads no dictionary of the system's.
+    spelling::setDictionaryFolderForTests(QDir::current().filePath(u"sem_dicionario"_s));
     RecordingMessageBoxes boxes;
     boxes.answers = {true};
     effects::setMessageBoxes(&boxes);

@@ -25,6 +25,7 @@
 #include "file_helpers.h"
 #include "app/gerador.h"
 #include "core/settings.h"
+#include "core/spelling.h"
 #include "core/tabs/tabs.h"
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,8 @@ void TestGeralTab::initTestCase()
 {
     QApplication::setApplicationName(appTitle);
     m_previousDir = QDir::currentPath();
+    // Typing in the news tab reads no dictionary of the system's.
+    spelling::setDictionaryFolderForTests(m_dir.filePath(u"sem_dicionario"_s));
 }
 
 void TestGeralTab::init()

@@ -16,6 +16,8 @@
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 #include "core/module_loader.h"
+#include "core/spelling.h"
+#include "ui/spell_check.h"
 #include "web/web_view_loader.h"
 
 namespace testsupport {
@@ -37,12 +39,17 @@ struct AppFixture
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
         setModuleMissingForTests(webViewModule);
+        // No window test reads the system's dictionary or the member's word list.
+        spelling::setDictionaryFolderForTests(dir.filePath(QStringLiteral("sem_dicionario")));
+        spelling::setPersonalListPathForTests(dir.filePath(QStringLiteral("dicionario-pessoal.txt")));
     }
 
     ~AppFixture()
     {
         close();
         resetModuleForTests(webViewModule);
+        spelling::setDictionaryFolderForTests(QString());
+        spelling::setPersonalListPathForTests(QString());
         setConfigFilePath(QString());
         QDir::setCurrent(previousDir);
     }
@@ -69,6 +76,8 @@ struct AppFixture
     void close()
     {
         windows.reset();
+        // The next windows start with the dictionary not loaded, as a new session does.
+        SpellingService::resetForTests();
         effects::setUrlOpener(nullptr);
         effects::setMessageBoxes(nullptr);
         effects::setFileDialogs(nullptr);

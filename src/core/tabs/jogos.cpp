@@ -162,7 +162,7 @@ QList<FieldDef> gameFields()
     QList<FieldDef> fields = platformFields();
     fields += {
         required({.name = u"edt_nomejogo"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome do Jogo:"_s,
-                  .labelName = u"lbl_nomejogo"_s, .geometry = {196, 24, 260, 22}},
+                  .labelName = u"lbl_nomejogo"_s, .geometry = {196, 24, 260, 22}, .spellChecked = true},
                  u"lbl_ast01jogo"_s),
         // The two platform fields share one place: one shows at a time.
         required({.name = systemField, .caption = u"Sistema Operacional:"_s, .labelName = u"lbl_sistemajogo"_s,
@@ -177,7 +177,7 @@ QList<FieldDef> gameFields()
                   .initialText = address, .geometry = {244, 68, 181, 22}, .uploadButton = u"btn_uppjogo"_s},
                  u"lbl_ast02jogo"_s),
         required({.name = u"mem_descricaojogo"_s, .kind = FieldKind::Memo, .caption = u"Descrição:"_s,
-                  .labelName = u"lbl_descricaojogo"_s, .geometry = {16, 112, 433, 76}},
+                  .labelName = u"lbl_descricaojogo"_s, .geometry = {16, 112, 433, 76}, .spellChecked = true},
                  u"lbl_ast03jogo"_s),
         required({.name = configurationMemo, .kind = FieldKind::Memo, .caption = u"Configuração Mínima:"_s,
                   .labelName = u"lbl_configuracaojogo"_s,

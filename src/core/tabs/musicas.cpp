@@ -61,7 +61,7 @@ QList<FieldDef> musicFields()
     return {
         {.name = u"edt_nomemusica"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome do Artista/Banda:"_s,
          .labelName = u"lbl_nomemusica"_s, .requiredMark = true, .asteriskName = u"lbl_ast01musica"_s,
-         .geometry = {16, 24, 264, 22}, .onExit = OnExit::Self},
+         .geometry = {16, 24, 264, 22}, .onExit = OnExit::Self, .spellChecked = true},
         // The caption is written so on the form.
         {.name = u"edt_albummusica"_s, .caption = u"Ábum:"_s, .labelName = u"lbl_albummusica"_s,
          .requiredMark = true, .asteriskName = u"lbl_ast02musica"_s, .geometry = {287, 24, 264, 22},
@@ -71,12 +71,12 @@ QList<FieldDef> musicFields()
          .geometry = {558, 24, 233, 22}, .uploadButton = u"btn_uppmusica"_s, .onExit = OnExit::Self},
         {.name = u"mem_reviewmusica"_s, .kind = FieldKind::Memo, .caption = u"Review:"_s,
          .labelName = u"lbl_reviewmusica"_s, .requiredMark = true, .asteriskName = u"lbl_ast04musica"_s,
-         .geometry = {16, 68, 400, 140}, .onExit = OnExit::Self},
+         .geometry = {16, 68, 400, 140}, .onExit = OnExit::Self, .spellChecked = true},
         {.name = u"mem_musicasmusica"_s, .kind = FieldKind::Memo, .caption = u"Músicas:"_s,
          .labelName = u"lbl_musicasmusica"_s, .requiredMark = true, .asteriskName = u"lbl_ast05musica"_s,
          .geometry = {422, 68, 400, 140}, .onExit = OnExit::Self},
         {.name = u"mem_informacoesmusica"_s, .kind = FieldKind::Memo, .caption = u"Outras Informações:"_s,
-         .labelName = u"lbl_informacoesmusica"_s, .geometry = {16, 230, 806, 62}},
+         .labelName = u"lbl_informacoesmusica"_s, .geometry = {16, 230, 806, 62}, .spellChecked = true},
         {.name = u"cbb_generomusica"_s, .kind = FieldKind::Combo, .caption = u"Gênero:"_s,
          .labelName = u"lbl_generomusica"_s,
          .items = {u"Axé"_s, u"Black Music"_s, u"Blues"_s, u"Forró"_s, u"Funk"_s, u"Jazz"_s, u"MPB"_s,

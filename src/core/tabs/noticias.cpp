@@ -47,7 +47,7 @@ TabDef makeNewsTab()
     tab.fields = {
         {.name = u"edt_nomenot"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome da Notícia:"_s,
          .labelName = u"lbl_nomenot"_s, .requiredMark = true, .asteriskName = u"lbl_ast35"_s,
-         .geometry = {16, 28, 520, 22}, .onExit = OnExit::Self},
+         .geometry = {16, 28, 520, 22}, .onExit = OnExit::Self, .spellChecked = true},
         {.name = u"edt_datanot"_s, .caption = u"Data da Notícia:"_s, .labelName = u"lbl_datanot"_s,
          .geometry = {556, 28, 264, 22}},
         {.name = u"edt_imagemnot"_s, .caption = u"URL de Imagem:"_s, .labelName = u"Label5"_s,
@@ -56,12 +56,12 @@ TabDef makeNewsTab()
          .onExit = OnExit::Others, .exitRepaints = {u"edt_posterrev"_s}},
         {.name = u"mem_conteudonot"_s, .kind = FieldKind::Memo, .caption = u"Conteúdo:"_s,
          .labelName = u"lbl_conteudonot"_s, .requiredMark = true, .asteriskName = u"Label15"_s,
-         .geometry = {16, 124, 804, 190}, .onExit = OnExit::Self},
+         .geometry = {16, 124, 804, 190}, .onExit = OnExit::Self, .spellChecked = true},
         {.name = u"mem_comentariosnot"_s, .kind = FieldKind::Memo,
          .caption = u"Comentários do autor do Tópico:"_s, .labelName = u"lbl_comentariosnot"_s,
          .geometry = {16, 340, 804, 110},
          // Shares the magazine's description exit handler, as the image field does.
-         .onExit = OnExit::Others, .exitRepaints = {u"mem_descricaorev"_s}},
+         .onExit = OnExit::Others, .exitRepaints = {u"mem_descricaorev"_s}, .spellChecked = true},
         {.name = u"edt_fontenot"_s, .caption = u"Fonte da Notícia:"_s, .labelName = u"lbl_fonte"_s,
          .geometry = {16, 476, 390, 22}},
         {.name = u"edt_linknot"_s, .caption = u"Link da Notícia:"_s, .labelName = u"lbl_linknot"_s,

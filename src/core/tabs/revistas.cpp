@@ -53,7 +53,7 @@ QList<FieldDef> magazineFields()
     return {
         {.name = u"edt_nomerev"_s, .kind = FieldKind::BoldEdit, .caption = u"Nome da Revista:"_s,
          .labelName = u"lbl_nomerev"_s, .requiredMark = true, .asteriskName = u"lbl_ast01rev"_s,
-         .geometry = {16, 24, 264, 22}, .onExit = OnExit::Self},
+         .geometry = {16, 24, 264, 22}, .onExit = OnExit::Self, .spellChecked = true},
         {.name = u"edt_edicaorev"_s, .caption = u"Edição:"_s, .labelName = u"lbl_edicaorev"_s,
          .geometry = {287, 24, 264, 22}},
         // Its exit handler is also the news image field's.
@@ -63,7 +63,7 @@ QList<FieldDef> magazineFields()
         // Its exit handler is also the news comments field's.
         {.name = u"mem_descricaorev"_s, .kind = FieldKind::Memo, .caption = u"Descrição:"_s,
          .labelName = u"lbl_descricaorev"_s, .requiredMark = true, .asteriskName = u"lbl_ast03rev"_s,
-         .geometry = {16, 68, 806, 150}, .onExit = OnExit::Self},
+         .geometry = {16, 68, 806, 150}, .onExit = OnExit::Self, .spellChecked = true},
         {.name = u"edt_lancamentorev"_s, .caption = u"Lançamento:"_s, .labelName = u"lbl_lancamentorev"_s,
          .geometry = {16, 240, 212, 22}, .maxLength = 10},
         {.name = u"edt_editorarev"_s, .caption = u"Editora:"_s, .labelName = u"lbl_editorarev"_s,
