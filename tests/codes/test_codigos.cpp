@@ -43,10 +43,15 @@ private:
     void press(const char *button) { QTest::mouseClick(fx->find<QPushButton>(button), Qt::LeftButton); }
     QString topicFile() const { return fx->path(u"tempcod.txt"_s); }
 
+    // The notice about characters written as "&#N;", which the post here
+    // has, is the preview test's to check: the boxes counted here come after.
     void open(const QByteArray &topic)
     {
         writeBytes(topicFile(), topic);
         fx->window->show();
+        fx->messages.shown.removeIf([](const RecordingMessageBoxes::Shown &box) {
+            return box.text.contains(u"codificação do fórum (Windows-1252)"_s);
+        });
     }
 
     // The memo's lines as stored, no-break spaces included.

@@ -145,9 +145,10 @@ private slots:
         m_dialogs->answers = {fixture.path};
         buttons.press(movie(), *m_form, m_root);
         COMPARE_VIDEO_FIELDS(fieldsOf(*m_form, movie()), fixture);
-        // The drop-downs show the codec as text; the items the member had
-        // chosen stay chosen, so the post's codec lines carry the new text.
-        QCOMPARE(m_form->selectedIndex(movie().videoCodec), 3);
+        // A codec that is one of the list's items ("XviD") chooses it; any
+        // other shows as text and the item the member had chosen stays chosen,
+        // so the post's codec lines carry the new text.
+        QCOMPARE(m_form->selectedIndex(movie().videoCodec), fixture.videoCodec == u"XviD" ? 0 : 3);
         QCOMPARE(m_form->selectedIndex(movie().audioCodec), 1);
         QCOMPARE(buttons.lastFile(), fixture.path);
     }

@@ -55,7 +55,10 @@ private slots:
         m_dialogs.answers = {videoWithAudio().path};
         QTest::mouseClick(button, Qt::LeftButton);
         COMPARE_VIDEO_FIELDS(fieldsOf(window.form(), tab), videoWithAudio());
-        QCOMPARE(window.form().selectedIndex(tab.videoCodec), -1);
+        // "XviD" chooses the list's item where the tab's list has one, as
+        // picking it would; elsewhere it stays typed text.
+        const qsizetype xvid = window.form().items(tab.videoCodec).indexOf(u"XviD"_s);
+        QCOMPARE(window.form().selectedIndex(tab.videoCodec), int(xvid));
         QCOMPARE(m_dialogs.calls.size(), 1);
         QVERIFY(m_boxes.shown.isEmpty());
     }
