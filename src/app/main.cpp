@@ -10,6 +10,7 @@
 #include "app/decorations.h"
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
+#include "core/lookup/lookup_command.h"
 #include "app/gerador.h"
 #include "app/single_instance.h"
 #include "core/form_recovery.h"
@@ -38,7 +39,9 @@ void describe(QCommandLineParser &parser)
         "  rozevuz open FORMULARIO.json                 abre a janela com o formulário preenchido\n"
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
         "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post\n"
-        "  rozevuz check --links ARQUIVO                verifica cada endereço do post"_s);
+        "  rozevuz check --links ARQUIVO                verifica cada endereço do post\n"
+        "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
+        "                                               busca os dados no TMDB e grava um formulário"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -59,6 +62,15 @@ int runCheck(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runCheckCommand(arguments(argc, argv).mid(1), out, err);
+}
+
+int runLookup(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runLookupCommand(arguments(argc, argv).mid(1), out, err);
 }
 
 // `check --links FILE`: the post's addresses, checked without a window.
@@ -163,6 +175,8 @@ int main(int argc, char **argv)
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);
+    if (!args.isEmpty() && args.first() == u"lookup")
+        return runLookup(argc, argv);
     if (wantsLinkCheck(args))
         return runLinkCheck(argc, argv);
     if (!args.isEmpty() && args.first() == u"check")

@@ -1,5 +1,7 @@
 #include "core/kept_library.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 
 #include <memory>
@@ -30,4 +32,11 @@ QFunctionPointer resolveInKeptLibrary(const QString &fileName, const char *symbo
         *openedFileName = library->fileName();
     keptLibraries().push_back(std::move(library));
     return function;
+}
+
+QString moduleBesideExecutable(const QString &baseName, const QString &overridden)
+{
+    if (!overridden.isEmpty())
+        return overridden;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(baseName);
 }

@@ -9,3 +9,7 @@
 // `openedFileName`, when given, gets the file the library was opened from.
 QFunctionPointer resolveInKeptLibrary(const QString &fileName, const char *symbol, QString *error,
                                       QString *openedFileName = nullptr);
+
+// The module `baseName` beside the running executable, or `overridden`
+// when a test has named another file.
+QString moduleBesideExecutable(const QString &baseName, const QString &overridden = {});

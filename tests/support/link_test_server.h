@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -26,6 +28,7 @@ public:
         bool refusesHead = false; // HEAD answers 405, GET works
         bool silent = false;      // accepts the connection and never answers
         int delayMs = 0;          // answers this late (the benchmark's far-away host)
+        QByteArray extraHeaders;  // more header lines, each ending in CR LF
     };
 
     struct Request
@@ -33,6 +36,7 @@ public:
         QByteArray method;
         QString path;
         QByteArray range;
+        QByteArray authorization;
     };
 
     LinkTestServer()
@@ -54,6 +58,8 @@ public:
     }
 
     QList<Request> requests;
+    // When set, answers first; an empty answer leaves the request to the routes.
+    std::function<std::optional<Route>(const Request &request)> answerer;
     // The sockets of silent routes, left open until the client gives up.
     QList<QPointer<QTcpSocket>> held;
 
@@ -94,11 +100,19 @@ private:
             return;
         const QByteArray request = m_pending.take(socket);
         const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
-        const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range")};
+        const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range"),
+                             header(request, "Authorization")};
         requests.append(logged);
-        const auto found = m_routes.constFind(logged.path);
+        // A path with a query answers as the path alone unless it has a route of its own.
+        auto found = m_routes.constFind(logged.path);
+        if (found == m_routes.cend())
+            found = m_routes.constFind(logged.path.section(u'?', 0, 0));
         Route route = found == m_routes.cend() ? Route{.status = 404, .contentType = "text/html", .body = "missing"}
                                                : *found;
+        if (answerer) {
+            if (const std::optional<Route> answer = answerer(logged))
+                route = *answer;
+        }
         if (route.silent) {
             held.append(socket);
             return;
@@ -128,6 +142,7 @@ private:
         }
         if (!route.location.isEmpty())
             extra += "Location: " + route.location + "\r\n";
+        extra += route.extraHeaders;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\nContent-Type: "
                          + route.contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra
                          + "Connection: close\r\n\r\n";
@@ -143,7 +158,9 @@ private:
         case 206: return "Partial Content";
         case 302: return "Found";
         case 404: return "Not Found";
+        case 401: return "Unauthorized";
         case 405: return "Method Not Allowed";
+        case 429: return "Too Many Requests";
         default: return "Status";
         }
     }
