@@ -153,6 +153,7 @@ void Tfrm_principal::buildTab(int index)
     populateTabPage(*tab, page);
     wireTab(*tab, page);
     m_videoInfo.connectButtons(page, m_form);
+    addLookupButton(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()

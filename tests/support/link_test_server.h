@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -46,6 +47,16 @@ public:
     }
 
     bool listen() { return m_server->listen(QHostAddress::LocalHost); }
+    // Moves the server to `thread`, starts it and listens there, so that
+    // the answers cost the caller's thread nothing.
+    bool listenInThread(QThread &thread)
+    {
+        moveToThread(&thread);
+        thread.start();
+        bool listening = false;
+        QMetaObject::invokeMethod(this, [this] { return listen(); }, Qt::BlockingQueuedConnection, &listening);
+        return listening;
+    }
     quint16 port() const { return m_server->serverPort(); }
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
 
