@@ -26,6 +26,7 @@
 #include "codes/codigos.h"
 #include "codes/link_check_panel.h"
 #include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "core/text_codec.h"
 #include "link_test_server.h"
 
@@ -172,7 +173,7 @@ int main(int argc, char **argv)
 
     benchModuleLoad(runs);
     // The module that would sit beside the program sits in the benchmark's build tree.
-    setLinkProberModuleForTests(QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
 
     LinkTestServer server;
     for (int i = 0; i < addressCount; ++i) {

@@ -21,7 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/lookup/http_transport_loader.h"
+#include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "core/memory_form.h"
 #include "core/tabs/tabs.h"
 #include "link_test_server.h"
@@ -155,7 +156,7 @@ int main(int argc, char **argv)
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    setHttpTransportModuleForTests(QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
 
     LinkTestServer server;
     for (const auto &[prefix, delay] : {std::pair{u"/now"_s, 0}, std::pair{u"/late"_s, 200}}) {

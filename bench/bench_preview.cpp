@@ -22,11 +22,13 @@
 #include <functional>
 
 #include "codes/codigos.h"
+#include "codes/image_fetcher.h"
 #include "codes/post_preview.h"
 #include "codes/preview_html.h"
 #include "codes/preview_images.h"
 #include "core/bbcode.h"
 #include "core/memo_text.h"
+#include "core/module_loader.h"
 #include "core/text_codec.h"
 #include "recording_effects.h"
 
@@ -163,7 +165,7 @@ int main(int argc, char **argv)
     RecordingMessageBoxes messages;
     effects::setMessageBoxes(&messages);
     // No image leaves the machine: without the module every image is a marker.
-    setImageFetcherModuleForTests(u"/nonexistent/rozevuz_imagefetch"_s);
+    setModuleMissingForTests(imageFetchModule);
 
     QFile movie(QStringLiteral(ROZEVUZ_MOVIE_POST));
     if (!movie.open(QIODevice::ReadOnly))

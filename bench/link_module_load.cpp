@@ -9,12 +9,13 @@
 #include <memory>
 
 #include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        setLinkProberModuleForTests(QString::fromLocal8Bit(argv[1]));
+        setModuleFileForTests(linkCheckModule, QString::fromLocal8Bit(argv[1]));
     QElapsedTimer timer;
     timer.start();
     QString error;

@@ -16,14 +16,10 @@
 
 namespace {
 
-// The memo's text with every character as typed: toPlainText() would turn
-// no-break spaces into plain ones. Only the paragraph breaks of the document
-// become line breaks.
+// The memo's text as typed, its line breaks CR LF as the form's memos keep them.
 QString memoText(const QPlainTextEdit *memo)
 {
-    QString raw = memo->document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, u'\n');
-    return memo::withCrLf(raw);
+    return memo::withCrLf(memoTextFromRaw(memo->document()->toRawText()));
 }
 
 // Unchecks a radio even when it is the checked one of an exclusive group,

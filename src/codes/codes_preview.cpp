@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "codes/post_preview.h"
+#include "ui/memo_mirror.h"
 #include "core/post_length.h"
 
 using namespace Qt::StringLiterals;
@@ -132,10 +133,5 @@ void CodesPreview::selectInText(qsizetype start, qsizetype length)
 QString CodesPreview::memoText() const
 {
     // The text as the window copies it: no-break spaces kept, lines by LF.
-    QString text = m_memo->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    return memoTextFromRaw(m_memo->document()->toRawText(), LineSeparators::AsLineFeeds);
 }

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "ui/colors.h"
+#include "ui/memo_mirror.h"
 #include "ui/effects.h"
 #include "core/forum.h"
 #include "ui/forum_link.h"
@@ -369,11 +370,6 @@ void Tfrm_codigos::hideEvent(QHideEvent *event)
 
 QString Tfrm_codigos::memoText() const
 {
-    // toPlainText() would turn no-break spaces into plain ones; the post keeps them.
-    QString text = mem_codigos->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    // The text as the window copies it: no-break spaces kept, lines by LF.
+    return memoTextFromRaw(mem_codigos->document()->toRawText(), LineSeparators::AsLineFeeds);
 }

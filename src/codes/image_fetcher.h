@@ -20,5 +20,8 @@ public:
     virtual void fetch(const QString &address, Done done) = 0;
 };
 
+// The module's name for the module loader (core/module_loader.h).
+inline const QString imageFetchModule = QStringLiteral("rozevuz_imagefetch");
+
 using CreateImageFetcherFunction = ImageFetcher *(*)(int timeoutMs);
 inline constexpr char createImageFetcherSymbol[] = "rozevuz_create_image_fetcher";

@@ -1,32 +1,17 @@
 #include "codes/preview_images.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 
 #include "codes/image_fetcher.h"
-#include "core/kept_library.h"
+#include "core/module_loader.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString moduleOverride;
 int timeoutMs = 20000;
-
-const QString moduleBaseName = u"rozevuz_imagefetch"_s;
-
-// The module stays loaded until the program ends, like the browser's.
-CreateImageFetcherFunction resolveFactory(QString *error)
-{
-    const QString candidate = !moduleOverride.isEmpty()
-        ? moduleOverride
-        : QDir(QCoreApplication::applicationDirPath()).filePath(moduleBaseName);
-    return reinterpret_cast<CreateImageFetcherFunction>(
-        resolveInKeptLibrary(candidate, createImageFetcherSymbol, error));
-}
 
 QImage paintLoadingPicture()
 {
@@ -145,19 +130,13 @@ void PreviewImages::finish(const QString &address, const QByteArray &bytes, cons
 ImageFetcher *PreviewImages::fetcher(QString *error)
 {
     if (!m_fetcher && m_fetcherError.isEmpty()) {
-        static CreateImageFetcherFunction factory = nullptr;
-        if (!factory)
-            factory = resolveFactory(&m_fetcherError);
+        const auto factory = reinterpret_cast<CreateImageFetcherFunction>(
+            resolveModuleSymbol(imageFetchModule, createImageFetcherSymbol, &m_fetcherError));
         if (factory)
             m_fetcher.reset(factory(timeoutMs));
     }
     *error = m_fetcherError;
     return m_fetcher.get();
-}
-
-void setImageFetcherModuleForTests(const QString &fileName)
-{
-    moduleOverride = fileName;
 }
 
 void setImageTimeoutForTests(int milliseconds)

@@ -54,9 +54,5 @@ private:
     QString m_fetcherError;
 };
 
-// Tests name the module to open (the build's one); empty restores the search
-// beside the executable.
-void setImageFetcherModuleForTests(const QString &fileName);
-
 // The time an address may take before it counts as broken.
 void setImageTimeoutForTests(int milliseconds);

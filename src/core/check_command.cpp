@@ -8,35 +8,34 @@
 #include "core/post_length.h"
 #include "core/text_codec.h"
 
-namespace {
-
 using namespace Qt::StringLiterals;
 
-const QString usage = u"uso: rozevuz check ARQUIVO"_s;
-
-// The file to check; any option is refused by name, so that options can be
-// added one at a time.
-bool parseArguments(const QStringList &args, QString &path, QString &error)
+bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QString &error)
 {
+    parsed = {};
+    parsed.links = args.contains(u"--links"_s);
+    const QString usage = parsed.links ? u"uso: rozevuz check --links ARQUIVO"_s : u"uso: rozevuz check ARQUIVO"_s;
     for (const QString &a : args) {
+        if (a == u"--links")
+            continue;
         if (a.startsWith(u'-') && a != u"-") {
             error = u"opção desconhecida: "_s + a + u"\n"_s + usage;
             return false;
         }
-        if (!path.isEmpty()) {
+        if (!parsed.path.isEmpty()) {
             error = u"argumento inesperado: "_s + a + u"\n"_s + usage;
             return false;
         }
-        path = a;
+        parsed.path = a;
     }
-    if (path.isEmpty()) {
+    if (parsed.path.isEmpty()) {
         error = usage;
         return false;
     }
     return true;
 }
 
-bool readPost(const QString &path, QString &text, QString &error)
+bool readPostToCheck(const QString &path, QString &text, QString &error)
 {
     QFile file;
     const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
@@ -49,18 +48,17 @@ bool readPost(const QString &path, QString &text, QString &error)
     return true;
 }
 
-} // namespace
-
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString path;
+    CheckArguments parsed;
     QString error;
-    if (!parseArguments(args, path, error)) {
+    if (!parseCheckArguments(args, parsed, error)) {
         err << "rozevuz check: " << error << Qt::endl;
         return 2;
     }
+    const QString &path = parsed.path;
     QString text;
-    if (!readPost(path, text, error)) {
+    if (!readPostToCheck(path, text, error)) {
         err << "rozevuz check: " << error << Qt::endl;
         return 2;
     }

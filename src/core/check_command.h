@@ -1,8 +1,26 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QTextStream;
+
+// What both halves of `rozevuz check` (the tags and length, the addresses)
+// take from the words after "check": the file, "-" for standard input, and
+// whether "--links" asks for the addresses.
+struct CheckArguments
+{
+    QString path;
+    bool links = false;
+};
+
+// Any other option is refused by name, so that options can be added one at a
+// time. On failure says why, with the usage line, in `error`.
+bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QString &error);
+
+// The post to check, read as tempcod.txt is written (Windows-1252), its line
+// breaks as LF. On failure says why in `error`.
+bool readPostToCheck(const QString &path, QString &text, QString &error);
 
 // `rozevuz check FILE`: the tag check and the length of a post without a
 // window. FILE is read as tempcod.txt is written (Windows-1252, "-" for

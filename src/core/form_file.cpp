@@ -120,16 +120,12 @@ void apply(const TabDef &tab, Form &form, const FieldDef &field, const QJsonValu
         form.setText(field.name, strings.text(value));
 }
 
-// Index of the quote that closes the string opening at `open`.
+// Index of the quote that closes the string opening at `open`; the text is
+// known to be valid JSON, so the quote is there.
 qsizetype stringEnd(QByteArrayView json, qsizetype open)
 {
-    for (qsizetype i = open + 1; i < json.size(); ++i) {
-        if (json[i] == '\\')
-            ++i;
-        else if (json[i] == '"')
-            return i;
-    }
-    return json.size() - 1;
+    const qsizetype close = closingQuote(json, open);
+    return close < 0 ? json.size() - 1 : close;
 }
 
 // A key as the JSON reader reads it, escapes and all.

@@ -12,18 +12,6 @@ bool isJsonSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Index of the quote that closes the string opening at `open`, or -1.
-qsizetype closingQuote(QByteArrayView json, qsizetype open)
-{
-    for (qsizetype i = open + 1; i < json.size(); ++i) {
-        if (json[i] == '\\')
-            ++i;
-        else if (json[i] == '"')
-            return i;
-    }
-    return -1;
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -143,4 +131,15 @@ QString LongJsonStrings::text(const QJsonValue &value) const
     bool ok = false;
     const qsizetype index = QStringView(text).sliced(m_mark.size()).toLongLong(&ok);
     return ok && index >= 0 && index < m_texts.size() ? m_texts.at(index) : text;
+}
+
+qsizetype closingQuote(QByteArrayView json, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < json.size(); ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return i;
+    }
+    return -1;
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+
+// Index of the quote that closes the JSON string whose opening quote is at
+// `open`, skipping escaped characters, or -1 when the text ends first. The
+// one scanner of JSON strings: the long-string taker and the form reader's
+// repeated-key search both use it.
+qsizetype closingQuote(QByteArrayView json, qsizetype open);
 
 // Qt's JSON reader holds a long string value several times over while it
 // reads it (its own copy of the text, the document's, the text it hands

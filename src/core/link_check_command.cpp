@@ -3,36 +3,12 @@
 #include <QEventLoop>
 #include <QTextStream>
 
+#include "core/check_command.h"
 #include "core/link_check.h"
-#include "core/memo_text.h"
-#include "core/text_codec.h"
-#include "core/text_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString usage = u"uso: rozevuz check --links ARQUIVO"_s;
-
-bool parseArguments(const QStringList &args, QString &file, QString &error)
-{
-    bool links = false;
-    for (const QString &a : args) {
-        if (a == u"--links") {
-            links = true;
-        } else if (file.isEmpty() && !a.startsWith(u'-')) {
-            file = a;
-        } else {
-            error = u"argumento inesperado: "_s + a;
-            return false;
-        }
-    }
-    if (!links || file.isEmpty()) {
-        error = usage;
-        return false;
-    }
-    return true;
-}
 
 qsizetype lineNumberAt(const QString &text, qsizetype position)
 {
@@ -51,18 +27,14 @@ QString describe(const LinkCheck::Entry &entry)
 
 int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString fileName;
+    CheckArguments parsed;
     QString error;
-    if (!parseArguments(args, fileName, error)) {
+    QString post;
+    if (!parseCheckArguments(args, parsed, error) || !readPostToCheck(parsed.path, post, error)) {
         err << "rozevuz check: " << error << Qt::endl;
         return 2;
     }
-    const QByteArray bytes = readWholeFile(fileName, &error);
-    if (!error.isEmpty()) {
-        err << "rozevuz check: " << error << Qt::endl;
-        return 2;
-    }
-    const QString post = memo::withLf(textcodec::decode(bytes));
+    const QString &fileName = parsed.path;
 
     LinkCheck check;
     QEventLoop loop;

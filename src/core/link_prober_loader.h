@@ -4,12 +4,12 @@
 
 #include "core/link_probe.h"
 
-// Opens the link-check module (beside the executable) the first time it is
-// asked for and keeps it open. On failure, returns null and says why in `error`.
+// The link-check module's name for the module loader (core/module_loader.h).
+inline const QString linkCheckModule = QStringLiteral("rozevuz_linkcheck");
+
+// Opens the link-check module the first time it is asked for and keeps it
+// open. On failure, returns null and says why in `error`.
 CreateLinkProberFunction loadLinkProberModule(QString *error);
 
 // Whether the module is open in this process already.
 bool linkProberModuleLoaded();
-
-// Tests name the module file to load; empty restores the search beside the executable.
-void setLinkProberModuleForTests(const QString &fileName);

@@ -4,30 +4,14 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/bbcode.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QRegularExpression &imageTag()
-{
-    // The closing tag must match the opening one; an address never spans lines.
-    static const QRegularExpression re(u"\\[(img|poster|shot2|shot)\\]([^\\n]*?)\\[/\\1\\]"_s,
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-const QRegularExpression &plainLinkTag()
-{
-    static const QRegularExpression re(u"\\[url\\]([^\\[\\n]*)\\[/url\\]"_s, QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-const QRegularExpression &namedLinkTag()
-{
-    static const QRegularExpression re(u"\\[url=([^\\]\\n]*)\\]"_s, QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
 
 const QRegularExpression &bareWebAddress()
 {
@@ -70,61 +54,85 @@ PostAddress fromTag(const QString &post, qsizetype start, qsizetype length, Addr
     return found;
 }
 
-void addTagAddresses(const QString &post, const QRegularExpression &re, int group, AddressRole role,
-                     QList<PostAddress> &out)
+bool isElement(const bbcode::Node &node, QStringView name)
 {
-    for (auto it = re.globalMatch(post); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        PostAddress found = fromTag(post, m.capturedStart(group), m.capturedLength(group), role);
-        if (!hasOtherScheme(found.address))
-            out.append(found);
+    return node.kind == bbcode::NodeKind::Element && node.tag->name == name;
+}
+
+bool isImageTag(const bbcode::Node &node)
+{
+    return node.kind == bbcode::NodeKind::Element
+           && (node.tag->name == u"img" || node.tag->name == u"poster" || node.tag->name == u"shot"
+               || node.tag->name == u"shot2");
+}
+
+// The address a picture or link element holds, if it holds one in the way
+// the forum reads: a closed tag on one line, the address as its content or,
+// for [url=…], as its value.
+std::optional<PostAddress> addressOf(const bbcode::Document &doc, const bbcode::Node &node)
+{
+    const bool image = isImageTag(node) && !node.hasValue;
+    const bool link = isElement(node, u"url");
+    if ((!image && !link) || node.closeStart < 0)
+        return std::nullopt;
+    const AddressRole role = image ? AddressRole::Image : AddressRole::Link;
+    if (link && node.hasValue) {
+        // "[url=" then the value up to the opening tag's "]".
+        const qsizetype valueStart = node.start + node.tag->name.size() + 2;
+        return fromTag(doc.source, valueStart, node.openEnd - 1 - valueStart, role);
     }
+    const QStringView content = doc.inner(node);
+    if (content.contains(u'\n') || (link && content.contains(u'[')))
+        return std::nullopt;
+    return fromTag(doc.source, node.openEnd, content.size(), role);
 }
 
-// A Download block opens with its heading line ("[td2kv]Download[/td2kv]",
-// "[td2kv]Download (http)[/td2kv]") and its lines run up to "[/td2col][/tr]".
-bool opensDownloadBlock(QStringView line)
+// A Download block is a heading cell "[td2kv]Download…[/td2kv]" and the
+// "[td2col]" cell after it, whose lines hold the sharing section's links.
+// Marks those cells, by node index.
+std::vector<bool> downloadCells(const bbcode::Document &doc)
 {
-    return line.contains(u"[td2kv]Download"_s) && line.trimmed().endsWith(u"[td2col]"_s);
-}
-
-bool closesDownloadBlock(QStringView line)
-{
-    return line.startsWith(u"[/td2col][/tr]"_s);
-}
-
-bool insideAny(const QList<PostAddress> &found, qsizetype position)
-{
-    return std::any_of(found.cbegin(), found.cend(), [position](const PostAddress &a) {
-        return position >= a.position && position < a.position + std::max<qsizetype>(a.length, 1);
-    });
-}
-
-void addDownloadAddresses(const QString &post, const QList<PostAddress> &inTags, QList<PostAddress> &out)
-{
-    bool inBlock = false;
-    qsizetype lineStart = 0;
-    while (lineStart <= post.size()) {
-        qsizetype lineEnd = post.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = post.size();
-        const QStringView line = QStringView(post).sliced(lineStart, lineEnd - lineStart);
-        if (inBlock && closesDownloadBlock(line)) {
-            inBlock = false;
-        } else if (inBlock) {
-            for (auto it = bareWebAddress().globalMatch(line); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                const qsizetype position = lineStart + m.capturedStart();
-                // A link written as [url=…] in a Download line is already listed.
-                if (insideAny(inTags, position))
-                    continue;
-                out.append({.address = m.captured(), .position = position, .length = m.capturedLength(),
-                            .role = AddressRole::Download, .wellFormed = isWebAddress(m.captured())});
-            }
-        } else if (opensDownloadBlock(line)) {
-            inBlock = true;
+    std::vector<bool> cells(doc.nodes.size(), false);
+    qsizetype headingEnd = -1; // the end of a heading whose cell is still to come
+    for (size_t i = 0; i < doc.nodes.size(); ++i) {
+        const bbcode::Node &node = doc.nodes[i];
+        if (isElement(node, u"td2kv") && doc.inner(node).trimmed().startsWith(u"Download")) {
+            headingEnd = node.end;
+        } else if (headingEnd >= 0 && isElement(node, u"td2col") && node.start >= headingEnd) {
+            cells[i] = true;
+            headingEnd = -1;
         }
-        lineStart = lineEnd + 1;
+    }
+    return cells;
+}
+
+// Whether the text node lies in a Download cell, outside any picture or link
+// element, whose addresses are listed as theirs.
+bool inDownloadLines(const bbcode::Document &doc, const std::vector<bool> &cells, int textNode)
+{
+    for (int up = doc.nodes[textNode].parent; up >= 0; up = doc.nodes[up].parent) {
+        if (cells[up])
+            return true;
+        if (isImageTag(doc.nodes[up]) || isElement(doc.nodes[up], u"url"))
+            return false;
+    }
+    return false;
+}
+
+void addDownloadAddresses(const bbcode::Document &doc, QList<PostAddress> &out)
+{
+    const std::vector<bool> cells = downloadCells(doc);
+    for (size_t i = 0; i < doc.nodes.size(); ++i) {
+        const bbcode::Node &text = doc.nodes[i];
+        if (text.kind != bbcode::NodeKind::Text || !inDownloadLines(doc, cells, int(i)))
+            continue;
+        const QString words = doc.text(text).toString();
+        for (auto it = bareWebAddress().globalMatch(words); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out.append({.address = m.captured(), .position = text.start + m.capturedStart(),
+                        .length = m.capturedLength(), .role = AddressRole::Download,
+                        .wellFormed = isWebAddress(m.captured())});
+        }
     }
 }
 
@@ -141,13 +149,15 @@ bool isWebAddress(const QString &address)
 
 QList<PostAddress> addressesInPost(const QString &post)
 {
+    // Read as the preview and the tag check read it.
+    const bbcode::Document doc = bbcode::parse(post);
     QList<PostAddress> found;
-    addTagAddresses(post, imageTag(), 2, AddressRole::Image, found);
-    addTagAddresses(post, plainLinkTag(), 1, AddressRole::Link, found);
-    addTagAddresses(post, namedLinkTag(), 1, AddressRole::Link, found);
-    QList<PostAddress> downloads;
-    addDownloadAddresses(post, found, downloads);
-    found.append(downloads);
+    for (const bbcode::Node &node : doc.nodes) {
+        const std::optional<PostAddress> address = addressOf(doc, node);
+        if (address && !hasOtherScheme(address->address))
+            found.append(*address);
+    }
+    addDownloadAddresses(doc, found);
     std::stable_sort(found.begin(), found.end(),
                      [](const PostAddress &a, const PostAddress &b) { return a.position < b.position; });
     return found;

@@ -12,12 +12,6 @@ namespace {
 // memo is a few hundred of them.
 constexpr qsizetype pieceSize = 16 * 1024;
 
-QString withLineFeeds(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
 // The document's raw length: the last block's separator is not text.
 int rawLength(const QTextDocument *document)
 {
@@ -52,7 +46,7 @@ MemoMirror::MemoMirror(QTextDocument *document)
 
 void MemoMirror::readWhole()
 {
-    const QString text = withLineFeeds(m_document->toRawText());
+    const QString text = memoTextFromRaw(m_document->toRawText());
     m_pieces = cutIntoPieces(text);
     m_size = text.size();
 }
@@ -62,7 +56,7 @@ QString MemoMirror::textAt(int position, int length) const
     QTextCursor cursor(m_document);
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-    return withLineFeeds(cursor.selectedText());
+    return memoTextFromRaw(cursor.selectedText());
 }
 
 void MemoMirror::follow(int position, int removed, int added)
@@ -152,4 +146,13 @@ void MemoMirror::insert(qsizetype position, const QString &text)
     const QStringList added = cutIntoPieces(text);
     for (qsizetype k = 0; k < added.size(); ++k)
         m_pieces.insert(index + k, added.at(k));
+}
+
+QString memoTextFromRaw(QString raw, LineSeparators separators)
+{
+    for (QChar &c : raw) {
+        if (c == QChar::ParagraphSeparator || (c == QChar::LineSeparator && separators == LineSeparators::AsLineFeeds))
+            c = u'\n';
+    }
+    return raw;
 }

@@ -7,6 +7,15 @@
 class QPlainTextEdit;
 class QTextDocument;
 
+// What a memo's line separators (U+2028, which a paste can bring) become.
+enum class LineSeparators { Kept, AsLineFeeds };
+
+// A memo's text as typed, from its document's raw text (toRawText(), or a
+// cursor's selectedText()): toPlainText() would turn no-break spaces into
+// plain ones. Paragraph breaks become LF. The one reading of a memo's
+// document: the form, the codes window, its preview and the mirror use it.
+QString memoTextFromRaw(QString raw, LineSeparators separators = LineSeparators::Kept);
+
 // A memo's text kept up to date edit by edit, with "\n" between its lines, in
 // pieces of a few thousand characters. Reading a memo through its document
 // walks every block (about 80 ms for a 10 MB memo), too long to do each second

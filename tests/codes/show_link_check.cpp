@@ -9,6 +9,7 @@
 
 #include "codes/codigos.h"
 #include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "core/text_codec.h"
 #include "link_test_server.h"
 #include "test_support.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    setLinkProberModuleForTests(QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
     LinkTestServer server;
     if (!server.listen())
         return 1;

@@ -11,6 +11,7 @@
 #include "codes/link_check_panel.h"
 #include "codes_fixture.h"
 #include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "core/text_codec.h"
 #include "link_test_server.h"
 
@@ -43,7 +44,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setLinkProberModuleForTests(QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);

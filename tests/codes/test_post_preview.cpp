@@ -18,14 +18,16 @@
 
 #include <optional>
 
+#include "codes/image_fetcher.h"
 #include "codes/post_preview.h"
 #include "codes/preview_html.h"
 #include "codes/preview_images.h"
 #include "codes_fixture.h"
 #include "core/memo_text.h"
+#include "core/module_loader.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
-#include "local_http_server.h"
+#include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
 
@@ -126,29 +128,29 @@ private slots:
     {
         fx.emplace();
         setConfigFilePath(fx->path(u"config.ini"_s));
-        setImageFetcherModuleForTests(QStringLiteral(ROZEVUZ_IMAGEFETCH_MODULE));
+        setModuleFileForTests(imageFetchModule, QStringLiteral(ROZEVUZ_IMAGEFETCH_MODULE));
     }
 
     void cleanup()
     {
         fx.reset();
         setConfigFilePath(QString());
-        setImageFetcherModuleForTests(QString());
+        resetModuleForTests(imageFetchModule);
     }
 
     void movieShownWithCellsAndImages()
     {
-        LocalHttpServer server;
-        QVERIFY(server.isListening());
-        server.serve("/grupo.png", pngOf(200, 40, Qt::darkBlue));
-        server.serve("/poster.jpg", pngOf(120, 160, Qt::red));
-        server.serve("/s1.jpg", pngOf(640, 360, Qt::green)); // wider than a screenshot is shown
-        server.serve("/s3.jpg", "<html>not an image</html>", "text/html");
-        server.serve("/s4.jpg", pngOf(100, 50, Qt::yellow));
+        LinkTestServer server;
+        QVERIFY(server.listen());
+        server.addImage(u"/grupo.png"_s, pngOf(200, 40, Qt::darkBlue));
+        server.addImage(u"/poster.jpg"_s, pngOf(120, 160, Qt::red));
+        server.addImage(u"/s1.jpg"_s, pngOf(640, 360, Qt::green)); // wider than a screenshot is shown
+        server.addPage(u"/s3.jpg"_s, "<html>not an image</html>");
+        server.addImage(u"/s4.jpg"_s, pngOf(100, 50, Qt::yellow));
         // s2.jpg is not served: a 404.
         QByteArray post = readTestFile(QStringLiteral(ROZEVUZ_TEST_DATA "/tbs_filmes/full.txt"));
         QVERIFY(!post.isEmpty());
-        post.replace("http://img.example/", server.address("/").toLatin1());
+        post.replace("http://img.example/", server.url(u"/"_s).toLatin1());
         open(post);
         showPreview();
 
@@ -188,13 +190,13 @@ private slots:
         const auto shown = [doc](int index) {
             return doc->resource(QTextDocument::ImageResource, QUrl(preview::imageName(index))).value<QImage>();
         };
-        QCOMPARE(images[1].address, server.address("/poster.jpg"));
+        QCOMPARE(images[1].address, server.url(u"/poster.jpg"_s));
         QTRY_COMPARE(shown(1).size(), QSize(120, 160));
         QCOMPARE(shown(1).pixelColor(60, 80), QColor(Qt::red));
         QCOMPARE(shown(2).size(), QSize(preview::maxImageWidth(preview::ImageRole::Shot), 158));
         for (int broken : {3, 4}) {
             QCOMPARE(store->state(images[broken].address), PreviewImages::State::Broken);
-            QVERIFY(server.requested.contains(QUrl(images[broken].address).path().toLatin1()));
+            QVERIFY(server.requestedPaths().contains(QUrl(images[broken].address).path()));
             const QImage marker = shown(broken);
             QVERIFY(marker.width() >= 120);
             QCOMPARE(marker.pixelColor(marker.width() - 6, marker.height() / 2), QColor(0xff, 0xf0, 0xf0));

@@ -1,15 +1,22 @@
 // The installed program: a staged `cmake --install` into a temporary prefix
-// holds the executable, the browser module where the program finds it, the
+// holds the executable, every run-time module where the program finds it, the
 // menu entry, the icons and the metadata, and the desktop's own validators
-// accept the entry and the metadata.
+// accept the entry and the metadata. From that tree the link check answers a
+// local server and the preview's image module fetches a picture, and the
+// Debian package depends on what the modules link.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "codes/image_fetcher.h"
+#include "core/link_prober_loader.h"
+#include "core/module_loader.h"
+#include "link_test_server.h"
 #include "web/web_view_loader.h"
 
 using namespace Qt::StringLiterals;
@@ -24,14 +31,31 @@ struct Run
     QString output;
 };
 
-Run run(const QString &program, const QStringList &arguments)
+// The wait keeps this thread's event loop turning, so a test server here answers.
+Run run(const QString &program, const QStringList &arguments, const QString &workingDir = QString())
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(workingDir);
+    QSignalSpy finished(&process, &QProcess::finished);
     process.start(program, arguments);
-    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+    if (!finished.wait(300'000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, program + u" did not finish: "_s + process.errorString()};
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+struct Module
+{
+    QString name;
+    const char *symbol;
+};
+
+// Every module the build makes, with the function the program asks it for.
+QList<Module> modules()
+{
+    return {{linkCheckModule, createLinkProberSymbol},
+            {imageFetchModule, createImageFetcherSymbol},
+            {webViewModule, createWebViewSymbol}};
 }
 
 QString readText(const QString &path)
@@ -56,12 +80,18 @@ private slots:
     void validatorsAccept_data();
     void validatorsAccept();
     void installedProgramRuns();
-    void browserModuleIsFound_data();
-    void browserModuleIsFound();
+    void modulesAreFound_data();
+    void modulesAreFound();
+    void installedLinkCheckAnswers();
+    void installedPreviewModuleFetches();
+    void packageDependsOnWhatModulesLink();
 
 private:
     QString installed(const QString &relative) const { return QDir(m_prefix.path()).filePath(relative); }
-    QString module() const { return installed(QStringLiteral(ROZEVUZ_INSTALL_LIBDIR "/rozevuz/librozevuz_webview.so")); }
+    QString installedModule(const QString &name) const
+    {
+        return installed(QStringLiteral(ROZEVUZ_INSTALL_LIBDIR "/rozevuz/lib") + name + u".so"_s);
+    }
 
     QTemporaryDir m_prefix;
 };
@@ -141,24 +171,105 @@ void TestInstall::installedProgramRuns()
     QCOMPARE(version.output.trimmed(), QStringLiteral("rozevuz " ROZEVUZ_VERSION));
 }
 
-void TestInstall::browserModuleIsFound_data()
+void TestInstall::modulesAreFound_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("symbol");
     QTest::addColumn<QString>("executableDir");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("installed tree") << installed(u"bin"_s) << module();
-    QTest::newRow("build tree") << QFileInfo(QStringLiteral(ROZEVUZ_BINARY)).absolutePath()
-                                << QStringLiteral(ROZEVUZ_WEBVIEW_MODULE);
+    const QString buildDir = QFileInfo(QStringLiteral(ROZEVUZ_BINARY)).absolutePath();
+    for (const Module &module : modules()) {
+        QTest::addRow("%s installed", qPrintable(module.name))
+            << module.name << QByteArray(module.symbol) << installed(u"bin"_s) << installedModule(module.name);
+        QTest::addRow("%s in the build tree", qPrintable(module.name))
+            << module.name << QByteArray(module.symbol) << buildDir
+            << QDir(buildDir).filePath(u"lib"_s + module.name + u".so"_s);
+    }
 }
 
-void TestInstall::browserModuleIsFound()
+// Beside the executable in the build tree, in lib/.../rozevuz when installed.
+void TestInstall::modulesAreFound()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, symbol);
     QFETCH(QString, executableDir);
     QFETCH(QString, expected);
-    QVERIFY(QFileInfo(expected).isFile());
+    QVERIFY2(QFileInfo(expected).isFile(), qPrintable(expected));
     QString error;
-    const QString loaded = loadWebViewModuleFrom(executableDir, &error);
+    const QString loaded = loadModuleFrom(name, executableDir, symbol.constData(), &error);
     QVERIFY2(!loaded.isEmpty(), qPrintable(error));
     QCOMPARE(QFileInfo(loaded).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+}
+
+// `rozevuz check --links`, run from the installed tree, reaches a server on
+// 127.0.0.1: it needs the installed link-check module.
+void TestInstall::installedLinkCheckAnswers()
+{
+    LinkTestServer server;
+    QVERIFY(server.listen());
+    server.addImage(u"/fine.png"_s);
+    QTemporaryDir work;
+    const QString post = work.filePath(u"post.txt"_s);
+    QFile file(post);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[img]" + server.url(u"/fine.png"_s).toLatin1() + "[/img]\r\n[img]"
+               + server.url(u"/gone.png"_s).toLatin1() + "[/img]\r\n");
+    file.close();
+
+    const Run check = run(installed(u"bin/rozevuz"_s), {u"check"_s, u"--links"_s, post}, work.path());
+    QCOMPARE(check.output, post + u":2: Não encontrado (HTTP 404): "_s + server.url(u"/gone.png"_s) + u'\n');
+    QCOMPARE(check.exitCode, 1);
+}
+
+// The preview's image module, opened from the installed tree, fetches a picture.
+void TestInstall::installedPreviewModuleFetches()
+{
+    LinkTestServer server;
+    QVERIFY(server.listen());
+    server.addImage(u"/poster.png"_s);
+    QString error;
+    const QString loaded = loadModuleFrom(imageFetchModule, installed(u"bin"_s), createImageFetcherSymbol, &error);
+    QVERIFY2(!loaded.isEmpty(), qPrintable(error));
+    setModuleFileForTests(imageFetchModule, loaded);
+    const auto create = reinterpret_cast<CreateImageFetcherFunction>(
+        resolveModuleSymbol(imageFetchModule, createImageFetcherSymbol, &error));
+    resetModuleForTests(imageFetchModule);
+    QVERIFY2(create, qPrintable(error));
+
+    std::unique_ptr<ImageFetcher> fetcher(create(10'000));
+    QByteArray bytes;
+    bool done = false;
+    fetcher->fetch(server.url(u"/poster.png"_s), [&](const QByteArray &fetched, const QString &reason) {
+        bytes = fetched;
+        error = reason;
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30'000);
+    QCOMPARE(error, QString());
+    QCOMPARE(bytes, LinkTestServer::Route().body);
+}
+
+// CPack runs dpkg-shlibdeps over every binary it packs: with the modules
+// installed, the package depends on Qt Network and Qt WebEngine too.
+void TestInstall::packageDependsOnWhatModulesLink()
+{
+    QTemporaryDir out;
+    const Run pack = run(QStringLiteral(ROZEVUZ_CPACK),
+                         {u"--config"_s, QStringLiteral(ROZEVUZ_BUILD_DIR "/CPackConfig.cmake"), u"-B"_s, out.path()},
+                         QStringLiteral(ROZEVUZ_BUILD_DIR));
+    QVERIFY2(pack.exitCode == 0, qPrintable(pack.output));
+    const QStringList debs = QDir(out.path()).entryList({u"*.deb"_s}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    const QString deb = QDir(out.path()).filePath(debs.first());
+
+    const Run depends = run(u"dpkg-deb"_s, {u"--field"_s, deb, u"Depends"_s});
+    QCOMPARE(depends.exitCode, 0);
+    for (const QString &package : {u"libqt6widgets6"_s, u"libqt6network6"_s, u"libqt6webenginewidgets6"_s})
+        QVERIFY2(depends.output.contains(package), qPrintable(package + u" missing from: "_s + depends.output));
+
+    const Run contents = run(u"dpkg-deb"_s, {u"--contents"_s, deb});
+    for (const Module &module : modules())
+        QVERIFY2(contents.output.contains(u"/rozevuz/lib"_s + module.name + u".so"_s), qPrintable(contents.output));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

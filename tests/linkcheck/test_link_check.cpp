@@ -7,6 +7,7 @@
 
 #include "core/link_check.h"
 #include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setLinkProberModuleForTests(QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);
@@ -53,27 +54,33 @@ private slots:
         QTest::addColumn<QString>("post");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("detail");
+        // Each row's own deadline: long for an answer that comes (a redirect
+        // chain is four round trips, and a loaded machine is slow), short only
+        // where the wait for one that never comes is the point.
+        QTest::addColumn<int>("timeoutMs");
+        const int answers = 10'000;
+        const int neverAnswers = 400;
         const QString port = QString::number(server.port());
         const QString root = u"http://127.0.0.1:"_s + port;
         QTest::newRow("an image that is fine") << u"[img]"_s + root + u"/fine.png[/img]"_s << int(LinkStatus::Ok)
-                                               << u"HTTP 200"_s;
+                                               << u"HTTP 200"_s << answers;
         QTest::newRow("a 404") << u"[poster]"_s + root + u"/gone.png[/poster]"_s << int(LinkStatus::NotFound)
-                               << u"HTTP 404"_s;
+                               << u"HTTP 404"_s << answers;
         QTest::newRow("a redirect chain") << u"[shot]"_s + root + u"/r1[/shot]"_s << int(LinkStatus::Moved)
-                                          << root + u"/fine.png"_s;
+                                          << root + u"/fine.png"_s << answers;
         QTest::newRow("a server that refuses HEAD") << u"[shot2]"_s + root + u"/no-head.png[/shot2]"_s
-                                                    << int(LinkStatus::Ok) << u"HTTP 206"_s;
+                                                    << int(LinkStatus::Ok) << u"HTTP 206"_s << answers;
         QTest::newRow("a page where an image is expected")
-            << u"[img]"_s + root + u"/page.html[/img]"_s << int(LinkStatus::NotAnImage) << u"text/html"_s;
+            << u"[img]"_s + root + u"/page.html[/img]"_s << int(LinkStatus::NotAnImage) << u"text/html"_s << answers;
         QTest::newRow("a page behind a link") << u"[url="_s + root + u"/page.html]x[/url]"_s << int(LinkStatus::Ok)
-                                              << u"HTTP 200"_s;
+                                              << u"HTTP 200"_s << answers;
         QTest::newRow("a server that never answers") << u"[img]"_s + root + u"/silent.png[/img]"_s
-                                                     << int(LinkStatus::TimedOut) << QString();
+                                                     << int(LinkStatus::TimedOut) << QString() << neverAnswers;
         QTest::newRow("a refused connection")
             << u"[img]http://127.0.0.1:%1/x.png[/img]"_s.arg(LinkTestServer::closedPort()) << int(LinkStatus::Refused)
-            << u"conexão recusada"_s;
+            << u"conexão recusada"_s << answers;
         QTest::newRow("a bad address, asked of no one") << u"[shot2]http://[/shot2]"_s << int(LinkStatus::BadAddress)
-                                                        << QString();
+                                                        << QString() << answers;
     }
 
     void statusOfOneAddress()
@@ -81,8 +88,9 @@ private slots:
         QFETCH(QString, post);
         QFETCH(int, status);
         QFETCH(QString, detail);
+        QFETCH(int, timeoutMs);
         LinkCheck check;
-        check.setLimits({.parallel = 6, .timeoutMs = 400, .maxRedirects = 10});
+        check.setLimits({.parallel = 6, .timeoutMs = timeoutMs, .maxRedirects = 10});
         QVERIFY(runCheck(check, post));
         QCOMPARE(check.entries().size(), 1);
         const LinkVerdict &verdict = check.entries().first().verdict;

@@ -10,6 +10,7 @@
 #include "app/app_windows.h"
 #include "app/gerador.h"
 #include "core/lookup/service_key.h"
+#include "core/module_loader.h"
 #include "core/settings.h"
 #include "core/tabs/tabs.h"
 #include "lookup/key_window.h"
@@ -23,7 +24,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tab"_s;
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
-    servicekey::setKeyringModuleForTests(u"/nonexistent/rozevuz_keyring"_s);
+    setModuleMissingForTests(u"rozevuz_keyring"_s);
+    servicekey::forgetSessionKeys();
     TmdbServer tmdb;
     tmdb.addRecordedReplies();
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "core/compose_command.h"
 #include "core/lookup/lookup_command.h"
 #include "core/lookup/service_key.h"
+#include "core/module_loader.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "tmdb_fixture.h"
@@ -80,14 +81,15 @@ private slots:
         pointConfigAt(m_tmdb->server.url(u"/3"_s));
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
         // No keyring in tests: the key comes from the environment or not at all.
-        servicekey::setKeyringModuleForTests(m_dir.filePath(u"no-keyring-module.so"_s));
+        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        servicekey::forgetSessionKeys();
     }
 
     void cleanup()
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
         setConfigFilePath(QString());
-        servicekey::setKeyringModuleForTests(QString());
+        resetModuleForTests(u"rozevuz_keyring"_s);
         m_tmdb.reset();
     }
 

@@ -18,6 +18,7 @@
 
 #include "app_fixture.h"
 #include "core/lookup/service_key.h"
+#include "core/module_loader.h"
 #include "core/tabs/tabs.h"
 #include "lookup/lookup_window.h"
 #include "modal_closer.h"
@@ -57,9 +58,7 @@ class TestLookupWindow : public QObject
     {
         QTest::mouseClick(m_app.find<QPushButton>(button), Qt::LeftButton);
         auto *window = mainWindow()->findChild<Tfrm_buscardados *>();
-        if (window)
-            QTest::qWaitForWindowExposed(window);
-        return window;
+        return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
     // Types the query and presses Enter; waits until the window is idle again.
@@ -113,7 +112,8 @@ private slots:
         m_tmdb->addRecordedReplies();
         m_tmdb->server.add(u"/t/p/w92/cartaz598.jpg"_s, {}); // not a picture: the row keeps no icon
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
-        servicekey::setKeyringModuleForTests(m_app.path(u"sem_chaveiro/rozevuz_keyring"_s));
+        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        servicekey::forgetSessionKeys();
         QVERIFY(m_app.open());
         pointConfigAtServer();
     }
@@ -122,7 +122,7 @@ private slots:
     {
         m_app.close();
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        servicekey::setKeyringModuleForTests(QString());
+        resetModuleForTests(u"rozevuz_keyring"_s);
         m_tmdb.reset();
     }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/lookup/service_key.h"
+#include "core/module_loader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,13 +39,14 @@ private slots:
     void init()
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        servicekey::setKeyringModuleForTests(u"/nonexistent/rozevuz_keyring"_s);
+        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        servicekey::forgetSessionKeys();
     }
 
     void cleanup()
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        servicekey::setKeyringModuleForTests(QString());
+        resetModuleForTests(u"rozevuz_keyring"_s);
     }
 
     void theEnvironmentComesFirst()
@@ -72,7 +74,7 @@ private slots:
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rozevuz-test-bus");
-        servicekey::setKeyringModuleForTests(QStringLiteral(ROZEVUZ_KEYRING_MODULE));
+        setModuleFileForTests(u"rozevuz_keyring"_s, QStringLiteral(ROZEVUZ_KEYRING_MODULE));
         const servicekey::KeyringAnswer answer = written(u"tmdb"_s, u"segredo"_s);
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         QVERIFY(!answer.ok);

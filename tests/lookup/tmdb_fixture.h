@@ -6,7 +6,8 @@
 
 #include <optional>
 
-#include "core/lookup/http_transport_loader.h"
+#include "core/link_prober_loader.h"
+#include "core/module_loader.h"
 #include "core/lookup/lookup_session.h"
 #include "link_test_server.h"
 
@@ -31,7 +32,7 @@ struct TmdbServer
 
     TmdbServer()
     {
-        setHttpTransportModuleForTests(QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         if (!server.listen())
             qFatal("cannot listen on 127.0.0.1");
     }

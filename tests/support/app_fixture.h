@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,7 +13,9 @@
 #include "app/app_windows.h"
 #include "recording_effects.h"
 #include "app/gerador.h"
+#include "core/tabs/tabs.h"
 #include "test_support.h"
+#include "core/module_loader.h"
 #include "web/web_view_loader.h"
 
 namespace testsupport {
@@ -33,13 +36,13 @@ struct AppFixture
         QStandardPaths::setTestModeEnabled(true);
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
-        setWebViewModuleForTests(dir.filePath(QStringLiteral("sem_navegador/rozevuz_webview")));
+        setModuleMissingForTests(webViewModule);
     }
 
     ~AppFixture()
     {
         close();
-        setWebViewModuleForTests(QString());
+        resetModuleForTests(webViewModule);
         setConfigFilePath(QString());
         QDir::setCurrent(previousDir);
     }
@@ -72,6 +75,14 @@ struct AppFixture
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Brings the registered tab `sheet` to the front and returns its page.
+    QWidget *showTab(const QString &sheet) const
+    {
+        auto *tabs = find<QTabWidget>(QStringLiteral("pgc_principal"));
+        tabs->setCurrentIndex(findTab(sheet)->index);
+        return tabs->currentWidget();
+    }
 
     template<typename T> T *find(const QString &name) const
     {

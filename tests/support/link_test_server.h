@@ -6,17 +6,20 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
-// A small web server on 127.0.0.1 for the link checks: each path answers as
-// the test says (an image, a page, a missing file, a redirect, a server that
-// refuses HEAD or never answers); any other path is a 404. It logs each
-// request. Its QTcpServer is its child, so the whole server can be moved to a
-// thread of its own (the benchmark does) and listen() called there.
+// The tests' one web server, on 127.0.0.1 only: each path answers as the test
+// says (an image, a page, a file to download, a missing file, a redirect, a
+// server that refuses HEAD or never answers); any other path gets the
+// fallback route, a 404 unless the test sets another. It logs each request.
+// The link checks, the preview's images, the browser and the installed tree's
+// tests all use it. Its QTcpServer is its child, so the whole server can be
+// moved to a thread of its own (the benchmark does) and listen() called there.
 class LinkTestServer : public QObject
 {
 public:
@@ -29,7 +32,7 @@ public:
         bool refusesHead = false; // HEAD answers 405, GET works
         bool silent = false;      // accepts the connection and never answers
         int delayMs = 0;          // answers this late (the benchmark's far-away host)
-        QByteArray extraHeaders;  // more header lines, each ending in CR LF
+        QByteArray extraHeaders;  // whole header lines, each ending in \r\n
     };
 
     struct Request
@@ -59,10 +62,30 @@ public:
     }
     quint16 port() const { return m_server->serverPort(); }
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+    QUrl root() const { return QUrl(url(QString())); }
 
     void add(const QString &path, const Route &route) { m_routes.insert(path, route); }
     void addImage(const QString &path) { add(path, {}); }
-    void addPage(const QString &path) { add(path, {.contentType = "text/html; charset=utf-8", .body = "<html></html>"}); }
+    void addImage(const QString &path, const QByteArray &bytes) { add(path, {.body = bytes}); }
+    void addPage(const QString &path, const QByteArray &html = "<html></html>")
+    {
+        add(path, {.contentType = "text/html; charset=utf-8", .body = html});
+    }
+    void addAttachment(const QString &path, const QByteArray &fileName, const QByteArray &content)
+    {
+        add(path, {.contentType = "application/octet-stream",
+                   .body = content,
+                   .extraHeaders = "Content-Disposition: attachment; filename=\"" + fileName + "\"\r\n"});
+    }
+    // What a path without a route of its own gets; a 404 page by default.
+    void setFallback(const Route &route) { m_fallback = route; }
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        for (const Request &request : requests)
+            paths.append(request.path);
+        return paths;
+    }
     void addRedirect(const QString &path, const QString &to)
     {
         add(path, {.status = 302, .contentType = "text/html", .body = "", .location = to.toLatin1()});
@@ -118,8 +141,7 @@ private:
         auto found = m_routes.constFind(logged.path);
         if (found == m_routes.cend())
             found = m_routes.constFind(logged.path.section(u'?', 0, 0));
-        Route route = found == m_routes.cend() ? Route{.status = 404, .contentType = "text/html", .body = "missing"}
-                                               : *found;
+        Route route = found == m_routes.cend() ? m_fallback : *found;
         if (answerer) {
             if (const std::optional<Route> answer = answerer(logged))
                 route = *answer;
@@ -178,5 +200,6 @@ private:
 
     QTcpServer *m_server;
     QHash<QString, Route> m_routes;
+    Route m_fallback{.status = 404, .contentType = "text/html", .body = "missing"};
     QHash<QTcpSocket *, QByteArray> m_pending;
 };

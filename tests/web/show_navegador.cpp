@@ -2,7 +2,7 @@
 // the same local server the tests use, no outside address.
 #include <QApplication>
 
-#include "local_http_server.h"
+#include "link_test_server.h"
 #include "web/navegador.h"
 #include "web/web_addresses.h"
 
@@ -10,8 +10,9 @@ int main(int argc, char **argv)
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    LocalHttpServer server;
-    if (!server.start())
+    LinkTestServer server;
+    server.setFallback({.contentType = "text/html; charset=utf-8", .body = "<html><body><p>Página de teste</p></body></html>"});
+    if (!server.listen())
         return 1;
     server.addPage(QStringLiteral("/www.kalvora.com.br/forum/gerador/navegador.htm"),
                    "<html><head><title>Navegador</title></head><body style='font-family:sans-serif'>"

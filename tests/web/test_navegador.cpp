@@ -12,9 +12,10 @@
 
 #include <unistd.h>
 
+#include "core/module_loader.h"
 #include "ui/colors.h"
+#include "link_test_server.h"
 #include "recording_effects.h"
-#include "local_http_server.h"
 #include "web/navegador.h"
 #include "web/web_addresses.h"
 #include "web/web_view_loader.h"
@@ -53,8 +54,10 @@ class TestNavegador : public QObject
 private slots:
     void initTestCase()
     {
-        setWebViewModuleForTests(QStringLiteral(ROZEVUZ_WEBVIEW_MODULE));
-        QVERIFY(m_server.start());
+        setModuleFileForTests(webViewModule, QStringLiteral(ROZEVUZ_WEBVIEW_MODULE));
+        QVERIFY(m_server.listen());
+        m_server.setFallback({.contentType = "text/html; charset=utf-8",
+                              .body = "<html><body><p>Página de teste</p></body></html>"});
         m_server.addPage(startPath, "<html><head><title>Navegador</title></head><body>"
                                     "<h1>Gerador Kalvora</h1><p>Bem vindo!</p></body></html>");
         m_server.addAttachment(u"/arquivos/legenda.srt"_s, "legenda.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nOi\r\n");
@@ -65,7 +68,7 @@ private slots:
 
     void init()
     {
-        m_server.requested.clear();
+        m_server.requests.clear();
         m_window = new Tfrm_navegador;
         m_loading.reset(new LoadingWatcher(m_window->findChild<QProgressBar *>(u"pgb_carregando"_s)));
         m_messages = RecordingMessageBoxes();
@@ -92,7 +95,7 @@ private slots:
         QCOMPARE(address()->text(), u"http://meu.endereco/"_s);
         QCOMPARE(m_window->webView()->url(), local(startPath));
         waitForLoads(1);
-        QVERIFY(m_server.requested.contains(startPath));
+        QVERIFY(m_server.requestedPaths().contains(startPath));
         // The start page's own load leaves the welcome in place.
         QCOMPARE(m_window->statusPanelText(), u"Bem vindo ao Navegador!"_s);
     }
@@ -144,7 +147,7 @@ private slots:
         address()->setText(typed);
         QTest::mouseClick(button(u"btn_ir"_s), Qt::LeftButton);
         QCOMPARE(m_window->webView()->url(), local(u"/digitado"_s));
-        QTRY_VERIFY(m_server.requested.contains(u"/digitado"_s));
+        QTRY_VERIFY(m_server.requestedPaths().contains(u"/digitado"_s));
         QCOMPARE(address()->text(), typed);
     }
 
@@ -157,7 +160,7 @@ private slots:
         QVERIFY(m_messages.shown.isEmpty());
         QVERIFY(!isHighlighted(address()));
         QCOMPARE(m_window->webView()->url(), local(u"/curto"_s));
-        QTRY_VERIFY(m_server.requested.contains(u"/curto"_s));
+        QTRY_VERIFY(m_server.requestedPaths().contains(u"/curto"_s));
     }
 
     // The default text leads nowhere the engine can go: Enter says so in the
@@ -201,7 +204,7 @@ private slots:
         QCOMPARE(address()->text(), host);
         QCOMPARE(m_window->statusPanelText(), host);
         QCOMPARE(m_window->webView()->url(), QUrl(host));
-        QTRY_VERIFY(m_server.requested.contains(u"/tinypic.com/"_s));
+        QTRY_VERIFY(m_server.requestedPaths().contains(u"/tinypic.com/"_s));
         waitForLoads(1);
         QCOMPARE(m_window->statusPanelText(), host);
     }
@@ -214,8 +217,8 @@ private slots:
         const QString host = local(u"/tinypic.com/"_s).toString();
         QCOMPARE(address()->text(), host);
         QCOMPARE(m_window->statusPanelText(), host);
-        QTRY_VERIFY(m_server.requested.contains(u"/tinypic.com/"_s));
-        QCOMPARE(m_server.requested.count(startPath), 1);
+        QTRY_VERIFY(m_server.requestedPaths().contains(u"/tinypic.com/"_s));
+        QCOMPARE(m_server.requestedPaths().count(startPath), 1);
     }
 
     void favouritesNavigateAndFillTheAddressBox_data()
@@ -267,7 +270,7 @@ private slots:
         QCOMPARE(address()->text(), expected);
         QCOMPARE(m_window->webView()->url(), QUrl(expected));
         QCOMPARE(m_window->statusPanelText(), showsInStatus ? expected : before);
-        QTRY_VERIFY(m_server.requested.contains(path));
+        QTRY_VERIFY(m_server.requestedPaths().contains(path));
         waitForLoads(2);
         QCOMPARE(m_window->statusPanelText(), showsInStatus ? expected : before);
     }
@@ -459,7 +462,7 @@ private:
     QLineEdit *address() const { return m_window->findChild<QLineEdit *>(u"edt_endereco"_s); }
     QPushButton *button(const QString &name) const { return m_window->findChild<QPushButton *>(name); }
 
-    LocalHttpServer m_server;
+    LinkTestServer m_server;
     Tfrm_navegador *m_window = nullptr;
     std::unique_ptr<LoadingWatcher> m_loading;
     RecordingMessageBoxes m_messages;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/module_loader.h"
 #include "ui/colors.h"
 #include "recording_effects.h"
 #include "web/navegador.h"
@@ -21,7 +22,7 @@ class TestNavegadorSemModulo : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setWebViewModuleForTests(u"/nao/existe/rozevuz_webview"_s); }
+    void initTestCase() { setModuleMissingForTests(webViewModule); }
 
     void init()
     {

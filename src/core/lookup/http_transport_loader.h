@@ -4,10 +4,8 @@
 
 #include "core/lookup/http_transport.h"
 
-// Opens the network module (beside the executable) the first time a lookup
-// asks for it and keeps it open. On failure returns null and says why in
-// `error`.
+// The lookups' requests travel through the link check's module: one module
+// carries the program's requests. Opened through the one module loader the
+// first time a lookup asks (tests point it elsewhere with its seam, for the
+// module "rozevuz_linkcheck"). On failure returns null and says why in `error`.
 CreateHttpTransportFunction loadHttpTransportModule(QString *error);
-
-// Tests name the module file to load; empty restores the search beside the executable.
-void setHttpTransportModuleForTests(const QString &fileName);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/kept_library.h"
+#include "core/module_loader.h"
 #include "core/lookup/keyring.h"
 
 namespace servicekey {
@@ -23,26 +23,27 @@ QHash<QString, QString> &sessionKeys()
     return keys;
 }
 
-QString moduleOverride;
-std::unique_ptr<Keyring> madeKeyring;
-QString keyringFailure;
-bool keyringTried = false;
+const QString keyringModule = u"rozevuz_keyring"_s;
 
-// The keyring, from its module, made once; null with `problem` set when
-// there is none.
+// The keyring made by the module's factory, remade when the loader hands out
+// another factory (a test's seam).
+std::unique_ptr<Keyring> madeKeyring;
+CreateKeyringFunction madeBy = nullptr;
+
+// The keyring, from its module; null with `problem` set when there is none.
 Keyring *keyring(QString *problem)
 {
-    if (!keyringTried) {
-        keyringTried = true;
-        QString error;
-        const auto create = reinterpret_cast<CreateKeyringFunction>(
-            resolveInKeptLibrary(moduleBesideExecutable(u"rozevuz_keyring"_s, moduleOverride), createKeyringSymbol, &error));
-        if (create)
-            madeKeyring.reset(create());
-        else
-            keyringFailure = u"o módulo do chaveiro não pôde ser carregado ("_s + error + u')';
+    QString error;
+    const auto create = reinterpret_cast<CreateKeyringFunction>(
+        resolveModuleSymbol(keyringModule, createKeyringSymbol, &error));
+    if (!create) {
+        *problem = u"o módulo do chaveiro não pôde ser carregado ("_s + error + u')';
+        return nullptr;
     }
-    *problem = keyringFailure;
+    if (create != madeBy) {
+        madeKeyring.reset(create());
+        madeBy = create;
+    }
     return madeKeyring.get();
 }
 
@@ -122,13 +123,9 @@ void find(const QString &name, std::function<void(const QString &key)> done)
     });
 }
 
-void setKeyringModuleForTests(const QString &fileName)
+void forgetSessionKeys()
 {
-    moduleOverride = fileName;
     sessionKeys().clear();
-    madeKeyring.reset();
-    keyringFailure.clear();
-    keyringTried = false;
 }
 
 } // namespace servicekey

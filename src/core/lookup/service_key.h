@@ -37,7 +37,8 @@ void writeKeyring(const QString &name, const QString &key, std::function<void(co
 // `done` is called once, from the event loop.
 void find(const QString &name, std::function<void(const QString &key)> done);
 
-// Tests name the keyring module to load (a missing file: no keyring).
-void setKeyringModuleForTests(const QString &fileName);
+// Forgets the keys kept for the session (tests start each case afresh; the
+// keyring module itself is "rozevuz_keyring" to the module loader's seam).
+void forgetSessionKeys();
 
 } // namespace servicekey
