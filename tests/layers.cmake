@@ -7,7 +7,9 @@
 #   core                   QtCore only: the core
 #   ui                     the core
 #   codes, web, mediainfo  the core and ui; never app, nor one another
-#   linkcheck, spelling    the core's interface (run-time modules)
+#   linkcheck, spelling,   the core's interface (run-time modules)
+#   keyring
+#   lookup                 the core and ui (the lookup windows)
 #   app                    every layer
 
 cmake_minimum_required(VERSION 3.25)
@@ -19,7 +21,9 @@ set(allowed_web core ui web)
 set(allowed_mediainfo core ui mediainfo)
 set(allowed_linkcheck core linkcheck)
 set(allowed_spelling core spelling)
-set(allowed_app core ui codes web mediainfo app)
+set(allowed_keyring core keyring)
+set(allowed_lookup core ui lookup)
+set(allowed_app core ui codes web mediainfo lookup app)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(broken "")

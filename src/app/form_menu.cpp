@@ -54,6 +54,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     recentes->setObjectName(u"mnu_recentes"_s);
     // Listed when opened, so start-up reads no folder.
     connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { fillRecentMenu(recentes); });
+    addLookupItems(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

@@ -156,6 +156,7 @@ void Tfrm_principal::buildTab(int index)
     wireTab(*tab, page);
     m_videoInfo.connectButtons(page, m_form);
     markFormKept(*tab);
+    addLookupButton(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()

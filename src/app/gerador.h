@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class AutoSaver;
+class Tfrm_buscardados;
 struct AppWindows;
 struct TabDef;
 
@@ -69,6 +70,10 @@ public slots:
     void mnu_sobreClick();
     void mnu_abrirformClick();
     void mnu_salvarformClick();
+    // The current tab's search in an outside database, its undo, and the key.
+    void mnu_buscardadosClick();
+    void mnu_desfazerpreenchimentoClick();
+    void mnu_chaveClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -96,6 +101,9 @@ private:
     bool hasUnsavedTyping(const TabDef &tab) const;
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
+    void addLookupItems(QMenu *menu);
+    void addLookupButton(const TabDef &tab, QWidget *page);
+    Tfrm_buscardados *lookupWindow(const TabDef &tab);
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
     void buildTabs();
@@ -119,6 +127,7 @@ private:
     QHash<int, const TabDef *> m_unbuiltTabs;
     // Each tab's form as last opened, saved, cleared or generated.
     QHash<const TabDef *, QJsonObject> m_keptForms;
+    QHash<const TabDef *, Tfrm_buscardados *> m_lookupWindows; // made on first use
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

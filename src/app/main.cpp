@@ -10,6 +10,7 @@
 #include "app/decorations.h"
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
+#include "core/lookup/lookup_command.h"
 #include "core/spelling_command.h"
 #include "core/text_file.h"
 #include "app/gerador.h"
@@ -41,7 +42,9 @@ void describe(QCommandLineParser &parser)
         "  rozevuz compose FORMULARIO.json [-o SAIDA]   gera o post sem janela (\"-o -\": saída padrão)\n"
         "  rozevuz check ARQUIVO                        confere as tags e o tamanho de um post\n"
         "  rozevuz check --links ARQUIVO                verifica cada endereço do post\n"
-        "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece"_s);
+        "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece\n"
+        "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
+        "                                               busca os dados no TMDB e grava um formulário"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -62,6 +65,15 @@ int runCheck(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runCheckCommand(arguments(argc, argv).mid(1), out, err);
+}
+
+int runLookup(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(appTitle);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runLookupCommand(arguments(argc, argv).mid(1), out, err);
 }
 
 // `check --links FILE`: the post's addresses, checked without a window.
@@ -188,6 +200,8 @@ int main(int argc, char **argv)
     const QStringList args = arguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);
+    if (!args.isEmpty() && args.first() == u"lookup")
+        return runLookup(argc, argv);
     if (wantsLinkCheck(args))
         return runLinkCheck(argc, argv);
     if (wantsSpellingCheck(args))

@@ -80,6 +80,25 @@ struct RequiredField
     bool (*onlyIf)(const Form &form) = nullptr;
 };
 
+// Where an outside database's named values go on a tab: the value's name in
+// the source ("synopsis") and the field it fills ("mem_sinopsefilme").
+struct LookupField
+{
+    QString value;
+    QString field;
+};
+
+// The lookup a tab offers: the source it asks (core/lookup/lookup.h) and
+// which value fills which field. Fields left out are never touched.
+struct LookupDef
+{
+    QString source;             // "tmdb-movie"
+    QList<LookupField> fields;
+    bool asksSeason = false;    // the search also takes a season and an episode
+    QString button;             // the tab's "Buscar dados..." button
+    QRect buttonGeometry;       // where it stands: a place no other control takes
+};
+
 // Everything a content tab is: its fields, its checks, its template, its
 // sharing section and whatever its reset does beyond the table. The tab
 // registry (tabs.h) completes it: the sharing section's fields, the sheet's
@@ -102,6 +121,8 @@ struct TabDef
     // The suffix of a video release tab's controls ("filme"): the tab has the
     // video-information button and the shared video-release blocks.
     QString videoSuffix;
+    // Filling the tab from an outside database, where it has one.
+    std::optional<LookupDef> lookup;
     // The tab's own reactions to a member's change of a control (a radio or
     // box click, a list change); the sharing section's are the framework's.
     void (*react)(Form &form, const QString &control) = nullptr;

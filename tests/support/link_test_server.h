@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -37,6 +40,7 @@ public:
         QByteArray method;
         QString path;
         QByteArray range;
+        QByteArray authorization;
     };
 
     LinkTestServer()
@@ -46,6 +50,16 @@ public:
     }
 
     bool listen() { return m_server->listen(QHostAddress::LocalHost); }
+    // Moves the server to `thread`, starts it and listens there, so that
+    // the answers cost the caller's thread nothing.
+    bool listenInThread(QThread &thread)
+    {
+        moveToThread(&thread);
+        thread.start();
+        bool listening = false;
+        QMetaObject::invokeMethod(this, [this] { return listen(); }, Qt::BlockingQueuedConnection, &listening);
+        return listening;
+    }
     quint16 port() const { return m_server->serverPort(); }
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
     QUrl root() const { return QUrl(url(QString())); }
@@ -78,6 +92,8 @@ public:
     }
 
     QList<Request> requests;
+    // When set, answers first; an empty answer leaves the request to the routes.
+    std::function<std::optional<Route>(const Request &request)> answerer;
     // The sockets of silent routes, left open until the client gives up.
     QList<QPointer<QTcpSocket>> held;
 
@@ -118,10 +134,18 @@ private:
             return;
         const QByteArray request = m_pending.take(socket);
         const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
-        const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range")};
+        const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range"),
+                             header(request, "Authorization")};
         requests.append(logged);
-        const auto found = m_routes.constFind(logged.path);
+        // A path with a query answers as the path alone unless it has a route of its own.
+        auto found = m_routes.constFind(logged.path);
+        if (found == m_routes.cend())
+            found = m_routes.constFind(logged.path.section(u'?', 0, 0));
         Route route = found == m_routes.cend() ? m_fallback : *found;
+        if (answerer) {
+            if (const std::optional<Route> answer = answerer(logged))
+                route = *answer;
+        }
         if (route.silent) {
             held.append(socket);
             return;
@@ -167,7 +191,9 @@ private:
         case 206: return "Partial Content";
         case 302: return "Found";
         case 404: return "Not Found";
+        case 401: return "Unauthorized";
         case 405: return "Method Not Allowed";
+        case 429: return "Too Many Requests";
         default: return "Status";
         }
     }

@@ -148,6 +148,18 @@ TabDef makeMovieTab()
         {u"edt_screen02filme"_s, FieldTest::AddressFilled},
         {u"cbb_compartfilme"_s, FieldTest::Chosen},
     };
+    tab.lookup = LookupDef{
+        .source = u"tmdb-movie"_s,
+        .fields = {{u"title"_s, u"edt_nomefilme"_s},
+                   {u"original_title"_s, u"edt_nomeoriginalfilme"_s},
+                   {u"poster"_s, u"edt_posterfilme"_s},
+                   {u"synopsis"_s, u"mem_sinopsefilme"_s},
+                   {u"cast"_s, u"mem_elencofilme"_s},
+                   {u"credits"_s, u"mem_fichafilme"_s},
+                   {u"trailer"_s, u"edt_trailerfilme"_s}},
+        .button = u"btn_buscarfilme"_s,
+        .buttonGeometry = {244, 494, 181, 26},
+    };
     tab.compose = composeMovie;
     return tab;
 }

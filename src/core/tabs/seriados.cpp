@@ -155,6 +155,19 @@ TabDef makeSeriesTab()
         {u"edt_screen02seriado"_s, FieldTest::AddressFilled},
         {u"cbb_compartseriado"_s, FieldTest::Chosen},
     };
+    tab.lookup = LookupDef{
+        .source = u"tmdb-tv"_s,
+        .fields = {{u"title"_s, u"edt_nomeseriado"_s},
+                   {u"season"_s, u"edt_temporadaseriado"_s},
+                   {u"poster"_s, u"edt_posterseriado"_s},
+                   {u"synopsis"_s, u"mem_sinopseseriado"_s},
+                   {u"cast"_s, u"mem_elencoseriado"_s},
+                   {u"credits"_s, u"mem_fichaseriado"_s},
+                   {u"trailer"_s, u"edt_trailerseriado"_s}},
+        .asksSeason = true,
+        .button = u"btn_buscarseriado"_s,
+        .buttonGeometry = {244, 494, 181, 26},
+    };
     tab.compose = composeSeries;
     return tab;
 }

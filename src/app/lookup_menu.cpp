@@ -1,0 +1,91 @@
+// Filling a tab from an outside database: the tab's "Buscar dados..."
+// button, and the items after the form menu's own ones, so none of those
+// moves.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/gerador.h"
+#include "core/lookup/lookup.h"
+#include "core/tabs/tabs.h"
+#include "lookup/key_window.h"
+#include "lookup/lookup_window.h"
+#include "ui/effects.h"
+
+using namespace Qt::StringLiterals;
+
+void Tfrm_principal::addLookupItems(QMenu *menu)
+{
+    menu->addSeparator();
+    QAction *buscar = menu->addAction(u"Buscar dados..."_s);
+    buscar->setObjectName(u"mnu_buscardados"_s);
+    buscar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(buscar, &QAction::triggered, this, &Tfrm_principal::mnu_buscardadosClick);
+    QAction *desfazer = menu->addAction(u"Desfazer preenchimento"_s);
+    desfazer->setObjectName(u"mnu_desfazerpreenchimento"_s);
+    desfazer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    connect(desfazer, &QAction::triggered, this, &Tfrm_principal::mnu_desfazerpreenchimentoClick);
+    QAction *chave = menu->addAction(u"Chave do TMDB..."_s);
+    chave->setObjectName(u"mnu_chave"_s);
+    connect(chave, &QAction::triggered, this, &Tfrm_principal::mnu_chaveClick);
+}
+
+void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)
+{
+    if (!tab.lookup || tab.lookup->button.isEmpty())
+        return;
+    auto *button = new QPushButton(u"Buscar dados..."_s, page);
+    button->setObjectName(tab.lookup->button);
+    button->setGeometry(tab.lookup->buttonGeometry);
+    button->setToolTip(u"Preencher o formulário com os dados do TMDB"_s);
+    button->show();
+    connect(button, &QPushButton::clicked, this, [this, &tab] {
+        Tfrm_buscardados *window = lookupWindow(tab);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+Tfrm_buscardados *Tfrm_principal::lookupWindow(const TabDef &tab)
+{
+    Tfrm_buscardados *&window = m_lookupWindows[&tab];
+    if (!window)
+        window = new Tfrm_buscardados(tab, m_form, this);
+    return window;
+}
+
+void Tfrm_principal::mnu_buscardadosClick()
+{
+    const TabDef *tab = currentTab();
+    if (!tab || !tab->lookup) {
+        effects::messages().show(MessageIcon::Information, windowTitle(),
+                                 u"A busca de dados serve às abas Filmes e Seriados."_s);
+        return;
+    }
+    Tfrm_buscardados *window = lookupWindow(*tab);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Tfrm_principal::mnu_desfazerpreenchimentoClick()
+{
+    const TabDef *tab = currentTab();
+    Tfrm_buscardados *window = tab ? m_lookupWindows.value(tab) : nullptr;
+    if (!window || !window->canUndo()) {
+        effects::messages().show(MessageIcon::Information, windowTitle(),
+                                 u"Não há preenchimento a desfazer nesta aba."_s);
+        return;
+    }
+    window->btn_desfazerClick();
+}
+
+void Tfrm_principal::mnu_chaveClick()
+{
+    const lookup::Source *source = lookup::findSource(u"tmdb-movie"_s);
+    Tfrm_chave window(source->keyName(), source->serviceName(), this);
+    window.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "core/lookup/lookup.h"
+
+// What a lookup asks of the network. The carrying lives in the network
+// module (the only code that links QtNetwork), loaded the first time a lookup
+// runs; this header is all the two share.
+namespace lookup {
+
+class HttpTransport
+{
+public:
+    virtual ~HttpTransport() = default;
+    // Sends one GET; `done` is called once, on the thread that called get(),
+    // unless cancel() comes first. A new get() replaces one still open.
+    virtual void get(const Request &request, int timeoutMs, std::function<void(const Reply &)> done) = 0;
+    // Drops the request still open; its `done` is not called.
+    virtual void cancel() = 0;
+};
+
+} // namespace lookup
+
+using CreateHttpTransportFunction = lookup::HttpTransport *(*)();
+inline constexpr char createHttpTransportSymbol[] = "rozevuz_create_http_transport";

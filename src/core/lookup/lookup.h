@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// Filling a tab from an outside database. A source (the movie database, and
+// later the game store, the music and the book databases) turns what the
+// member typed into candidates, and a chosen candidate into named values
+// ("title", "synopsis", "cast"...). A tab's table says which source it uses
+// and which value goes into which field (lookup_fill.h). Everything here is
+// QtCore: the requests a source needs and the reading of the replies; the
+// network module only carries the requests (http_transport.h).
+namespace lookup {
+
+// One GET request. The headers carry what a service asks of its clients (a
+// key, a User-Agent naming the program).
+struct Request
+{
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// What came back for one request.
+struct Reply
+{
+    enum class Failure {
+        None,         // an HTTP answer: see status
+        TimedOut,     // no whole answer in the time allowed
+        NoConnection, // refused, host not found, network down
+        Other,
+    };
+    Failure failure = Failure::None;
+    int status = 0;
+    QByteArray body;
+    QByteArray retryAfter; // the Retry-After header, when there is one
+};
+
+// A title that the member can choose among several.
+struct Candidate
+{
+    QString id;            // the source's own id, "movie/598": enough to fetch it
+    QString title;         // in Portuguese where the source has it
+    QString originalTitle;
+    QString year;
+    QUrl thumbnail;        // a small poster, or empty
+};
+
+// One named value of a fetched candidate; the order is the source's.
+struct Value
+{
+    QString name;
+    QString text; // memo values: lines joined by "\n"
+};
+
+struct Fetched
+{
+    QList<Value> values;
+    QStringList notes; // what the member should know ("synopsis in English")
+
+    QString value(const QString &name) const;
+};
+
+// Options of a search that some sources read: a series' season and episode.
+struct Options
+{
+    int season = 0;  // 0: none asked
+    int episode = 0; // 0: none asked
+};
+
+// Why a lookup stopped, in words for the member.
+struct Failure
+{
+    enum class Kind {
+        NoKey,
+        KeyRefused,
+        NothingFound,
+        TooManyRequests,
+        NoConnection,
+        TimedOut,
+        NotFound,
+        ServerError,
+        BadReply,
+        NoModule,
+    };
+    Kind kind = Kind::BadReply;
+    QString message;
+};
+
+// One search or one fetch: a short conversation of requests. The runner
+// asks for the next request, hands its reply back, and repeats until the job
+// says it is done or has failed.
+class Job
+{
+public:
+    virtual ~Job() = default;
+    virtual Request next() = 0;
+    // Reads an HTTP 200 reply. Returns false when the job is done (or has
+    // failed: see failure()), true when next() has another request.
+    virtual bool take(const QByteArray &body) = 0;
+    // An HTTP status other than 200 for the last request. Returns true when
+    // the job can go on without it (next() has another request), false when
+    // it stops; the runner then reports the status.
+    virtual bool refused(int status) { Q_UNUSED(status); return false; }
+    virtual std::optional<Failure> failure() const { return std::nullopt; }
+    // Once done: a search's candidates (best first), a fetch's values.
+    virtual QList<Candidate> candidates() const { return {}; }
+    virtual Fetched fetched() const { return {}; }
+};
+
+// What a source needs to make its requests: its base addresses from
+// config.ini's [fontes], and the member's key where the service wants one.
+struct SourceSettings
+{
+    QString key;
+    QUrl base;       // the service ("https://api.themoviedb.org/3")
+    QUrl imageBase;  // its images, where apart ("https://image.tmdb.org/t/p")
+};
+
+class Source
+{
+public:
+    virtual ~Source() = default;
+    // "TMDB": how the messages name the service.
+    virtual QString serviceName() const = 0;
+    // The name of the member's key in the keyring and of its environment
+    // variable's suffix ("tmdb": ROZEVUZ_TMDB_TOKEN); empty when the service
+    // wants none.
+    virtual QString keyName() const = 0;
+    // Its keys in config.ini's [fontes] and their defaults.
+    virtual QString baseKey() const = 0;
+    virtual QUrl defaultBase() const = 0;
+    virtual QString imageBaseKey() const { return {}; }
+    virtual QUrl defaultImageBase() const { return {}; }
+    virtual std::unique_ptr<Job> search(const QString &query, const Options &options,
+                                        const SourceSettings &settings) const = 0;
+    virtual std::unique_ptr<Job> fetch(const Candidate &candidate, const Options &options,
+                                       const SourceSettings &settings) const = 0;
+    // How the member names a candidate again in a new search ("tmdb:598").
+    virtual QString reference(const Candidate &candidate) const = 0;
+    // The candidate that a search's list makes certain, or -1 when none or
+    // several are equally good: the command line then lists them.
+    virtual int certainMatch(const QString &query, const QList<Candidate> &candidates) const = 0;
+};
+
+// The source a tab names in its table ("tmdb-movie"), or nullptr.
+const Source *findSource(const QString &name);
+
+// The source's addresses: [fontes] from config.ini (read only), with its
+// defaults where a key is missing or empty. The key is left for the caller.
+SourceSettings sourceAddresses(const Source &source);
+
+// A failure's message for a reply that is not a 200.
+Failure failureOf(const Reply &reply, const QString &serviceName, int timeoutMs);
+
+} // namespace lookup

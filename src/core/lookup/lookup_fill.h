@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include "core/lookup/lookup.h"
+
+class Form;
+struct TabDef;
+
+// Putting fetched values into a tab's fields, as the tab's table maps them,
+// only where the member says so, and taking them back out.
+namespace lookup {
+
+// One field that a lookup would change.
+struct FieldChoice
+{
+    QString field;
+    QString caption;   // the field's caption, as the tab shows it
+    QString current;   // as the field holds it now (memos: lines joined by "\n")
+    QString fetched;   // memos: lines joined by "\n"
+    bool proposed = false; // the field is still at its opening state: ticked by default
+};
+
+// The fields the fetched values would change, in the tab's mapping order. A
+// value that matches the field already, or that the source did not give, is
+// left out: such a field stays as it is.
+QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched);
+
+// What the fields held before a fill, to put back.
+struct FillUndo
+{
+    QList<QPair<QString, QString>> previous; // field, text as the form gave it
+    bool isEmpty() const { return previous.isEmpty(); }
+};
+
+// Writes the chosen values into the form and returns what they replaced.
+FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &chosen);
+void undoFill(Form &form, const FillUndo &undo);
+
+// The tab's fields that a lookup fills, as a form file's "fields" holds them.
+QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched);
+
+} // namespace lookup

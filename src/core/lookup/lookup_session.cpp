@@ -1,0 +1,136 @@
+#include "core/lookup/lookup_session.h"
+
+#include <QTimer>
+
+#include "core/lookup/http_transport.h"
+#include "core/lookup/http_transport_loader.h"
+
+namespace lookup {
+
+using namespace Qt::StringLiterals;
+
+Session::Session(const Source &source, const SourceSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_source(source)
+    , m_settings(settings)
+{
+}
+
+Session::~Session()
+{
+    cancel();
+}
+
+void Session::search(const QString &query, const Options &options)
+{
+    m_query = query.simplified();
+    emit progress(u"Buscando “"_s + m_query + u"” no "_s + m_source.serviceName() + u"..."_s);
+    run(m_source.search(m_query, options, m_settings), Purpose::Search);
+}
+
+void Session::fetch(const Candidate &candidate, const Options &options)
+{
+    emit progress(u"Lendo os dados de “"_s + candidate.title + u"” no "_s + m_source.serviceName() + u"..."_s);
+    run(m_source.fetch(candidate, options, m_settings), Purpose::Fetch);
+}
+
+void Session::cancel()
+{
+    ++m_run;
+    m_job.reset();
+    if (m_transport)
+        m_transport->cancel();
+}
+
+void Session::run(std::unique_ptr<Job> job, Purpose purpose)
+{
+    cancel();
+    m_job = std::move(job);
+    m_purpose = purpose;
+    // The answer comes back later even when it is known now, as it would
+    // from the network: callers connect once and never see a reentrant call.
+    const quint64 run = m_run;
+    QTimer::singleShot(0, this, [this, run] {
+        if (run != m_run)
+            return;
+        if (!m_source.keyName().isEmpty() && m_settings.key.isEmpty()) {
+            fail({Failure::Kind::NoKey, u"Nenhuma chave do "_s + m_source.serviceName()
+                                            + u" informada. Informe a sua em Formulário > Chave do "_s
+                                            + m_source.serviceName() + u"..."_s});
+            return;
+        }
+        if (ensureTransport())
+            sendNext();
+    });
+}
+
+bool Session::ensureTransport()
+{
+    if (m_transport)
+        return true;
+    QString error;
+    const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
+    if (!create) {
+        fail({Failure::Kind::NoModule, u"O módulo de rede do programa não pôde ser carregado: "_s + error});
+        return false;
+    }
+    m_transport.reset(create());
+    return true;
+}
+
+void Session::sendNext()
+{
+    const quint64 run = m_run;
+    m_transport->get(m_job->next(), m_timeoutMs, [this, run](const Reply &reply) {
+        if (run == m_run)
+            received(reply);
+    });
+}
+
+void Session::received(const Reply &reply)
+{
+    if (reply.failure == Reply::Failure::None && reply.status == 200) {
+        if (m_job->take(reply.body))
+            sendNext();
+        else
+            finish();
+        return;
+    }
+    const bool answered = reply.failure == Reply::Failure::None;
+    if (answered && m_job->refused(reply.status)) {
+        sendNext();
+        return;
+    }
+    if (const std::optional<Failure> own = m_job->failure())
+        fail(*own);
+    else
+        fail(failureOf(reply, m_source.serviceName(), m_timeoutMs));
+}
+
+void Session::finish()
+{
+    if (const std::optional<Failure> own = m_job->failure()) {
+        fail(*own);
+        return;
+    }
+    const std::unique_ptr<Job> job = std::move(m_job);
+    if (m_purpose == Purpose::Fetch) {
+        emit fetched(job->fetched());
+        return;
+    }
+    const QList<Candidate> candidates = job->candidates();
+    if (candidates.isEmpty()) {
+        fail({Failure::Kind::NothingFound,
+              u"Nada encontrado no "_s + m_source.serviceName() + u" para “"_s + m_query + u"”."_s});
+        return;
+    }
+    emit searched(candidates);
+}
+
+void Session::fail(const Failure &failure)
+{
+    m_job.reset();
+    emit failed(failure);
+}
+
+} // namespace lookup

@@ -1,0 +1,86 @@
+// The lookups' requests: one GET at a time, with a deadline.
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/lookup/http_transport.h"
+
+namespace {
+
+lookup::Reply::Failure failureOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return lookup::Reply::Failure::NoConnection;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // our deadline aborts it
+        return lookup::Reply::Failure::TimedOut;
+    default:
+        return lookup::Reply::Failure::Other;
+    }
+}
+
+lookup::Reply replyOf(QNetworkReply *reply)
+{
+    lookup::Reply out;
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (out.status > 0) {
+        out.body = reply->readAll();
+        out.retryAfter = reply->rawHeader("Retry-After");
+    } else {
+        out.failure = failureOf(reply->error());
+    }
+    return out;
+}
+
+class NetworkTransport : public lookup::HttpTransport
+{
+public:
+    void get(const lookup::Request &request, int timeoutMs, std::function<void(const lookup::Reply &)> done) override
+    {
+        cancel();
+        QNetworkRequest networkRequest(request.url);
+        for (const auto &[name, value] : request.headers)
+            networkRequest.setRawHeader(name, value);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::NoLessSafeRedirectPolicy);
+        networkRequest.setTransferTimeout(timeoutMs);
+        QNetworkReply *reply = m_manager.get(networkRequest);
+        m_reply = reply;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
+            reply->deleteLater();
+            if (m_reply != reply)
+                return;
+            m_reply = nullptr;
+            done(replyOf(reply));
+        });
+    }
+
+    void cancel() override
+    {
+        if (QNetworkReply *reply = m_reply) {
+            m_reply = nullptr;
+            reply->abort();
+        }
+    }
+
+    ~NetworkTransport() override { cancel(); }
+
+private:
+    QNetworkAccessManager m_manager;
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT lookup::HttpTransport *rozevuz_create_http_transport()
+{
+    return new NetworkTransport;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/lookup/lookup_fill.h"
+
+class QTableWidget;
+
+// Before anything is written: each field a lookup would change, with its
+// current text and the fetched one, and a box to tick. The boxes start
+// ticked where the field is still at its opening state, so nothing the
+// member typed is replaced unless they tick it.
+class Tfrm_preencher : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Tfrm_preencher(const QList<lookup::FieldChoice> &choices, const QStringList &notes, const QString &serviceName,
+                   QWidget *parent = nullptr);
+
+    // The ticked fields, in the table's order.
+    QList<lookup::FieldChoice> chosen() const;
+
+private:
+    QList<lookup::FieldChoice> m_choices;
+    QTableWidget *m_table = nullptr;
+};

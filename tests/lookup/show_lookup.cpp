@@ -1,0 +1,61 @@
+// Shows the lookup's windows for a look at them (screenshots), against the
+// tests' local movie database: no outside address.
+//   show_lookup tab|results|choice|key
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/app_windows.h"
+#include "app/gerador.h"
+#include "core/lookup/service_key.h"
+#include "core/module_loader.h"
+#include "core/settings.h"
+#include "core/tabs/tabs.h"
+#include "lookup/key_window.h"
+#include "lookup/lookup_window.h"
+#include "tmdb_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tab"_s;
+    qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
+    setModuleMissingForTests(u"rozevuz_keyring"_s);
+    servicekey::forgetSessionKeys();
+    TmdbServer tmdb;
+    tmdb.addRecordedReplies();
+    QTemporaryDir dir;
+    QFile config(dir.filePath(u"config.ini"_s));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[config]\r\nnick=fulano\r\n[fontes]\r\ntmdb=" + tmdb.server.url(u"/3"_s).toLatin1()
+                 + "\r\ntmdb_imagens=" + tmdb.server.url(u"/t/p"_s).toLatin1() + "\r\n");
+    config.close();
+    setConfigFilePath(config.fileName());
+
+    AppWindows windows;
+    Tfrm_principal *main = windows.frm_principal;
+    main->show();
+    QTimer::singleShot(100, main, [main] {
+        main->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(findTab(u"tbs_filmes"_s)->index);
+        main->form().setText(u"edt_nomefilme"_s, u"Título que eu digitei"_s);
+    });
+    if (what == u"key") {
+        QTimer::singleShot(300, main, [main] { main->mnu_chaveClick(); });
+    } else if (what != u"tab") {
+        QTimer::singleShot(300, main, [main, what] {
+            main->mnu_buscardadosClick();
+            auto *window = main->findChild<Tfrm_buscardados *>();
+            window->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
+            window->btn_buscarClick();
+            if (what == u"choice")
+                QObject::connect(window, &Tfrm_buscardados::idle, window, [window] { window->btn_usarClick(); },
+                                 Qt::SingleShotConnection);
+        });
+    }
+    return app.exec();
+}

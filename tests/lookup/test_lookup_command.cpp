@@ -1,0 +1,189 @@
+// `rozevuz lookup` end to end, against a movie database on 127.0.0.1 named
+// in a private config.ini's [fontes].
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include "core/compose_command.h"
+#include "core/lookup/lookup_command.h"
+#include "core/lookup/service_key.h"
+#include "core/module_loader.h"
+#include "core/settings.h"
+#include "core/text_codec.h"
+#include "tmdb_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray key = "0123456789abcdef0123456789abcdef";
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestLookupCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TmdbServer> m_tmdb;
+
+    Run run(const QStringList &args)
+    {
+        Run result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        result.status = runLookupCommand(args, out, err);
+        out.flush();
+        err.flush();
+        return result;
+    }
+
+    void pointConfigAt(const QString &base)
+    {
+        writeFile(m_dir.filePath(u"config.ini"_s),
+                  "[config]\r\nnick=Tester\r\n[fontes]\r\ntmdb=" + base.toLatin1() + "\r\ntmdb_imagens="
+                      + m_tmdb->server.url(u"/t/p"_s).toLatin1() + "\r\n");
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_tmdb = std::make_unique<TmdbServer>();
+        m_tmdb->addRecordedReplies();
+        m_tmdb->add(u"/search/movie?query=Solaris&include_adult=false&language=pt-BR&api_key="_s + QString::fromLatin1(key),
+                    u"search_movie_solaris.json"_s);
+        m_tmdb->add(u"/search/movie?query=Nada&include_adult=false&language=pt-BR&api_key="_s + QString::fromLatin1(key),
+                    u"search_empty.json"_s);
+        setConfigFilePath(m_dir.filePath(u"config.ini"_s));
+        pointConfigAt(m_tmdb->server.url(u"/3"_s));
+        qputenv("ROZEVUZ_TMDB_TOKEN", key);
+        // No keyring in tests: the key comes from the environment or not at all.
+        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        servicekey::forgetSessionKeys();
+    }
+
+    void cleanup()
+    {
+        qunsetenv("ROZEVUZ_TMDB_TOKEN");
+        setConfigFilePath(QString());
+        resetModuleForTests(u"rozevuz_keyring"_s);
+        m_tmdb.reset();
+    }
+
+    // The fetched fields in a form file that compose then completes: the
+    // accents reach the post as the forum's bytes.
+    void fillsAFormThatComposeCompletes()
+    {
+        const QString formPath = m_dir.filePath(u"cidade.json"_s);
+        const Run lookup = run({u"tbs_filmes"_s, u"Cidade"_s, u"de"_s, u"Deus"_s, u"2002"_s, u"-o"_s, formPath});
+        QCOMPARE(lookup.status, 0);
+        QVERIFY(lookup.out.isEmpty());
+        const QJsonObject form = QJsonDocument::fromJson(readFile(formPath)).object();
+        QCOMPARE(form.value(u"tab"_s).toString(), u"tbs_filmes"_s);
+        const QJsonObject fetched = form.value(u"fields"_s).toObject();
+        QCOMPARE(fetched.value(u"edt_nomefilme"_s).toString(), u"Cidade de Deus"_s);
+        QCOMPARE(fetched.value(u"edt_trailerfilme"_s).toString(), u"[youtube]oficial01[/youtube]"_s);
+        QVERIFY(!fetched.contains(u"edt_nomeoriginalfilme"_s));
+        QVERIFY(!readFile(formPath).contains(key));
+
+        // The rest of the form from a finished one, then the post.
+        QJsonObject complete = QJsonDocument::fromJson(readFile(QStringLiteral(ROZEVUZ_TEST_DATA "/tbs_filmes/full.json"))).object();
+        QJsonObject fields = complete.value(u"fields"_s).toObject();
+        for (auto it = fetched.begin(); it != fetched.end(); ++it)
+            fields.insert(it.key(), it.value());
+        complete.insert(u"fields"_s, fields);
+        const QString completePath = m_dir.filePath(u"completo.json"_s);
+        writeFile(completePath, QJsonDocument(complete).toJson());
+        const QString postPath = m_dir.filePath(u"post.txt"_s);
+        QString composeErrors;
+        QTextStream composeErr(&composeErrors);
+        QCOMPARE(runComposeCommand({completePath, u"-o"_s, postPath}, composeErr), 0);
+        const QByteArray post = readFile(postPath);
+        QVERIFY(post.contains(textcodec::encode(u"[tdvtop]Buscapé é um jovem pobre que cresce num ambiente "
+                                                "violento.\r\nSonha em ser fotógrafo.\r\n[/tdvtop]"_s)));
+        QVERIFY(post.contains(textcodec::encode(u"Leandro Firmino (Zé Pequeno)\r\n"_s)));
+        QVERIFY(post.contains(textcodec::encode(u"Estreia no Brasil: 30/08/2002"_s)));
+    }
+
+    void writesToStandardOutput()
+    {
+        const Run lookup = run({u"tbs_seriados"_s, u"Breaking Bad"_s, u"--season"_s, u"2"_s, u"-o"_s, u"-"_s});
+        QCOMPARE(lookup.status, 0);
+        const QJsonObject fields = QJsonDocument::fromJson(lookup.out.toUtf8()).object().value(u"fields"_s).toObject();
+        QCOMPARE(fields.value(u"edt_temporadaseriado"_s).toString(), u"2ª Temporada"_s);
+        QCOMPARE(fields.value(u"mem_sinopseseriado"_s).toString(), u"Walter e Jesse enfrentam as consequências."_s);
+    }
+
+    void exitStatus_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("environment"); // "key", "none", "refused", "closed"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stderrHas");
+        const QString movies = u"tbs_filmes"_s;
+        QTest::newRow("several equally good") << QStringList{movies, u"Solaris"_s} << u"key"_s << 1
+                                              << u"tmdb:593\tSolaris (Солярис, 1972)\ntmdb:2103\tSolaris (2002)\n"_s;
+        QTest::newRow("a listed id names one") << QStringList{movies, u"tmdb:598"_s} << u"key"_s << 0 << QString();
+        QTest::newRow("no match") << QStringList{movies, u"Nada"_s} << u"key"_s << 1
+                                  << u"Nada encontrado no TMDB para “Nada”."_s;
+        QTest::newRow("no query") << QStringList{movies} << u"key"_s << 2 << u"uso: rozevuz lookup"_s;
+        QTest::newRow("a tab without lookup") << QStringList{u"tbs_programas"_s, u"Firefox"_s} << u"key"_s << 2
+                                              << u"tbs_filmes, tbs_seriados"_s;
+        QTest::newRow("season not a number") << QStringList{u"tbs_seriados"_s, u"Breaking Bad"_s, u"--season"_s, u"dois"_s}
+                                             << u"key"_s << 2 << u"--season pede um número"_s;
+        QTest::newRow("episode without season") << QStringList{u"tbs_seriados"_s, u"Lost"_s, u"--episode"_s, u"3"_s}
+                                                << u"key"_s << 2 << u"--episode pede também --season"_s;
+        QTest::newRow("no key") << QStringList{movies, u"Cidade de Deus"_s} << u"none"_s << 3
+                                << u"Nenhuma chave do TMDB informada."_s;
+        QTest::newRow("key refused") << QStringList{movies, u"Cidade de Deus"_s} << u"refused"_s << 3
+                                     << u"recusou a chave (erro 401)"_s;
+        QTest::newRow("no connection") << QStringList{movies, u"Cidade de Deus"_s} << u"closed"_s << 3
+                                       << u"Sem conexão com o TMDB."_s;
+    }
+
+    void exitStatus()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, environment);
+        QFETCH(int, status);
+        QFETCH(QString, stderrHas);
+        if (environment == u"none")
+            qunsetenv("ROZEVUZ_TMDB_TOKEN");
+        if (environment == u"refused")
+            m_tmdb->server.add(u"/3/search/movie"_s, jsonRoute(u"error_401.json"_s, 401));
+        if (environment == u"closed")
+            pointConfigAt(u"http://127.0.0.1:%1/3"_s.arg(LinkTestServer::closedPort()));
+        const Run lookup = run(args + QStringList{u"-o"_s, m_dir.filePath(u"saida.json"_s)});
+        QCOMPARE(lookup.status, status);
+        QVERIFY2(lookup.err.contains(stderrHas), qPrintable(lookup.err));
+        QVERIFY(!lookup.err.contains(QString::fromLatin1(key)));
+        QCOMPARE(QFile::exists(m_dir.filePath(u"saida.json"_s)), status == 0);
+        QFile::remove(m_dir.filePath(u"saida.json"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLookupCommand)
+#include "test_lookup_command.moc"

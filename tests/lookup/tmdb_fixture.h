@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+#include "core/link_prober_loader.h"
+#include "core/module_loader.h"
+#include "core/lookup/lookup_session.h"
+#include "link_test_server.h"
+
+// A movie database on 127.0.0.1 answering the documented paths with the
+// recorded replies in tests/data/tmdb.
+inline QByteArray recordedReply(const QString &name)
+{
+    QFile file(QStringLiteral(ROZEVUZ_TEST_DATA "/tmdb/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing recorded reply %s", qPrintable(name));
+    return file.readAll();
+}
+
+inline LinkTestServer::Route jsonRoute(const QString &file, int status = 200)
+{
+    return {.status = status, .contentType = "application/json;charset=utf-8", .body = recordedReply(file)};
+}
+
+struct TmdbServer
+{
+    LinkTestServer server;
+
+    TmdbServer()
+    {
+        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        if (!server.listen())
+            qFatal("cannot listen on 127.0.0.1");
+    }
+
+    void add(const QString &path, const QString &file, int status = 200)
+    {
+        server.add(QStringLiteral("/3") + path, jsonRoute(file, status));
+    }
+
+    // The standard replies: a movie by title, by IMDb id and by details, a
+    // movie with no Portuguese synopsis, a series and one of its seasons.
+    void addRecordedReplies()
+    {
+        add(QStringLiteral("/search/movie"), QStringLiteral("search_movie_cidade_de_deus.json"));
+        add(QStringLiteral("/find/tt0317248"), QStringLiteral("find_tt0317248.json"));
+        add(QStringLiteral("/movie/598"), QStringLiteral("movie_598.json"));
+        add(QStringLiteral("/movie/4242"), QStringLiteral("movie_4242.json"));
+        add(QStringLiteral("/search/tv"), QStringLiteral("search_tv_breaking_bad.json"));
+        add(QStringLiteral("/tv/1396"), QStringLiteral("tv_1396.json"));
+        add(QStringLiteral("/tv/1396/season/2"), QStringLiteral("tv_1396_season_2.json"));
+    }
+
+    lookup::SourceSettings settings(const QString &key = QStringLiteral("0123456789abcdef0123456789abcdef")) const
+    {
+        return {.key = key, .base = QUrl(server.url(QStringLiteral("/3"))),
+                .imageBase = QUrl(server.url(QStringLiteral("/t/p")))};
+    }
+
+    QString imageAddress(const QString &sizeAndPath) const { return server.url(QStringLiteral("/t/p") + sizeAndPath); }
+};
+
+// What one step of a session gave.
+struct SessionAnswer
+{
+    QList<lookup::Candidate> candidates;
+    std::optional<lookup::Fetched> fetched;
+    std::optional<lookup::Failure> failure;
+};
+
+inline SessionAnswer waitForAnswer(lookup::Session &session, int timeoutMs = 5000)
+{
+    SessionAnswer answer;
+    QSignalSpy searched(&session, &lookup::Session::searched);
+    QSignalSpy fetched(&session, &lookup::Session::fetched);
+    QSignalSpy failed(&session, &lookup::Session::failed);
+    // No answer in time shows as an answer with nothing in it.
+    if (!QTest::qWaitFor([&] { return !searched.isEmpty() || !fetched.isEmpty() || !failed.isEmpty(); }, timeoutMs))
+        qWarning("the session did not answer within %d ms", timeoutMs);
+    if (!searched.isEmpty())
+        answer.candidates = searched.first().first().value<QList<lookup::Candidate>>();
+    if (!fetched.isEmpty())
+        answer.fetched = fetched.first().first().value<lookup::Fetched>();
+    if (!failed.isEmpty())
+        answer.failure = failed.first().first().value<lookup::Failure>();
+    return answer;
+}
