@@ -12,6 +12,7 @@
 #include "core/spell_words.h"
 #include "core/spelling.h"
 #include "core/spelling_command.h"
+#include "core/tabs/tabs.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -95,6 +96,37 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, words);
         QCOMPARE(wordsOf(line), words);
+    }
+
+    // Prose only: the titles and the memos a member writes in, never names,
+    // lists, addresses or technical values.
+    void checkedFieldsOfTheTabs()
+    {
+        QStringList checked;
+        for (const TabDef *tab : contentTabs()) {
+            for (const FieldDef &field : tab->fields) {
+                if (!field.spellChecked)
+                    continue;
+                QVERIFY2(field.kind == FieldKind::Edit || field.kind == FieldKind::BoldEdit
+                             || field.kind == FieldKind::Memo,
+                         qPrintable(field.name));
+                checked.append(field.name);
+            }
+        }
+        checked.sort();
+        QStringList prose = {
+            u"edt_nomefilme"_s, u"mem_sinopsefilme"_s, u"mem_informacoesfilme"_s, u"mem_curiosidadesfilme"_s,
+            u"edt_nomeseriado"_s, u"mem_sinopseseriado"_s, u"mem_informacoesseriado"_s, u"mem_curiosidadesseriado"_s,
+            u"edt_nomeshow"_s, u"mem_reviewshow"_s, u"mem_informacoesshow"_s, u"mem_curiosidadesshow"_s,
+            u"edt_nomeprograma"_s, u"mem_descricaoprograma"_s, u"mem_informacoesprograma"_s,
+            u"edt_nomejogo"_s, u"mem_descricaojogo"_s,
+            u"edt_nomemusica"_s, u"mem_reviewmusica"_s, u"mem_informacoesmusica"_s,
+            u"edt_nomeebook"_s, u"mem_sinopseebook"_s, u"mem_informacoesebook"_s,
+            u"edt_nomerev"_s, u"mem_descricaorev"_s,
+            u"edt_nomenot"_s, u"mem_conteudonot"_s, u"mem_comentariosnot"_s,
+        };
+        prose.sort();
+        QCOMPARE(checked, prose);
     }
 
     // The Brazilian Portuguese dictionary with its accents, hyphenated forms
