@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app_windows.h"
 #include "core/check_command.h"
@@ -88,7 +89,15 @@ int runLinkCheck(int argc, char **argv)
     QCoreApplication::setApplicationName(appTitle);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
+    const int status = runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
+    // An address cut off at its deadline may still be streaming its answer
+    // into Qt's network thread, which the command leaves running and which
+    // the toolkit's clean-up would wait for (up to 5 s). Everything has been
+    // said by now: end here.
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 // `check --spelling FILE`: the post's unknown words, without a window.

@@ -43,18 +43,21 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
     }
     const QString &fileName = parsed.path;
 
-    LinkCheck check;
+    // Never destroyed: tearing the network down waits up to 5 s for Qt's
+    // network thread while an answer cut off at its deadline still streams
+    // in. The process ends as soon as the command returns (see main).
+    auto *check = new LinkCheck;
     QEventLoop loop;
-    QObject::connect(&check, &LinkCheck::finished, &loop, &QEventLoop::quit);
-    if (!check.start(post, &error)) {
+    QObject::connect(check, &LinkCheck::finished, &loop, &QEventLoop::quit);
+    if (!check->start(post, &error)) {
         err << "rozevuz check: o módulo de verificação de links não pôde ser carregado: " << error << Qt::endl;
         return 3;
     }
-    if (check.isRunning())
+    if (check->isRunning())
         loop.exec();
 
     bool anyBad = false;
-    for (const LinkCheck::Entry &entry : check.entries()) {
+    for (const LinkCheck::Entry &entry : check->entries()) {
         if (!isBadStatus(entry.verdict.status))
             continue;
         anyBad = true;

@@ -310,7 +310,7 @@ void addWordEntries(QMenu *menu, QAction *before, QWidget *field, const WordAt &
     menu->insertAction(before, ignore);
     auto *add = new QAction(u"Adicionar ao dicionário"_s, menu);
     add->setObjectName(u"act_adicionarpalavra"_s);
-    QObject::connect(add, &QAction::triggered, service, [service, field, word = at.word] {
+    QObject::connect(add, &QAction::triggered, service, [service, word = at.word] {
         const QString error = service->addToDictionary(word);
         if (!error.isEmpty())
             showErrorBox(error);

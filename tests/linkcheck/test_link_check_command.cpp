@@ -1,5 +1,6 @@
 // `rozevuz check --links FILE`, run as the member runs it, against a web
 // server on 127.0.0.1.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -8,6 +9,14 @@
 #include "core/text_codec.h"
 #include "link_test_server.h"
 #include "test_support.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +55,59 @@ private:
         return path;
     }
 
+    // A server on 127.0.0.1 that answers the first connection with a status
+    // line and then header lines without end, as fast as they are taken, for
+    // at most 40 s or until told to stop.
+    class EndlessHeaders
+    {
+    public:
+        EndlessHeaders()
+        {
+            m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+                || ::listen(m_socket, 4) != 0
+                || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+                return;
+            m_port = ntohs(address.sin_port);
+            m_thread = std::thread([this] { serve(); });
+        }
+        ~EndlessHeaders()
+        {
+            m_stop = true;
+            ::shutdown(m_socket, SHUT_RDWR);
+            if (m_thread.joinable())
+                m_thread.join();
+            ::close(m_socket);
+        }
+        int port() const { return m_port; }
+
+    private:
+        void serve()
+        {
+            const int peer = ::accept(m_socket, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            char request[4096];
+            [[maybe_unused]] const ssize_t got = ::recv(peer, request, sizeof request, 0);
+            QElapsedTimer clock;
+            clock.start();
+            bool ok = ::send(peer, "HTTP/1.1 200 OK\r\n", 17, MSG_NOSIGNAL) > 0;
+            const QByteArray line = "X-Pad: " + QByteArray(100, 'a') + "\r\n";
+            while (ok && !m_stop && clock.elapsed() < 40'000)
+                ok = ::send(peer, line.constData(), size_t(line.size()), MSG_NOSIGNAL) > 0;
+            ::close(peer);
+        }
+
+        int m_socket = -1;
+        int m_port = 0;
+        std::atomic<bool> m_stop = false;
+        std::thread m_thread;
+    };
+
 private slots:
     void initTestCase()
     {
@@ -76,6 +138,21 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, path + u":1: Endereço inválido: http://a\\x1b[2Jb\n"_s + path
                               + u":2: Não é imagem (text/\\x1b[2J\\x1b[31mhtml): "_s + server.url(u"/painted"_s) + u'\n');
+    }
+
+    // An answer whose headers never end is cut off at the address's deadline.
+    void endlessHeadersEndAtTheDeadline()
+    {
+        EndlessHeaders endless;
+        QVERIFY(endless.port() > 0);
+        const QString address = u"http://127.0.0.1:%1/x.png"_s.arg(endless.port());
+        const QString path = writePost(u"endless.txt"_s, u"[img]"_s + address + u"[/img]"_s);
+        QProcess process;
+        process.start(QStringLiteral(ROZEVUZ_BINARY), {u"check"_s, u"--links"_s, path});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(process.waitForFinished(30'000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), path + u":1: Tempo esgotado: "_s + address + u'\n');
+        QCOMPARE(process.exitCode(), 1);
     }
 
     void onlyBadAddressesArePrinted()
