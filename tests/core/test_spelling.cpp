@@ -213,7 +213,7 @@ private slots:
         QTest::newRow("CR LF and blanks") << "um\r\n\r\n  \r\ndois\r\n"_ba << QStringList{u"um"_s, u"dois"_s};
         QTest::newRow("repeats") << "um\num\ndois\n"_ba << QStringList{u"um"_s, u"dois"_s};
         QTest::newRow("not UTF-8") << "ok\n\xff\xfe\xe3o\nfim"_ba << QStringList{u"ok"_s, u"fim"_s};
-        QTest::newRow("NUL and control") << QByteArray("a\0b\nc\x01d\nbom\n", 13) << QStringList{u"bom"_s};
+        QTest::newRow("NUL and control") << QByteArray("a\0b\nc\x01" "d\nbom\n", 12) << QStringList{u"bom"_s};
         QTest::newRow("two words on a line") << "duas palavras\numa\n"_ba << QStringList{u"uma"_s};
         QTest::newRow("too long") << QByteArray(200, 'a') + "\ncurta\n" << QStringList{u"curta"_s};
         QTest::newRow("one endless line") << QByteArray(6 * 1024 * 1024, 'x') << QStringList{};
