@@ -16,6 +16,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// "Filmes, Seriados e Livros".
+QString lookupTabCaptions()
+{
+    QStringList captions;
+    for (const TabDef *tab : contentTabs()) {
+        if (tab->lookup)
+            captions.append(tab->caption);
+    }
+    const QString last = captions.isEmpty() ? QString() : captions.takeLast();
+    return captions.isEmpty() ? last : captions.join(u", "_s) + u" e "_s + last;
+}
+
+} // namespace
+
 void Tfrm_principal::addLookupItems(QMenu *menu)
 {
     menu->addSeparator();
@@ -39,7 +55,8 @@ void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)
     auto *button = new QPushButton(u"Buscar dados..."_s, page);
     button->setObjectName(tab.lookup->button);
     button->setGeometry(tab.lookup->buttonGeometry);
-    button->setToolTip(u"Preencher o formulário com os dados do TMDB"_s);
+    const lookup::Source *source = lookup::findSource(tab.lookup->source);
+    button->setToolTip(u"Preencher o formulário com os dados do "_s + (source ? source->serviceName() : QString()));
     button->show();
     connect(button, &QPushButton::clicked, this, [this, &tab] {
         Tfrm_buscardados *window = lookupWindow(tab);
@@ -62,7 +79,7 @@ void Tfrm_principal::mnu_buscardadosClick()
     const TabDef *tab = currentTab();
     if (!tab || !tab->lookup) {
         effects::messages().show(MessageIcon::Information, windowTitle(),
-                                 u"A busca de dados serve às abas Filmes e Seriados."_s);
+                                 u"A busca de dados serve às abas "_s + lookupTabCaptions() + u'.');
         return;
     }
     Tfrm_buscardados *window = lookupWindow(*tab);

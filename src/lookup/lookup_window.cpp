@@ -61,13 +61,12 @@ Tfrm_buscardados::~Tfrm_buscardados() = default;
 void Tfrm_buscardados::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *prompt = new QLabel(u"Título (e ano), endereço ou id do IMDb, endereço do "_s + m_source.serviceName() + u':',
-                              this);
+    auto *prompt = new QLabel(m_source.queryPrompt(), this);
     layout->addWidget(prompt);
     auto *searchRow = new QHBoxLayout;
     m_query = new QLineEdit(this);
     m_query->setObjectName(u"edt_busca"_s);
-    m_query->setPlaceholderText(u"Cidade de Deus 2002"_s);
+    m_query->setPlaceholderText(m_source.queryExample());
     m_search = button(u"btn_buscar"_s, u"Buscar"_s, this);
     searchRow->addWidget(m_query, 1);
     searchRow->addWidget(m_search);
@@ -167,6 +166,10 @@ void Tfrm_buscardados::btn_buscarClick()
     m_candidates.clear();
     m_thumbnails->cancel();
     m_pendingQuery = query;
+    if (m_source.keyName().isEmpty()) {
+        startSession({});
+        return;
+    }
     setBusy(true, u"Procurando a chave do "_s + m_source.serviceName() + u"..."_s);
     // The key may come from the keyring, which answers later.
     const quint64 request = ++m_keyRequest;
@@ -254,7 +257,7 @@ void Tfrm_buscardados::btn_desfazerClick()
 {
     if (m_undo.isEmpty())
         return;
-    lookup::undoFill(m_form, m_undo);
+    lookup::undoFill(m_form, m_tab, m_undo);
     m_undo = {};
     m_undoButton->setEnabled(false);
     m_situation->setText(u"Os campos voltaram a ser como eram antes do preenchimento."_s);

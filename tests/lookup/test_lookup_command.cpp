@@ -60,11 +60,38 @@ class TestLookupCommand : public QObject
         return result;
     }
 
+    // The movie database at `base`; the other sources on the same server,
+    // each at a root of its own.
     void pointConfigAt(const QString &base)
     {
+        const auto at = [this](const QString &root) { return m_tmdb->server.url(root).toLatin1(); };
         writeFile(m_dir.filePath(u"config.ini"_s),
                   "[config]\r\nnick=Tester\r\n[fontes]\r\ntmdb=" + base.toLatin1() + "\r\ntmdb_imagens="
-                      + m_tmdb->server.url(u"/t/p"_s).toLatin1() + "\r\n");
+                      + at(u"/t/p"_s) + "\r\ngooglebooks=" + at(u"/books/v1"_s) + "\r\nsteam=" + at(u"/loja"_s)
+                      + "\r\nmusicbrainz=" + at(u"/ws/2"_s) + "\r\ncoverart=" + at(u"/caa"_s) + "\r\n");
+    }
+
+    void serve(const QString &path, const QString &folder, const QString &file)
+    {
+        m_tmdb->server.add(path, jsonRouteIn(folder, file));
+    }
+
+    // The fetched fields of a finished form replaced, then composed.
+    QByteArray composeWith(const QString &tab, const QJsonObject &fetched)
+    {
+        QJsonObject complete = QJsonDocument::fromJson(readFile(QStringLiteral(ROZEVUZ_TEST_DATA "/") + tab + u"/full.json"_s)).object();
+        QJsonObject fields = complete.value(u"fields"_s).toObject();
+        for (auto it = fetched.begin(); it != fetched.end(); ++it)
+            fields.insert(it.key(), it.value());
+        complete.insert(u"fields"_s, fields);
+        const QString completePath = m_dir.filePath(u"completo.json"_s);
+        writeFile(completePath, QJsonDocument(complete).toJson());
+        const QString postPath = m_dir.filePath(u"post.txt"_s);
+        QString composeErrors;
+        QTextStream composeErr(&composeErrors);
+        if (runComposeCommand({completePath, u"-o"_s, postPath}, composeErr) != 0)
+            qWarning("compose: %s", qPrintable(composeErrors));
+        return readFile(postPath);
     }
 
 private slots:
@@ -99,7 +126,7 @@ private slots:
     {
         const QString formPath = m_dir.filePath(u"cidade.json"_s);
         const Run lookup = run({u"tbs_filmes"_s, u"Cidade"_s, u"de"_s, u"Deus"_s, u"2002"_s, u"-o"_s, formPath});
-        QCOMPARE(lookup.status, 0);
+        QVERIFY2(lookup.status == 0, qPrintable(lookup.err));
         QVERIFY(lookup.out.isEmpty());
         const QJsonObject form = QJsonDocument::fromJson(readFile(formPath)).object();
         QCOMPARE(form.value(u"tab"_s).toString(), u"tbs_filmes"_s);
@@ -110,22 +137,68 @@ private slots:
         QVERIFY(!readFile(formPath).contains(key));
 
         // The rest of the form from a finished one, then the post.
-        QJsonObject complete = QJsonDocument::fromJson(readFile(QStringLiteral(ROZEVUZ_TEST_DATA "/tbs_filmes/full.json"))).object();
-        QJsonObject fields = complete.value(u"fields"_s).toObject();
-        for (auto it = fetched.begin(); it != fetched.end(); ++it)
-            fields.insert(it.key(), it.value());
-        complete.insert(u"fields"_s, fields);
-        const QString completePath = m_dir.filePath(u"completo.json"_s);
-        writeFile(completePath, QJsonDocument(complete).toJson());
-        const QString postPath = m_dir.filePath(u"post.txt"_s);
-        QString composeErrors;
-        QTextStream composeErr(&composeErrors);
-        QCOMPARE(runComposeCommand({completePath, u"-o"_s, postPath}, composeErr), 0);
-        const QByteArray post = readFile(postPath);
+        const QByteArray post = composeWith(u"tbs_filmes"_s, fetched);
         QVERIFY(post.contains(textcodec::encode(u"[tdvtop]Buscapé é um jovem pobre que cresce num ambiente "
                                                 "violento.\r\nSonha em ser fotógrafo.\r\n[/tdvtop]"_s)));
         QVERIFY(post.contains(textcodec::encode(u"Leandro Firmino (Zé Pequeno)\r\n"_s)));
         QVERIFY(post.contains(textcodec::encode(u"Estreia no Brasil: 30/08/2002"_s)));
+    }
+
+    // The sources that want no key, each into its own tab's form, which
+    // compose then completes.
+    void otherTabsFillAFormThatComposeCompletes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("fields"); // name=value in the form file
+        QTest::addColumn<QString>("postHas");
+        QTest::newRow("a book by ISBN") << QStringList{u"tbs_ebooks"_s, u"978-85-08-04000-1"_s}
+                                        << QStringList{u"edt_nomeebook=O Cortiço"_s, u"edt_autorebook=Aluísio Azevedo"_s,
+                                                       u"edt_editoraebook=Ática"_s, u"edt_generoebook=Fiction"_s}
+                                        << u"[b]Editora:[/b] Ática"_s;
+        QTest::newRow("a book by its title") << QStringList{u"tbs_ebooks"_s, u"Memórias"_s, u"Póstumas de Brás Cubas"_s}
+                                             << QStringList{u"edt_anoebook=2014"_s, u"cbb_idiomaebook=Português"_s,
+                                                            u"edt_paginasebook=432"_s}
+                                             << u"Hélio de Seixas Guimarães"_s;
+        QTest::newRow("a game by its store address")
+            << QStringList{u"tbs_jogospc"_s, u"https://store.steampowered.com/app/620/Portal_2/"_s}
+            << QStringList{u"rbt_jogopc=true"_s, u"edt_nomejogo=Portal 2"_s, u"edt_sistemajogo=Windows 7 / Vista / XP"_s,
+                           u"cbb_generojogo=Ação"_s, u"edt_anojogo=2011"_s}
+            << u"Memória: 2 GB de RAM"_s;
+        QTest::newRow("an album of two discs")
+            << QStringList{u"tbs_musicas"_s, u"Milton Nascimento - Clube da Esquina"_s}
+            << QStringList{u"edt_nomemusica=Milton Nascimento & Lô Borges"_s, u"edt_gravadoramusica=EMI-Odeon"_s,
+                           u"cbb_generomusica=MPB"_s, u"edt_anomusica=1972"_s}
+            << u"2-01. Trem de doido (3:35)"_s;
+    }
+
+    void otherTabsFillAFormThatComposeCompletes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, postHas);
+        serve(u"/books/v1/volumes"_s, u"googlebooks"_s,
+              args.contains(u"Memórias"_s) ? u"volumes_memorias.json"_s : u"volumes_isbn.json"_s);
+        serve(u"/books/v1/volumes/isbnVol001"_s, u"googlebooks"_s, u"volume_isbn.json"_s);
+        serve(u"/books/v1/volumes/mPBc01aaAAJ"_s, u"googlebooks"_s, u"volume_memorias.json"_s);
+        serve(u"/loja/api/appdetails"_s, u"steam"_s, u"appdetails_620.json"_s);
+        serve(u"/ws/2/release/"_s, u"musicbrainz"_s, u"search_clube.json"_s);
+        serve(u"/ws/2/release/11111111-1111-4111-8111-111111111111"_s, u"musicbrainz"_s, u"release_11111111.json"_s);
+        serve(u"/ws/2/artist/aaaaaaaa-0000-4000-8000-000000000001"_s, u"musicbrainz"_s, u"artist_milton.json"_s);
+        serve(u"/caa/release/11111111-1111-4111-8111-111111111111/"_s, u"coverart"_s, u"release_11111111.json"_s);
+        qunsetenv("ROZEVUZ_TMDB_TOKEN");
+        const QString formPath = m_dir.filePath(u"form.json"_s);
+        const Run lookup = run(args + QStringList{u"-o"_s, formPath});
+        QVERIFY2(lookup.status == 0, qPrintable(lookup.err));
+        const QJsonObject form = QJsonDocument::fromJson(readFile(formPath)).object();
+        QCOMPARE(form.value(u"tab"_s).toString(), args.first());
+        const QJsonObject fetched = form.value(u"fields"_s).toObject();
+        for (const QString &pair : fields) {
+            const QString name = pair.section(u'=', 0, 0);
+            QCOMPARE(fetched.value(name).toVariant().toString(), pair.section(u'=', 1));
+        }
+        const QByteArray post = composeWith(args.first(), fetched);
+        QVERIFY(!post.isEmpty());
+        QVERIFY(post.contains(textcodec::encode(postHas)));
     }
 
     void writesToStandardOutput()
@@ -151,7 +224,7 @@ private slots:
                                   << u"Nada encontrado no TMDB para “Nada”."_s;
         QTest::newRow("no query") << QStringList{movies} << u"key"_s << 2 << u"uso: rozevuz lookup"_s;
         QTest::newRow("a tab without lookup") << QStringList{u"tbs_programas"_s, u"Firefox"_s} << u"key"_s << 2
-                                              << u"tbs_filmes, tbs_seriados"_s;
+                                              << u"tbs_filmes, tbs_jogospc, tbs_musicas, tbs_seriados, tbs_ebooks"_s;
         QTest::newRow("season not a number") << QStringList{u"tbs_seriados"_s, u"Breaking Bad"_s, u"--season"_s, u"dois"_s}
                                              << u"key"_s << 2 << u"--season pede um número"_s;
         QTest::newRow("episode without season") << QStringList{u"tbs_seriados"_s, u"Lost"_s, u"--episode"_s, u"3"_s}

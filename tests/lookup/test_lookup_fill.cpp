@@ -46,19 +46,21 @@ private slots:
     // a source that exists.
     void tablesMapOntoTheirOwnFields()
     {
-        int tabsWithLookup = 0;
+        QStringList tabsWithLookup;
         for (const TabDef *tab : contentTabs()) {
             if (!tab->lookup)
                 continue;
-            ++tabsWithLookup;
+            tabsWithLookup.append(tab->sheetName);
             QVERIFY2(lookup::findSource(tab->lookup->source), qPrintable(tab->lookup->source));
             for (const LookupField &mapping : tab->lookup->fields) {
                 const FieldDef *field = tab->field(mapping.field);
                 QVERIFY2(field && isInputKind(field->kind), qPrintable(mapping.field));
-                QVERIFY2(!field->name.startsWith(u"edt_screen"_s), qPrintable(mapping.field));
+                // The movie database's pictures are posters, never screenshots.
+                if (tab->lookup->source.startsWith(u"tmdb"_s))
+                    QVERIFY2(!field->name.startsWith(u"edt_screen"_s), qPrintable(mapping.field));
             }
         }
-        QCOMPARE(tabsWithLookup, 2);
+        QCOMPARE(tabsWithLookup, (QStringList{u"tbs_filmes"_s, u"tbs_jogospc"_s, u"tbs_musicas"_s, u"tbs_seriados"_s, u"tbs_ebooks"_s}));
     }
 
     void ticksOnlyFieldsAtTheirOpeningState_data()
@@ -126,12 +128,92 @@ private slots:
         QCOMPARE(form.text(u"edt_posterfilme"_s), u"https://image.tmdb.org/t/p/w500/cartaz.jpg"_s);
         QCOMPARE(form.text(u"edt_trailerfilme"_s), u"[youtube]oficial01[/youtube]"_s);
 
-        lookup::undoFill(form, undo);
+        lookup::undoFill(form, movieTab(), undo);
         const MemoryForm fresh(movieTab().fields);
         for (const QString &field : {u"mem_sinopsefilme"_s, u"edt_posterfilme"_s, u"edt_trailerfilme"_s,
                                      u"mem_fichafilme"_s})
             QCOMPARE(form.text(field), fresh.text(field));
         QCOMPARE(form.text(u"edt_nomefilme"_s), u"Título que digitei"_s);
+    }
+
+    // A drop-down list takes the item the value names, whatever its case and
+    // accents; a value that names none leaves the list alone.
+    void listsTakeOnlyTheirOwnItems_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("item"); // empty: not offered
+        QTest::newRow("same spelling") << u"Português"_s << u"Português"_s;
+        QTest::newRow("no accents, other case") << u"INGLES"_s << u"Inglês"_s;
+        QTest::newRow("no such item") << u"Sueco"_s << QString();
+    }
+
+    void listsTakeOnlyTheirOwnItems()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, item);
+        const TabDef &books = *findTab(u"tbs_ebooks"_s);
+        MemoryForm form(books.fields);
+        const lookup::Fetched fetched{.values = {{u"language"_s, language}}, .notes = {}};
+        const QList<lookup::FieldChoice> choices = lookup::choicesFor(books, form, fetched);
+        QCOMPARE(fieldsOf(choices).contains(u"cbb_idiomaebook"_s), !item.isEmpty());
+        QCOMPARE(lookup::fetchedFormFields(books, fetched).value(u"cbb_idiomaebook"_s).toString(), item);
+        if (item.isEmpty())
+            return;
+        QVERIFY(choices.first().proposed);
+        const lookup::FillUndo undo = lookup::applyChoices(form, books, choices);
+        QCOMPARE(form.text(u"cbb_idiomaebook"_s), item);
+        QCOMPARE(form.selectedIndex(u"cbb_idiomaebook"_s), books.field(u"cbb_idiomaebook"_s)->items.indexOf(item));
+        lookup::undoFill(form, books, undo);
+        QCOMPARE(form.selectedIndex(u"cbb_idiomaebook"_s), -1);
+        QCOMPARE(form.text(u"cbb_idiomaebook"_s), MemoryForm(books.fields).text(u"cbb_idiomaebook"_s));
+    }
+
+    // The game's PC radio: checked with its reaction, which shows the PC's
+    // fields; the undo gives the group back the radio it had.
+    void radiosAreCheckedWithTheirReaction_data()
+    {
+        QTest::addColumn<QString>("before"); // the radio checked before, or empty
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("no platform chosen") << QString() << true;
+        QTest::newRow("the console chosen") << u"rbt_jogoc"_s << false;
+    }
+
+    void radiosAreCheckedWithTheirReaction()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, ticked);
+        const TabDef &games = *findTab(u"tbs_jogospc"_s);
+        MemoryForm form(games.fields);
+        if (games.resetHook)
+            games.resetHook(form);
+        if (!before.isEmpty()) {
+            form.setChecked(before, true);
+            games.react(form, before);
+        }
+        const lookup::Fetched fetched{.values = {{u"pc"_s, u"sim"_s},
+                                                 {u"system"_s, u"Windows 10"_s},
+                                                 {u"genres"_s, u"Indie\nEstratégia\nAção"_s}},
+                                      .notes = {}};
+        const QList<lookup::FieldChoice> choices = lookup::choicesFor(games, form, fetched);
+        QCOMPARE(fieldsOf(choices), (QStringList{u"rbt_jogopc"_s, u"edt_sistemajogo"_s, u"cbb_generojogo"_s}));
+        QCOMPARE(choices.first().proposed, ticked);
+        QCOMPARE(choices.at(2).fetched, u"Estratégia"_s);
+        QVERIFY(!form.isVisible(u"edt_sistemajogo"_s));
+
+        const lookup::FillUndo undo = lookup::applyChoices(form, games, choices);
+        QVERIFY(form.isChecked(u"rbt_jogopc"_s));
+        QVERIFY(form.isVisible(u"edt_sistemajogo"_s));
+        QVERIFY(form.isVisible(u"mem_configuracaojogo"_s));
+        QCOMPARE(form.text(u"edt_sistemajogo"_s), u"Windows 10"_s);
+        QCOMPARE(lookup::fetchedFormFields(games, fetched).value(u"rbt_jogopc"_s), QJsonValue(true));
+
+        lookup::undoFill(form, games, undo);
+        QVERIFY(!form.isChecked(u"rbt_jogopc"_s));
+        QCOMPARE(form.text(u"edt_sistemajogo"_s), QString());
+        if (!before.isEmpty()) {
+            QVERIFY(form.isChecked(before));
+            QVERIFY(!form.isVisible(u"edt_sistemajogo"_s));
+        }
     }
 
     void formFieldsHoldOnlyMappedValues()

@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QFile>
-#include <QSignalSpy>
-#include <QTest>
-
-#include <optional>
-
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/lookup/lookup_session.h"
-#include "link_test_server.h"
+#include "lookup_fixture.h"
 
 // A movie database on 127.0.0.1 answering the documented paths with the
 // recorded replies in tests/data/tmdb.
 inline QByteArray recordedReply(const QString &name)
 {
-    QFile file(QStringLiteral(ROZEVUZ_TEST_DATA "/tmdb/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing recorded reply %s", qPrintable(name));
-    return file.readAll();
+    return recordedReplyIn(QStringLiteral("tmdb"), name);
 }
 
 inline LinkTestServer::Route jsonRoute(const QString &file, int status = 200)
 {
-    return {.status = status, .contentType = "application/json;charset=utf-8", .body = recordedReply(file)};
+    return jsonRouteIn(QStringLiteral("tmdb"), file, status);
 }
 
 struct TmdbServer
@@ -64,28 +52,3 @@ struct TmdbServer
     QString imageAddress(const QString &sizeAndPath) const { return server.url(QStringLiteral("/t/p") + sizeAndPath); }
 };
 
-// What one step of a session gave.
-struct SessionAnswer
-{
-    QList<lookup::Candidate> candidates;
-    std::optional<lookup::Fetched> fetched;
-    std::optional<lookup::Failure> failure;
-};
-
-inline SessionAnswer waitForAnswer(lookup::Session &session, int timeoutMs = 5000)
-{
-    SessionAnswer answer;
-    QSignalSpy searched(&session, &lookup::Session::searched);
-    QSignalSpy fetched(&session, &lookup::Session::fetched);
-    QSignalSpy failed(&session, &lookup::Session::failed);
-    // No answer in time shows as an answer with nothing in it.
-    if (!QTest::qWaitFor([&] { return !searched.isEmpty() || !fetched.isEmpty() || !failed.isEmpty(); }, timeoutMs))
-        qWarning("the session did not answer within %d ms", timeoutMs);
-    if (!searched.isEmpty())
-        answer.candidates = searched.first().first().value<QList<lookup::Candidate>>();
-    if (!fetched.isEmpty())
-        answer.fetched = fetched.first().first().value<lookup::Fetched>();
-    if (!failed.isEmpty())
-        answer.failure = failed.first().first().value<lookup::Failure>();
-    return answer;
-}

@@ -41,6 +41,7 @@ public:
         QString path;
         QByteArray range;
         QByteArray authorization;
+        QByteArray userAgent;
     };
 
     LinkTestServer()
@@ -135,7 +136,7 @@ private:
         const QByteArray request = m_pending.take(socket);
         const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
         const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range"),
-                             header(request, "Authorization")};
+                             header(request, "Authorization"), header(request, "User-Agent")};
         requests.append(logged);
         // A path with a query answers as the path alone unless it has a route of its own.
         auto found = m_routes.constFind(logged.path);

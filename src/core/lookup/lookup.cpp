@@ -1,6 +1,11 @@
 #include "core/lookup/lookup.h"
 
+#include <QJsonDocument>
+
 #include "core/ini_file.h"
+#include "core/lookup/google_books.h"
+#include "core/lookup/musicbrainz.h"
+#include "core/lookup/steam.h"
 #include "core/lookup/tmdb.h"
 #include "core/settings.h"
 
@@ -23,6 +28,12 @@ const Source *findSource(const QString &name)
         return &tmdb::movieSource();
     if (name == u"tmdb-tv")
         return &tmdb::seriesSource();
+    if (name == u"musicbrainz")
+        return &musicbrainz::source();
+    if (name == u"steam")
+        return &steam::source();
+    if (name == u"googlebooks")
+        return &googlebooks::source();
     return nullptr;
 }
 
@@ -54,6 +65,54 @@ SourceSettings sourceAddresses(const Source &source)
         .base = addressOr(ini, source.baseKey(), source.defaultBase()),
         .imageBase = addressOr(ini, source.imageBaseKey(), source.defaultImageBase()),
     };
+}
+
+std::optional<QJsonObject> jsonObjectOf(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QString jsonText(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return value.toString().trimmed();
+}
+
+int onlyTitleMatch(const QString &wanted, const QList<Candidate> &candidates)
+{
+    const QString title = comparableTitle(wanted);
+    int found = -1;
+    for (int i = 0; i < candidates.size(); ++i) {
+        if (comparableTitle(candidates.at(i).title) != title)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
+QString comparableTitle(const QString &title)
+{
+    QString out;
+    for (const QChar c : title.normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber())
+            out += c.toCaseFolded();
+        else if (c.isSpace() || c.isPunct())
+            out += u' ';
+    }
+    return out.simplified();
+}
+
+Failure badReplyOf(const QString &serviceName)
+{
+    return {Failure::Kind::BadReply, u"O "_s + serviceName + u" mandou uma resposta que o programa não entende."_s};
 }
 
 Failure failureOf(const Reply &reply, const QString &service, int timeoutMs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,6 +26,10 @@ struct Request
 {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // A service that asks for room between requests: at least this long
+    // between two such requests to the same host, from any session. The
+    // session waits its turn rather than fail.
+    int spacingMs = 0;
 };
 
 // What came back for one request.
@@ -108,6 +113,9 @@ public:
     // the job can go on without it (next() has another request), false when
     // it stops; the runner then reports the status.
     virtual bool refused(int status) { Q_UNUSED(status); return false; }
+    // An HTTP status other than 200 that leaves the job done and whole all
+    // the same (a picture the service has not got). Asked before refused().
+    virtual bool completeWithout(int status) { Q_UNUSED(status); return false; }
     virtual std::optional<Failure> failure() const { return std::nullopt; }
     // Once done: a search's candidates (best first), a fetch's values.
     virtual QList<Candidate> candidates() const { return {}; }
@@ -136,6 +144,9 @@ public:
     // Its keys in config.ini's [fontes] and their defaults.
     virtual QString baseKey() const = 0;
     virtual QUrl defaultBase() const = 0;
+    // What the search box takes, for its caption, and an example of it.
+    virtual QString queryPrompt() const = 0;
+    virtual QString queryExample() const = 0;
     virtual QString imageBaseKey() const { return {}; }
     virtual QUrl defaultImageBase() const { return {}; }
     virtual std::unique_ptr<Job> search(const QString &query, const Options &options,
@@ -155,6 +166,22 @@ const Source *findSource(const QString &name);
 // The source's addresses: [fontes] from config.ini (read only), with its
 // defaults where a key is missing or empty. The key is left for the caller.
 SourceSettings sourceAddresses(const Source &source);
+
+// A reply's JSON object, or none when the body is not one.
+std::optional<QJsonObject> jsonObjectOf(const QByteArray &body);
+
+// A member of a JSON object as text: strings trimmed, numbers written out.
+QString jsonText(const QJsonObject &object, const QString &key);
+
+// The one candidate whose title is `wanted`, compared as a member reads it,
+// or -1 when none or several are.
+int onlyTitleMatch(const QString &wanted, const QList<Candidate> &candidates);
+
+// A title as a member compares it: no case, no accents, no punctuation.
+QString comparableTitle(const QString &title);
+
+// The failure of a reply that the source could not read.
+Failure badReplyOf(const QString &serviceName);
 
 // A failure's message for a reply that is not a 200.
 Failure failureOf(const Reply &reply, const QString &serviceName, int timeoutMs);

@@ -2,8 +2,11 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 #include "core/field_def.h"
 #include "core/form.h"
+#include "core/generation.h"
 #include "core/memo_text.h"
 
 namespace lookup {
@@ -25,6 +28,67 @@ bool atOpeningState(const FieldDef &def, const QString &current)
     return current == def.initialText;
 }
 
+// The list's item that the value names, or -1. A value of several lines
+// (a game's genres) names the item of its first line that is one.
+int itemNamed(const FieldDef &def, const QString &value)
+{
+    for (const QString &line : value.split(u'\n')) {
+        const QString wanted = comparableTitle(line);
+        for (int i = 0; i < def.items.size(); ++i) {
+            if (!wanted.isEmpty() && comparableTitle(def.items.at(i)) == wanted)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// The radio of the field's group that is checked, or empty.
+QString checkedInGroup(const TabDef &tab, const Form &form, const FieldDef &radio)
+{
+    for (const FieldDef &def : tab.fields) {
+        const bool sameGroup = def.radioGroup == radio.radioGroup && def.parent == radio.parent;
+        if (def.kind == FieldKind::Radio && sameGroup && form.isChecked(def.name))
+            return def.name;
+    }
+    return {};
+}
+
+QString yesNo(bool on)
+{
+    return on ? u"Sim"_s : u"Não"_s;
+}
+
+// The choice for one field, or none when the value leaves it as it is.
+std::optional<FieldChoice> choiceFor(const TabDef &tab, const Form &form, const FieldDef &def, const QString &value)
+{
+    FieldChoice choice{.field = def.name, .caption = def.caption};
+    switch (def.kind) {
+    case FieldKind::Combo: {
+        const int item = itemNamed(def, value);
+        if (item < 0 || form.selectedIndex(def.name) == item)
+            return std::nullopt;
+        choice.current = form.text(def.name);
+        choice.fetched = def.items.at(item);
+        choice.proposed = form.selectedIndex(def.name) == def.initialIndex;
+        return choice;
+    }
+    case FieldKind::Radio:
+        if (value.compare(radioOn, Qt::CaseInsensitive) != 0 || form.isChecked(def.name))
+            return std::nullopt;
+        choice.current = yesNo(false);
+        choice.fetched = yesNo(true);
+        choice.proposed = checkedInGroup(tab, form, def).isEmpty();
+        return choice;
+    default:
+        choice.current = memo::withLf(form.text(def.name));
+        if (choice.current == value)
+            return std::nullopt;
+        choice.fetched = value;
+        choice.proposed = atOpeningState(def, choice.current);
+        return choice;
+    }
+}
+
 } // namespace
 
 QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched)
@@ -37,14 +101,8 @@ QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched
         const QString value = fetched.value(mapping.value);
         if (!def || value.isEmpty())
             continue;
-        const QString current = memo::withLf(form.text(mapping.field));
-        if (current == value)
-            continue;
-        choices.append({.field = mapping.field,
-                        .caption = def->caption,
-                        .current = current,
-                        .fetched = value,
-                        .proposed = atOpeningState(*def, current)});
+        if (const std::optional<FieldChoice> choice = choiceFor(tab, form, *def, value))
+            choices.append(*choice);
     }
     return choices;
 }
@@ -53,16 +111,48 @@ FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &c
 {
     FillUndo undo;
     for (const FieldChoice &choice : chosen) {
-        undo.previous.append({choice.field, form.text(choice.field)});
-        form.setText(choice.field, isMemo(tab, choice.field) ? memo::withCrLf(choice.fetched) : choice.fetched);
+        const FieldDef *def = tab.field(choice.field);
+        if (!def)
+            continue;
+        // A radio's text is the radio of its group that was checked.
+        const QString previousText = def->kind == FieldKind::Radio ? checkedInGroup(tab, form, *def)
+                                                                   : form.text(choice.field);
+        undo.previous.append({.field = choice.field, .text = previousText, .index = form.selectedIndex(choice.field)});
+        if (def->kind == FieldKind::Combo) {
+            form.setSelectedIndex(choice.field, static_cast<int>(def->items.indexOf(choice.fetched)));
+            reactToControl(tab, form, choice.field);
+        } else if (def->kind == FieldKind::Radio) {
+            form.setChecked(choice.field, true);
+            reactToControl(tab, form, choice.field);
+        } else {
+            form.setText(choice.field, isMemo(tab, choice.field) ? memo::withCrLf(choice.fetched) : choice.fetched);
+        }
     }
     return undo;
 }
 
-void undoFill(Form &form, const FillUndo &undo)
+void undoFill(Form &form, const TabDef &tab, const FillUndo &undo)
 {
-    for (const auto &[field, text] : undo.previous)
-        form.setText(field, text);
+    // Backwards: a reaction of a later field may have changed an earlier one.
+    for (auto it = undo.previous.crbegin(); it != undo.previous.crend(); ++it) {
+        const FieldDef *def = tab.field(it->field);
+        if (!def)
+            continue;
+        if (def->kind == FieldKind::Radio) {
+            // The group's choice back, with its reaction; with none before,
+            // the radio is unchecked and what its reaction showed stays.
+            form.setChecked(it->field, false);
+            if (!it->text.isEmpty()) {
+                form.setChecked(it->text, true);
+                reactToControl(tab, form, it->text);
+            }
+        } else if (def->kind == FieldKind::Combo && it->index >= 0) {
+            form.setSelectedIndex(it->field, it->index);
+            form.setShownText(it->field, it->text);
+        } else {
+            form.setText(it->field, it->text);
+        }
+    }
 }
 
 QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched)
@@ -71,9 +161,19 @@ QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched)
     if (!tab.lookup)
         return fields;
     for (const LookupField &mapping : tab.lookup->fields) {
+        const FieldDef *def = tab.field(mapping.field);
         const QString value = fetched.value(mapping.value);
-        if (!value.isEmpty() && tab.field(mapping.field))
+        if (value.isEmpty() || !def)
+            continue;
+        if (def->kind == FieldKind::Radio) {
+            if (value.compare(radioOn, Qt::CaseInsensitive) == 0)
+                fields.insert(mapping.field, true);
+        } else if (def->kind == FieldKind::Combo) {
+            if (const int item = itemNamed(*def, value); item >= 0)
+                fields.insert(mapping.field, def->items.at(item));
+        } else {
             fields.insert(mapping.field, value);
+        }
     }
     return fields;
 }

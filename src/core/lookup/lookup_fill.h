@@ -25,19 +25,33 @@ struct FieldChoice
 
 // The fields the fetched values would change, in the tab's mapping order. A
 // value that matches the field already, or that the source did not give, is
-// left out: such a field stays as it is.
+// left out: such a field stays as it is. A drop-down list takes only a value
+// that one of its items names (no case, no accents), and then that item; a
+// radio takes the value "sim" and is checked, with its reaction.
 QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched);
+
+// What one field held before a fill.
+struct PreviousState
+{
+    QString field;
+    QString text;   // as the form gave it; radios: the radio of the group that was checked, or empty
+    int index = -1; // drop-down lists: the item chosen
+};
 
 // What the fields held before a fill, to put back.
 struct FillUndo
 {
-    QList<QPair<QString, QString>> previous; // field, text as the form gave it
+    QList<PreviousState> previous;
     bool isEmpty() const { return previous.isEmpty(); }
 };
 
-// Writes the chosen values into the form and returns what they replaced.
+// The value a source gives for a radio it would check.
+inline constexpr QStringView radioOn = u"sim";
+
+// Writes the chosen values into the form, with the reactions of the lists and
+// radios they choose, and returns what they replaced.
 FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &chosen);
-void undoFill(Form &form, const FillUndo &undo);
+void undoFill(Form &form, const TabDef &tab, const FillUndo &undo);
 
 // The tab's fields that a lookup fills, as a form file's "fields" holds them.
 QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched);

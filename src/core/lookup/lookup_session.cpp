@@ -1,6 +1,11 @@
 #include "core/lookup/lookup_session.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
@@ -8,6 +13,62 @@
 namespace lookup {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// When each host that asks for room between requests may take the next
+// one, for every session of the program: a request takes the first free
+// turn and the ones after it queue behind. The turn after an answer starts
+// from the answer, so that two requests never reach the host closer than
+// the room it asks, however long the way there took.
+class RequestSpacing
+{
+public:
+    // How long `request` waits for its turn, which it takes.
+    qint64 takeTurn(const Request &request)
+    {
+        if (request.spacingMs <= 0)
+            return 0;
+        const qint64 now = elapsed();
+        qint64 &next = m_next[hostOf(request)];
+        const qint64 turn = std::max(now, next);
+        next = turn + request.spacingMs;
+        return turn - now;
+    }
+
+    void answered(const Request &request)
+    {
+        if (request.spacingMs <= 0)
+            return;
+        // A millisecond over: the clocks count whole milliseconds.
+        qint64 &next = m_next[hostOf(request)];
+        next = std::max(next, elapsed() + request.spacingMs + 1);
+    }
+
+private:
+    static QString hostOf(const Request &request)
+    {
+        return request.url.host() + u':' + QString::number(request.url.port());
+    }
+
+    qint64 elapsed()
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+        return m_clock.elapsed();
+    }
+
+    QElapsedTimer m_clock;
+    QHash<QString, qint64> m_next;
+};
+
+RequestSpacing &requestSpacing()
+{
+    static RequestSpacing spacing;
+    return spacing;
+}
+
+} // namespace
 
 Session::Session(const Source &source, const SourceSettings &settings, QObject *parent)
     : QObject(parent)
@@ -81,10 +142,24 @@ bool Session::ensureTransport()
 void Session::sendNext()
 {
     const quint64 run = m_run;
-    m_transport->get(m_job->next(), m_timeoutMs, [this, run](const Reply &reply) {
-        if (run == m_run)
-            received(reply);
-    });
+    const Request request = m_job->next();
+    const qint64 wait = requestSpacing().takeTurn(request);
+    const auto send = [this, run, request] {
+        if (run != m_run)
+            return;
+        m_transport->get(request, m_timeoutMs, [this, run, request](const Reply &reply) {
+            requestSpacing().answered(request);
+            if (run == m_run)
+                received(reply);
+        });
+    };
+    if (wait <= 0) {
+        send();
+        return;
+    }
+    emit progress(u"Aguardando a vez no "_s + m_source.serviceName() + u"..."_s);
+    // A precise timer: a coarse one may fire early.
+    QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, this, send);
 }
 
 void Session::received(const Reply &reply)
@@ -97,6 +172,10 @@ void Session::received(const Reply &reply)
         return;
     }
     const bool answered = reply.failure == Reply::Failure::None;
+    if (answered && m_job->completeWithout(reply.status)) {
+        finish();
+        return;
+    }
     if (answered && m_job->refused(reply.status)) {
         sendNext();
         return;

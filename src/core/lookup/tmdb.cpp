@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -82,39 +81,21 @@ QUrl imageUrl(const SourceSettings &settings, const QString &size, const QString
 
 // ---- Reading replies -----------------------------------------------------------
 
-// A reply's JSON object, or none when the body is not one.
-std::optional<QJsonObject> objectOf(const QByteArray &body)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
-QString str(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toString().trimmed();
-}
-
 Candidate candidateOf(const QJsonObject &item, Media media, const SourceSettings &settings)
 {
     const bool movie = media == Media::Movie;
     return {
-        .id = str(item, u"id"_s),
-        .title = str(item, movie ? u"title"_s : u"name"_s),
-        .originalTitle = str(item, movie ? u"original_title"_s : u"original_name"_s),
-        .year = str(item, movie ? u"release_date"_s : u"first_air_date"_s).left(4),
-        .thumbnail = imageUrl(settings, u"w92"_s, str(item, u"poster_path"_s)),
+        .id = jsonText(item, u"id"_s),
+        .title = jsonText(item, movie ? u"title"_s : u"name"_s),
+        .originalTitle = jsonText(item, movie ? u"original_title"_s : u"original_name"_s),
+        .year = jsonText(item, movie ? u"release_date"_s : u"first_air_date"_s).left(4),
+        .thumbnail = imageUrl(settings, u"w92"_s, jsonText(item, u"poster_path"_s)),
     };
 }
 
 Failure badReply()
 {
-    return {Failure::Kind::BadReply, u"O TMDB mandou uma resposta que o programa não entende."_s};
+    return badReplyOf(u"TMDB"_s);
 }
 
 // ---- Searching -------------------------------------------------------------------
@@ -149,7 +130,7 @@ public:
 
     bool take(const QByteArray &body) override
     {
-        const std::optional<QJsonObject> parsed = objectOf(body);
+        const std::optional<QJsonObject> parsed = jsonObjectOf(body);
         if (!parsed) {
             m_failure = badReply();
             return false;
@@ -215,7 +196,7 @@ public:
 
     bool take(const QByteArray &body) override
     {
-        const std::optional<QJsonObject> reply = objectOf(body);
+        const std::optional<QJsonObject> reply = jsonObjectOf(body);
         if (!reply || reply->isEmpty()) {
             m_failure = badReply();
             return false;
@@ -258,19 +239,6 @@ private:
 
 // ---- Choosing --------------------------------------------------------------------
 
-// Titles compared as a member reads them: no case, no accents, no punctuation.
-QString comparable(const QString &title)
-{
-    QString out;
-    for (const QChar c : title.normalized(QString::NormalizationForm_D)) {
-        if (c.isLetterOrNumber())
-            out += c.toCaseFolded();
-        else if (c.isSpace() || c.isPunct())
-            out += u' ';
-    }
-    return out.simplified();
-}
-
 class TmdbSource : public Source
 {
 public:
@@ -283,6 +251,8 @@ public:
     QString keyName() const override { return u"tmdb"_s; }
     QString baseKey() const override { return u"tmdb"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://api.themoviedb.org/3"_s); }
+    QString queryPrompt() const override { return u"Título (e ano), endereço ou id do IMDb, endereço do TMDB:"_s; }
+    QString queryExample() const override { return u"Cidade de Deus 2002"_s; }
     QString imageBaseKey() const override { return u"tmdb_imagens"_s; }
     QUrl defaultImageBase() const override { return QUrl(u"https://image.tmdb.org/t/p"_s); }
 
@@ -306,11 +276,11 @@ public:
         const Query query = parseQuery(text);
         if (query.kind != Query::Kind::Title)
             return -1;
-        const QString wanted = comparable(query.title);
+        const QString wanted = comparableTitle(query.title);
         int found = -1;
         for (int i = 0; i < candidates.size(); ++i) {
             const Candidate &c = candidates.at(i);
-            const bool sameTitle = comparable(c.title) == wanted || comparable(c.originalTitle) == wanted;
+            const bool sameTitle = comparableTitle(c.title) == wanted || comparableTitle(c.originalTitle) == wanted;
             const bool sameYear = query.year == 0 || c.year == QString::number(query.year);
             if (!sameTitle || !sameYear)
                 continue;

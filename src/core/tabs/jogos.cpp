@@ -256,6 +256,25 @@ TabDef makeGameTab()
         {u"cbb_compartjogo"_s, FieldTest::Chosen},
     };
     tab.react = reactToPlatform;
+    // The platform first: its reaction shows the PC's fields.
+    tab.lookup = LookupDef{
+        .source = u"steam"_s,
+        .fields = {{u"pc"_s, pcRadio},
+                   {u"title"_s, u"edt_nomejogo"_s},
+                   {u"system"_s, systemField},
+                   {u"header"_s, u"edt_posterjogo"_s},
+                   {u"description"_s, u"mem_descricaojogo"_s},
+                   {u"requirements"_s, configurationMemo},
+                   {u"languages"_s, u"edt_idiomajogo"_s},
+                   {u"genres"_s, u"cbb_generojogo"_s},
+                   {u"year"_s, u"edt_anojogo"_s},
+                   {u"developer"_s, u"edt_fabricantejogo"_s},
+                   {u"site"_s, u"edt_sitejogo"_s},
+                   {u"screenshot1"_s, u"edt_screen01jogo"_s},
+                   {u"screenshot2"_s, u"edt_screen02jogo"_s},
+                   {u"screenshot3"_s, u"edt_screen03jogo"_s},
+                   {u"screenshot4"_s, u"edt_screen04jogo"_s}},
+    };
     tab.compose = composeGame;
     tab.resetHook = resetPlatform;
     tab.resetFocus = u"edt_nomejogo"_s;

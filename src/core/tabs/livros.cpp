@@ -121,6 +121,18 @@ TabDef makeBookTab()
         {u"edt_tamanhoebook"_s, FieldTest::Filled},
         {u"cbb_compartebook"_s, FieldTest::Chosen},
     };
+    tab.lookup = LookupDef{
+        .source = u"googlebooks"_s,
+        .fields = {{u"title"_s, u"edt_nomeebook"_s},
+                   {u"cover"_s, u"edt_posterebook"_s},
+                   {u"synopsis"_s, u"mem_sinopseebook"_s},
+                   {u"year"_s, u"edt_anoebook"_s},
+                   {u"publisher"_s, u"edt_editoraebook"_s},
+                   {u"authors"_s, u"edt_autorebook"_s},
+                   {u"genre"_s, u"edt_generoebook"_s},
+                   {u"language"_s, u"cbb_idiomaebook"_s},
+                   {u"pages"_s, u"edt_paginasebook"_s}},
+    };
     tab.compose = composeBook;
     return tab;
 }

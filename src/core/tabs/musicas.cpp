@@ -134,6 +134,17 @@ TabDef makeMusicTab()
         {u"cbb_codecmusica"_s, FieldTest::Chosen},
         {u"cbb_compartmusica"_s, FieldTest::Chosen},
     };
+    tab.lookup = LookupDef{
+        .source = u"musicbrainz"_s,
+        .fields = {{u"artist"_s, u"edt_nomemusica"_s},
+                   {u"album"_s, u"edt_albummusica"_s},
+                   {u"cover"_s, u"edt_postermusica"_s},
+                   {u"tracks"_s, u"mem_musicasmusica"_s},
+                   {u"genres"_s, u"cbb_generomusica"_s},
+                   {u"label"_s, u"edt_gravadoramusica"_s},
+                   {u"year"_s, u"edt_anomusica"_s},
+                   {u"site"_s, u"edt_sitemusica"_s}},
+    };
     tab.compose = composeMusic;
     return tab;
 }
