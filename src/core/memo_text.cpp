@@ -65,19 +65,23 @@ QString withCrLf(const QString &text)
 
 QString withLf(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+    if (!text.contains(u'\r'))
+        return text; // shared, not copied
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    const char16_t *at = QStringView(text).utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        const char16_t c = *at++;
         if (c != u'\r') {
-            result.append(c);
+            *out++ = c;
             continue;
         }
-        if (i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        result.append(u'\n');
+        if (at < end && *at == u'\n')
+            ++at;
+        *out++ = u'\n';
     }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
     return result;
 }
 
