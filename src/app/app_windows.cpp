@@ -7,18 +7,18 @@
 #include "web/sobre.h"
 
 AppWindows::AppWindows()
+    : frm_sobre([this] { return new Tfrm_sobre(frm_principal); }),
+      frm_codigos([this] { return new Tfrm_codigos(frm_principal); }),
+      frm_pesquisar([this] { return new Tfrm_pesquisar(frm_principal); }),
+      frm_navegador([this] { return new Tfrm_navegador(frm_principal); })
 {
     frm_principal = new Tfrm_principal;
-    frm_sobre = new Tfrm_sobre(frm_principal);
-    frm_codigos = new Tfrm_codigos(frm_principal);
-    frm_pesquisar = new Tfrm_pesquisar(frm_principal);
-    frm_navegador = new Tfrm_navegador(frm_principal);
     frm_principal->setWindows(this);
 }
 
 AppWindows::~AppWindows()
 {
     // The browser goes first: its web view must not outlive the application.
-    delete frm_navegador;
+    delete frm_navegador.ifMade();
     delete frm_principal;
 }

@@ -181,8 +181,6 @@ void Tfrm_codigos::buildForumIndex()
 {
     trv_forum->setColumnCount(1);
     trv_forum->setHeaderHidden(true);
-    // Long names scroll sideways instead of being cut short.
-    trv_forum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     trv_forum->header()->setStretchLastSection(false);
     trv_forum->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -218,9 +216,13 @@ void Tfrm_codigos::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Measured on the first show rather than at start-up, which it would slow.
-    if (!m_observacaoFitted) {
+    if (!m_firstShown) {
         fitOnOneLine(m_observacao, width() - 12);
-        m_observacaoFitted = true;
+        // Long names scroll sideways instead of being cut short. Sizing the
+        // column to every name is the index's dearest step, so a window made
+        // and never shown does not pay for it.
+        trv_forum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        m_firstShown = true;
     }
     // A window restored from the task bar is not shown anew.
     if (!event->spontaneous())

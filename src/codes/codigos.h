@@ -57,7 +57,7 @@ private:
     QTreeWidget *trv_forum = nullptr;
     QStatusBar *stb_observacao = nullptr;
     QLabel *m_observacao = nullptr; // the status bar's one panel
-    bool m_observacaoFitted = false;
+    bool m_firstShown = false; // the status line fitted and the forum index sized
     // The save dialog's file name: the start of the next save. Cleared after a
     // save and after a declined overwrite; kept after a failed write.
     QString svd_codigosFileName;

@@ -23,15 +23,18 @@ QStringList lines(const QString &text)
 
 namespace {
 
+// Every LF has its CR before it and there are as many CRs as LFs, so every
+// CR has its LF after it. The searches and counts run over the text in bulk,
+// which matters for a memo of megabytes that is nearly always in CR LF already.
 bool hasOnlyCrLf(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+    qsizetype lineFeeds = 0;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
+        if (at == 0 || text[at - 1] != u'\r')
             return false;
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-            return false;
+        ++lineFeeds;
     }
-    return true;
+    return text.count(u'\r') == lineFeeds;
 }
 
 } // namespace
@@ -40,39 +43,45 @@ QString withCrLf(const QString &text)
 {
     if (hasOnlyCrLf(text))
         return text; // shared, not copied: a big memo is held once
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            if (i + 1 < size && text.at(i + 1) == u'\n')
-                ++i;
-            result.append(u"\r\n");
-        } else if (c == u'\n') {
-            result.append(u"\r\n");
+    // At most one character more for each LF or CR: sized once, cut once.
+    QString result(text.size() + text.count(u'\n') + text.count(u'\r'), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    const char16_t *at = QStringView(text).utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        const char16_t c = *at++;
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && at < end && *at == u'\n')
+                ++at;
+            *out++ = u'\r';
+            *out++ = u'\n';
         } else {
-            result.append(c);
+            *out++ = c;
         }
     }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
     return result;
 }
 
 QString withLf(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+    if (!text.contains(u'\r'))
+        return text; // shared, not copied
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    const char16_t *at = QStringView(text).utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        const char16_t c = *at++;
         if (c != u'\r') {
-            result.append(c);
+            *out++ = c;
             continue;
         }
-        if (i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        result.append(u'\n');
+        if (at < end && *at == u'\n')
+            ++at;
+        *out++ = u'\n';
     }
+    result.truncate(out - reinterpret_cast<const char16_t *>(result.constData()));
     return result;
 }
 

@@ -15,13 +15,6 @@ constexpr std::array<char16_t, 32> high = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-void appendReference(QByteArray &out, char32_t c)
-{
-    out.append("&#");
-    out.append(QByteArray::number(static_cast<uint>(c)));
-    out.append(';');
-}
-
 } // namespace
 
 int byteFor(char32_t c)
@@ -43,31 +36,113 @@ QByteArray encode(const QString &text)
     return out;
 }
 
+namespace {
+
+// What each of the first 256 characters becomes: its byte, or one of the two
+// markers below. Looked up once a character, with no branch per range.
+constexpr short lineBreak = -1;
+constexpr short noByte = -2;
+
+constexpr std::array<short, 256> lowTable()
+{
+    std::array<short, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c < 0x80 || c >= 0xA0) ? short(c) : noByte;
+    table['\r'] = lineBreak;
+    table['\n'] = lineBreak;
+    return table;
+}
+
+constexpr std::array<short, 256> low = lowTable();
+
+// The longest a character's bytes can be: "&#1114111;".
+constexpr qsizetype longestBytes = 10;
+
+// Writes at the end of `out`, growing it as needed and cutting it to what was
+// written when done. CR LF, lone CR and lone LF all
+// become CR LF.
+class BulkWriter
+{
+public:
+    BulkWriter(QByteArray &out, qsizetype expected) : m_out(out)
+    {
+        const qsizetype used = m_out.size();
+        m_out.resize(used + expected + longestBytes);
+        m_at = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+    ~BulkWriter() { m_out.resize(m_at - m_out.data()); }
+    BulkWriter(const BulkWriter &) = delete;
+    BulkWriter &operator=(const BulkWriter &) = delete;
+
+    // Room for one more character's bytes, growing by half of what is left
+    // to write: rare, since most text is one byte a character.
+    void makeRoom(qsizetype left)
+    {
+        if (m_end - m_at >= longestBytes)
+            return;
+        const qsizetype used = m_at - m_out.data();
+        m_out.resize(m_out.size() + left / 2 + 2 * longestBytes);
+        m_at = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+    void put(char byte) { *m_at++ = byte; }
+    void putReference(char32_t c)
+    {
+        *m_at++ = '&';
+        *m_at++ = '#';
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + c % 10);
+            c /= 10;
+        } while (c != 0);
+        while (count > 0)
+            *m_at++ = digits[--count];
+        *m_at++ = ';';
+    }
+
+private:
+    QByteArray &m_out;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+};
+
+} // namespace
+
 void appendEncoded(QByteArray &out, QStringView text)
 {
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar ch = text.at(i);
-        char32_t c = ch.unicode();
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-                ++i;
-            out.append("\r\n");
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    // One byte a character, and a line break's second byte, cover nearly
+    // every post; anything longer grows the buffer in makeRoom.
+    BulkWriter writer(out, text.size() + text.size() / 16);
+    while (at < end) {
+        writer.makeRoom(end - at);
+        char32_t c = *at++;
+        if (c < 0x100) {
+            const short byte = low[c];
+            if (byte >= 0) {
+                writer.put(char(byte));
+                continue;
+            }
+            if (byte == lineBreak) {
+                if (c == u'\r' && at < end && *at == u'\n')
+                    ++at;
+                writer.put('\r');
+                writer.put('\n');
+                continue;
+            }
+            writer.putReference(c);
             continue;
         }
-        if (c < 0x80) {
-            out.append(static_cast<char>(c));
-            continue;
-        }
-        if (ch.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(ch, text.at(i + 1));
-            ++i;
-        }
+        if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at))
+            c = QChar::surrogateToUcs4(char16_t(c), *at++);
         const int byte = byteFor(c);
         if (byte >= 0)
-            out.append(static_cast<char>(byte));
+            writer.put(char(byte));
         else
-            appendReference(out, c);
+            writer.putReference(c);
     }
 }
 

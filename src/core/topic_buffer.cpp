@@ -25,21 +25,16 @@ void TopicBuffer::addEmpty()
 
 void TopicBuffer::addAllLines(const QString &memoText)
 {
-    // The memo's lines by the rules of memo::lines, appended in one pass
-    // without a list of copies: a large memo costs its size, once.
-    const QStringView text(memoText);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        appendLine(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        appendLine(text.sliced(start));
+    // The memo's lines by the rules of memo::lines, each ending in CR LF:
+    // the encoder turns every break (CR LF, lone CR, lone LF) into CR LF, so
+    // the whole memo is encoded in one pass and only a last line without its
+    // break gets one. A large memo costs its size, once.
+    if (memoText.isEmpty())
+        return;
+    textcodec::appendEncoded(m_bytes, memoText);
+    const QChar last = memoText.back();
+    if (last != u'\r' && last != u'\n')
+        m_bytes.append("\r\n");
 }
 
 QString TopicBuffer::text() const

@@ -24,6 +24,8 @@ private slots:
     void fieldTests();
     void chosenFollowsTheSelectionNotTheText();
     void topicBufferOperations();
+    void memoLinesInTheBuffer_data();
+    void memoLinesInTheBuffer();
     void encode_data();
     void encode();
     void decodeMapsEveryByte();
@@ -62,6 +64,9 @@ void TestText::lineBreaks_data()
     QTest::newRow("LF") << u"a\nb"_s << u"a\r\nb"_s << u"a\nb"_s;
     QTest::newRow("lone CR") << u"a\rb\r"_s << u"a\r\nb\r\n"_s << u"a\nb\n"_s;
     QTest::newRow("LF CR is two breaks") << u"a\n\rb"_s << u"a\r\n\r\nb"_s << u"a\n\nb"_s;
+    QTest::newRow("CR before CR LF") << u"a\r\r\nb"_s << u"a\r\n\r\nb"_s << u"a\n\nb"_s;
+    QTest::newRow("LF first") << u"\na\r\n"_s << u"\r\na\r\n"_s << u"\na\n"_s;
+    QTest::newRow("only breaks") << u"\r\n\n\r"_s << u"\r\n\r\n\r\n"_s << u"\n\n\n"_s;
 }
 
 void TestText::lineBreaks()
@@ -134,6 +139,25 @@ void TestText::topicBufferOperations()
     QCOMPARE(buffer.bytes(), "\r\n"_ba);
 }
 
+void TestText::memoLinesInTheBuffer_data()
+{
+    memoLines_data();
+}
+
+// The memo's lines go into the post as memo::lines splits them, each with its
+// CR LF, whichever breaks the memo holds.
+void TestText::memoLinesInTheBuffer()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    TopicBuffer whole;
+    whole.addAllLines(text);
+    TopicBuffer lineByLine;
+    for (const QString &line : lines)
+        lineByLine.add(line);
+    QCOMPARE(whole.bytes(), lineByLine.bytes());
+}
+
 void TestText::encode_data()
 {
     QTest::addColumn<QString>("text");
@@ -148,6 +172,11 @@ void TestText::encode_data()
     QTest::newRow("outside the basic plane") << u"a😀b"_s << "a&#128512;b"_ba;
     QTest::newRow("line ends become CR LF") << u"a\nb\rc\r\nd"_s << "a\r\nb\r\nc\r\nd"_ba;
     QTest::newRow("Latin-1 letters") << u"ñßÿ©"_s << "\xf1\xdf\xff\xa9"_ba;
+    QTest::newRow("a C1 control has no byte") << u"a\u0081b"_s << "a&#129;b"_ba;
+    QTest::newRow("half a surrogate pair") << u"a"_s + QChar(0xD800) + u"b"_s << "a&#55296;b"_ba;
+    QTest::newRow("CR at the end") << u"a\r"_s << "a\r\n"_ba;
+    // Eight bytes a character: far past the room made at first.
+    QTest::newRow("a long run outside the code page") << u"日"_s.repeated(5000) << "&#26085;"_ba.repeated(5000);
 }
 
 void TestText::encode()
