@@ -1,6 +1,6 @@
 // Shows the lookup's windows for a look at them (screenshots), against the
 // tests' local movie database: no outside address.
-//   show_lookup tab|results|choice|key
+//   show_lookup tab [SHEET]|results|choice|key
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -40,8 +40,9 @@ int main(int argc, char **argv)
     AppWindows windows;
     Tfrm_principal *main = windows.frm_principal;
     main->show();
-    QTimer::singleShot(100, main, [main] {
-        main->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(findTab(u"tbs_filmes"_s)->index);
+    const QString sheet = what == u"tab" && argc > 2 ? QString::fromLocal8Bit(argv[2]) : u"tbs_filmes"_s;
+    QTimer::singleShot(100, main, [main, sheet] {
+        main->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(findTab(sheet)->index);
         main->form().setText(u"edt_nomefilme"_s, u"Título que eu digitei"_s);
     });
     if (what == u"key") {

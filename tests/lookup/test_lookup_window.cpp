@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -22,6 +24,7 @@
 #include "core/tabs/tabs.h"
 #include "lookup/lookup_window.h"
 #include "modal_closer.h"
+#include "lookup_fixture.h"
 #include "tmdb_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -140,12 +143,15 @@ private slots:
                  QKeySequence(Qt::CTRL | Qt::Key_B));
     }
 
-    // The button stands where no other control of the page is.
+    // Every tab's button stands where no other control of the page is, not
+    // even one that the platform or the sharing mode shows later.
     void buttonOverlapsNothing_data()
     {
         QTest::addColumn<QString>("sheet");
-        QTest::newRow("movies") << u"tbs_filmes"_s;
-        QTest::newRow("series") << u"tbs_seriados"_s;
+        for (const TabDef *tab : contentTabs()) {
+            if (tab->lookup && !tab->lookup->button.isEmpty())
+                QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
+        }
     }
 
     void buttonOverlapsNothing()
@@ -157,7 +163,7 @@ private slots:
         QCOMPARE(button->geometry(), tab.lookup->buttonGeometry);
         QVERIFY(button->isVisible());
         for (QWidget *other : button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (other != button && other->isVisible())
+            if (other != button)
                 QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
         }
     }
@@ -227,6 +233,39 @@ private slots:
         QCOMPARE(form.text(u"edt_temporadaseriado"_s), u"2ª Temporada"_s);
         QCOMPARE(form.text(u"edt_posterseriado"_s), m_tmdb->imageAddress(u"/w500/bb_s2.jpg"_s));
         QCOMPARE(form.text(u"mem_sinopseseriado"_s), u"Walter e Jesse enfrentam as consequências."_s);
+    }
+
+    // A game from the store: "PC" is checked with its reaction, so the
+    // minimum configuration it fills is shown; the undo puts the platform
+    // back to none and hides it again.
+    void fillsAGameWithItsPlatformAndUndoes()
+    {
+        RecordedService store(u"steam"_s, u"/loja"_s);
+        store.add(u"/api/storesearch/"_s, u"storesearch_portal.json"_s);
+        store.add(u"/api/appdetails"_s, u"appdetails_620.json"_s);
+        testsupport::useConfigIn(m_app.dir.path(),
+                                 "[config]\r\nnick=fulano\r\n[fontes]\r\nsteam=" + store.base().toLatin1() + "\r\n");
+        showTab(u"tbs_jogospc"_s);
+        Tfrm_buscardados *window = openSearch(u"btn_buscarjogo"_s);
+        QVERIFY(window);
+        QVERIFY(search(window, u"portal"_s));
+        takeFirstResult(window, accept);
+
+        WidgetForm &form = mainWindow()->form();
+        QVERIFY(m_app.find<QRadioButton>(u"rbt_jogopc"_s)->isChecked());
+        QVERIFY(m_app.find<QPlainTextEdit>(u"mem_configuracaojogo"_s)->isVisible());
+        QVERIFY(m_app.find<QLineEdit>(u"edt_sistemajogo"_s)->isVisible());
+        QCOMPARE(form.text(u"edt_sistemajogo"_s), u"Windows 7 / Vista / XP"_s);
+        QCOMPARE(form.firstLine(u"mem_configuracaojogo"_s), u"SO *: Windows 7 / Vista / XP"_s);
+        QCOMPARE(form.text(u"cbb_generojogo"_s), u"Ação"_s);
+        QCOMPARE(form.text(u"edt_nomejogo"_s), u"Portal 2"_s);
+
+        mainWindow()->findChild<QAction *>(u"mnu_desfazerpreenchimento"_s)->trigger();
+        QVERIFY(!m_app.find<QRadioButton>(u"rbt_jogopc"_s)->isChecked());
+        QVERIFY(!m_app.find<QPlainTextEdit>(u"mem_configuracaojogo"_s)->isVisible());
+        QCOMPARE(form.text(u"edt_nomejogo"_s), QString());
+        QCOMPARE(form.text(u"cbb_generojogo"_s), u"Selecione..."_s);
+        QVERIFY(m_app.messages.shown.isEmpty());
     }
 
     void failuresGetOneMessage_data()

@@ -140,12 +140,11 @@ void undoFill(Form &form, const TabDef &tab, const FillUndo &undo)
             continue;
         if (def->kind == FieldKind::Radio) {
             // The group's choice back, with its reaction; with none before,
-            // the radio is unchecked and what its reaction showed stays.
+            // the radio is unchecked and its reaction hides what it showed.
             form.setChecked(it->field, false);
-            if (!it->text.isEmpty()) {
+            if (!it->text.isEmpty())
                 form.setChecked(it->text, true);
-                reactToControl(tab, form, it->text);
-            }
+            reactToControl(tab, form, it->text.isEmpty() ? it->field : it->text);
         } else if (def->kind == FieldKind::Combo && it->index >= 0) {
             form.setSelectedIndex(it->field, it->index);
             form.setShownText(it->field, it->text);

@@ -64,12 +64,12 @@ void showPlatform(Form &form, bool pc, bool console)
     form.setWidth(informationMemo, pc ? informationHalfWidth : informationFullWidth);
 }
 
+// Shows what the checked radio asks for; a radio left unchecked (a fill
+// taken back) shows neither platform, as at the start.
 void reactToPlatform(Form &form, const QString &control)
 {
-    if (control == pcRadio)
-        showPlatform(form, true, false);
-    else if (control == consoleRadio)
-        showPlatform(form, false, true);
+    if (control == pcRadio || control == consoleRadio)
+        showPlatform(form, isPc(form), isConsole(form));
 }
 
 // After the fields are back to their start: no platform, so neither
@@ -274,6 +274,9 @@ TabDef makeGameTab()
                    {u"screenshot2"_s, u"edt_screen02jogo"_s},
                    {u"screenshot3"_s, u"edt_screen03jogo"_s},
                    {u"screenshot4"_s, u"edt_screen04jogo"_s}},
+        // In the button row, left of "Gerar Códigos": nothing else stands there.
+        .button = u"btn_buscarjogo"_s,
+        .buttonGeometry = {440, 520, 148, 28},
     };
     tab.compose = composeGame;
     tab.resetHook = resetPlatform;

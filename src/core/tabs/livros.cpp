@@ -132,6 +132,9 @@ TabDef makeBookTab()
                    {u"genre"_s, u"edt_generoebook"_s},
                    {u"language"_s, u"cbb_idiomaebook"_s},
                    {u"pages"_s, u"edt_paginasebook"_s}},
+        // In the button row, left of "Gerar Códigos": nothing else stands there.
+        .button = u"btn_buscarebook"_s,
+        .buttonGeometry = {440, 520, 148, 28},
     };
     tab.compose = composeBook;
     return tab;

@@ -144,6 +144,9 @@ TabDef makeMusicTab()
                    {u"label"_s, u"edt_gravadoramusica"_s},
                    {u"year"_s, u"edt_anomusica"_s},
                    {u"site"_s, u"edt_sitemusica"_s}},
+        // In the button row, left of "Gerar Códigos": nothing else stands there.
+        .button = u"btn_buscarmusica"_s,
+        .buttonGeometry = {440, 520, 148, 28},
     };
     tab.compose = composeMusic;
     return tab;
