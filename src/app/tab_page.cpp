@@ -258,9 +258,9 @@ void populateTabPage(const TabDef &tab, QWidget *page)
     auto *note = new QLabel(tab.noteText, page);
     note->setObjectName(tab.noteName);
     paintLabelRed(note, true);
-    note->setGeometry(16, 530, 400, labelHeight);
-    order.append(placeButton(tab.generateButton, u"Gerar Códigos"_s, {594, 520, 110, 28}, page));
-    order.append(placeButton(tab.clearButton, u"Limpar Campos"_s, {710, 520, 110, 28}, page));
+    note->setGeometry(16, tab.footTop + 10, 400, labelHeight);
+    order.append(placeButton(tab.generateButton, u"Gerar Códigos"_s, {594, tab.footTop, 110, 28}, page));
+    order.append(placeButton(tab.clearButton, u"Limpar Campos"_s, {710, tab.footTop, 110, 28}, page));
 
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));

@@ -136,6 +136,9 @@ struct TabDef
     QString clearButton;    // "btn_limparnot"
     QString noteName;       // the red note's label
     QString noteText = QStringLiteral("* Preenchimento obrigatório");
+    // The top of the foot row: the note and the "Gerar Códigos" and "Limpar
+    // Campos" buttons. Lower on the video tabs, whose memos take the height.
+    int footTop = 520;
 
     const FieldDef *field(const QString &name) const;
     // The first required field that fails its test, or empty.

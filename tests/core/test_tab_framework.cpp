@@ -212,13 +212,16 @@ void TestTabFramework::fieldsFitThePage_data()
     everyNameATabUsesExists_data();
 }
 
-// Above the buttons at the page's foot and inside the fixed window; a field
-// in a group box inside the box.
+// Above the buttons at the page's foot, which stand inside the fixed window;
+// a field in a group box inside the box.
 void TestTabFramework::fieldsFitThePage()
 {
     QFETCH(QString, sheet);
     const TabDef &tab = *findTab(sheet);
-    const QRect page(0, 0, 836, 520);
+    const QRect page(0, 0, 836, tab.footTop);
+    // The foot row's 28-pixel buttons inside the 586 pixels of a page of the
+    // fixed window, with the margin the top has.
+    QVERIFY2(tab.footTop + 28 <= 586 - 6, qPrintable(QString::number(tab.footTop)));
     for (const FieldDef &f : tab.fields) {
         QVERIFY2(f.geometry.isValid(), qPrintable(f.name));
         const QRect area = f.parent.isEmpty() ? page : QRect(QPoint(0, 0), tab.field(f.parent)->geometry.size());
