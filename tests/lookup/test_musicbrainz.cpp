@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QUrlQuery>
 
+#include "core/forum.h"
 #include "core/lookup/musicbrainz.h"
 #include "lookup_fixture.h"
 
@@ -201,7 +202,8 @@ private slots:
         QCOMPARE(music.server.requests.size(), 4);
         for (const LinkTestServer::Request &request : music.server.requests) {
             QVERIFY2(request.userAgent.startsWith("RozevuzIdArurora/"), request.userAgent.constData());
-            QVERIFY(request.userAgent.contains("( ") && request.userAgent.endsWith(" )"));
+            QVERIFY2(request.userAgent.endsWith(QByteArray(" ( " + forum::baseAddress.toUtf8() + " )")),
+                     request.userAgent.constData());
         }
     }
 };

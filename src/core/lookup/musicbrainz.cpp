@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/forum.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
 
@@ -389,8 +390,10 @@ QByteArray userAgent()
 {
     const IniFile ini = IniFile::load(configFilePath());
     QString contact = ini.value(u"fontes"_s, u"contato"_s).simplified();
+    // The service wants a way to reach whoever runs the client: without a
+    // member's own, the community's forum.
     if (contact.isEmpty())
-        contact = u"gerador de tópicos Rozevuz id Arurora - Kalvora"_s;
+        contact = forum::baseAddress.toString();
     return "RozevuzIdArurora/" ROZEVUZ_VERSION " ( " + contact.toUtf8() + " )";
 }
 
