@@ -1,5 +1,8 @@
 // How long the codes window takes to open on a big post, and to copy and save
-// it. Prints milliseconds per step; asserts nothing.
+// it. Prints milliseconds per step, the longest pause of the window's thread
+// against its goal (50 ms), and the time to the whole post against a bare
+// memo's filled with the same text in the same run (goal: 1.1 x); asserts
+// nothing.
 //
 //   build/bench/bench_codes_window [RUNS]      (offscreen unless a display is chosen)
 
@@ -100,8 +103,17 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
         // The rest arrives between events: the longest of those steps is the
         // longest the window leaves the member waiting.
         double longest = firstPause;
+        QList<double> steps;
         while (!whole())
-            longest = std::max(longest, timeMs([] { QCoreApplication::processEvents(); }));
+            steps.append(timeMs([] { QCoreApplication::processEvents(); }));
+        for (const double step : steps)
+            longest = std::max(longest, step);
+        if (run == 0)
+            std::printf("%6.1f MB  %lld steps after the first, %lld of them over 50 ms; the last %.1f ms\n",
+                        double(size) / (1024.0 * 1024.0), static_cast<long long>(steps.size()),
+                        static_cast<long long>(std::count_if(steps.begin(), steps.end(),
+                                                             [](double ms) { return ms > 50; })),
+                        steps.isEmpty() ? 0.0 : steps.last());
         complete.append(sinceShow.nsecsElapsed() / 1e6);
         longestPause.append(longest);
         copied.append(timeMs([&] { copy->click(); }));
@@ -109,21 +121,34 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
         messages.answers = {true};
         saved.append(timeMs([&] { save->click(); }));
     }
-    // Where the opening goes: decoding the file, and filling a bare memo.
+    // Where the opening goes: decoding the file, and filling a bare memo,
+    // shown and painted as the window's is.
     QList<double> decoded, filled;
     const QByteArray bytes = postOfSize(size);
     QPlainTextEdit memo;
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo.resize(shownMemo->size());
+    memo.show();
     for (int run = 0; run < runs; ++run) {
         QString text;
         decoded.append(timeMs([&] { text = textcodec::decode(bytes); }));
-        filled.append(timeMs([&] { memo.setPlainText(text); }));
+        memo.clear();
+        QCoreApplication::processEvents();
+        filled.append(timeMs([&] {
+            memo.setPlainText(expected);
+            memo.repaint();
+            QCoreApplication::processEvents();
+        }));
     }
+    memo.hide();
     report("open window (time to shown)", size, shown);
     report("whole post in the memo", size, complete);
     report("longest pause while loading", size, longestPause);
     report("  of which: decode", size, decoded);
-    report("  of which: memo setPlainText", size, filled);
+    report("bare memo setPlainText", size, filled);
+    std::printf("%6.1f MB  longest pause %.1f ms (goal: at most 50 ms); whole post %.2f x a bare memo "
+                "(goal: at most 1.10 x)\n",
+                double(size) / (1024.0 * 1024.0), median(longestPause), median(complete) / median(filled));
     report("Copiar", size, copied);
     report("Salvar (over an existing)", size, saved);
     effects::setMessageBoxes(nullptr);

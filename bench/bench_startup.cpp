@@ -126,7 +126,8 @@ int main(int argc, char **argv)
     Summary ourTime, ourMemory, floorTime, floorMemory;
     report("rozevuz", ours, &ourTime, &ourMemory);
     report("bare Qt", floor, &floorTime, &floorMemory);
-    std::printf("start-up ratio (median): %.2f x    extra peak memory (median): %+.1f MiB\n",
+    std::printf("start-up ratio (median): %.2f x (goal: at most 1.20 x)    extra peak memory (median): %+.1f MiB "
+                "(goal: at most +3.0 MiB)\n",
                 ourTime.median / floorTime.median, (ourMemory.median - floorMemory.median) / 1024.0);
     if (!other.isEmpty()) {
         Summary otherTime, otherMemory;

@@ -152,7 +152,9 @@ int compare(const QString &file, int runs)
     const auto row = [command](const char *label, double value) {
         std::printf("  %-46s %8.2f ms  %5.2f x command\n", label, value, value / command);
     };
-    std::printf("\n%d runs of each, alternating; medians:\n", runs);
+    std::printf("\n%d runs of each, alternating; medians (goal: a fill-in in a running program at most 1.00 x "
+                "the command):\n",
+                runs);
     std::printf("  %-46s %8.2f ms\n", "mediainfo command (whole process)", command);
     row("fill-in, first in a program (loads library)", median(firstFillTimes));
     row("fill-in, later in the same program", median(laterFillTimes));

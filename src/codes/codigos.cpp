@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -36,16 +35,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The characters of the post that travel as "&#N;" because the forum's code
-// page cannot hold them, each once, in the order they first appear.
-QList<char32_t> referencedCharacters(const QString &post)
+// The characters of the post that travel as "&#N;" (one to seven digits)
+// because the forum's code page cannot hold them, each once, in the order they
+// first appear. The references are ASCII, so the post's bytes are read as they
+// are: no byte of another character can be part of one.
+QList<char32_t> referencedCharacters(QByteArrayView post)
 {
-    static const QRegularExpression reference(u"&#([0-9]{1,7});"_s);
     QList<char32_t> found;
-    for (const QRegularExpressionMatch &match : reference.globalMatch(post)) {
-        const char32_t code = match.capturedView(1).toUInt();
+    for (qsizetype at = post.indexOf("&#"); at >= 0; at = post.indexOf("&#", at + 1)) {
+        qsizetype end = at + 2;
+        while (end < post.size() && end - at - 2 < 8 && post[end] >= '0' && post[end] <= '9')
+            ++end;
+        const qsizetype digits = end - at - 2;
+        if (digits < 1 || digits > 7 || end >= post.size() || post[end] != ';')
+            continue;
+        const char32_t code = post.sliced(at + 2, digits).toUInt();
         if (code > 0 && code <= 0x10FFFF && textcodec::byteFor(code) < 0 && !found.contains(code))
             found.append(code);
+        at = end;
     }
     return found;
 }
@@ -93,13 +100,20 @@ QString withDefaultSuffix(const QString &fileName)
 }
 
 // The end of the piece that starts at `from`: about a piece's length, after
-// a line break where there is one, so no line is split between two pieces.
-qsizetype pieceEnd(const QString &text, qsizetype from)
+// a line break where there is one, so no line is split between two pieces
+// (nor a CR LF: a piece cut elsewhere never ends just before an LF).
+qsizetype pieceEnd(QByteArrayView post, qsizetype from)
 {
-    if (text.size() - from <= postPieceLength)
-        return text.size();
-    const qsizetype lineEnd = text.lastIndexOf(u'\n', from + postPieceLength);
+    if (post.size() - from <= postPieceLength)
+        return post.size();
+    const qsizetype lineEnd = post.lastIndexOf('\n', from + postPieceLength);
     return lineEnd > from ? lineEnd + 1 : from + postPieceLength;
+}
+
+// A piece of tempcod.txt as the memo shows it: lines by LF.
+QString pieceText(const QByteArray &post, qsizetype from, qsizetype end)
+{
+    return memo::withLf(textcodec::decode(post.sliced(from, end - from)));
 }
 
 // Writes the memo's lines in the format of tempcod.txt. Returns the message
@@ -257,15 +271,14 @@ void Tfrm_codigos::FormShow()
         showErrorBox(error);
         return;
     }
-    const QString post = memo::withLf(textcodec::decode(bytes));
-    loadPost(post);
+    loadPost(bytes);
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
-    tellOfCharacterReferences(post);
+    tellOfCharacterReferences(bytes);
 }
 
 // Once per post: the same post opened again ("Último Post") says nothing new.
-void Tfrm_codigos::tellOfCharacterReferences(const QString &post)
+void Tfrm_codigos::tellOfCharacterReferences(const QByteArray &post)
 {
     if (post == m_toldPost)
         return;
@@ -355,19 +368,19 @@ void Tfrm_codigos::showIndex()
     trv_forum->show();
 }
 
-void Tfrm_codigos::loadPost(const QString &text)
+void Tfrm_codigos::loadPost(const QByteArray &bytes)
 {
     m_loading.clear();
     m_nextPiece.stop();
-    const qsizetype first = pieceEnd(text, 0);
-    if (first == text.size()) {
-        mem_codigos->setPlainText(text);
+    const qsizetype first = pieceEnd(bytes, 0);
+    if (first == bytes.size()) {
+        mem_codigos->setPlainText(pieceText(bytes, 0, first));
         return;
     }
     // What the member types meanwhile stays undoable only once the post is whole.
     mem_codigos->setUndoRedoEnabled(false);
-    mem_codigos->setPlainText(text.first(first));
-    m_loading = text;
+    mem_codigos->setPlainText(pieceText(bytes, 0, first));
+    m_loading = bytes;
     m_loadedUpTo = first;
     m_nextPiece.start();
 }
@@ -379,7 +392,7 @@ void Tfrm_codigos::appendNextPiece()
     const qsizetype end = pieceEnd(m_loading, m_loadedUpTo);
     QTextCursor cursor(mem_codigos->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(m_loading.sliced(m_loadedUpTo, end - m_loadedUpTo));
+    cursor.insertText(pieceText(m_loading, m_loadedUpTo, end));
     m_loadedUpTo = end;
     if (end < m_loading.size()) {
         m_nextPiece.start();

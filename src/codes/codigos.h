@@ -40,10 +40,11 @@ private:
     void trv_forumChange(QTreeWidgetItem *node);
 
     void showIndex();
-    // A large post goes into the memo a piece at a time, so the window shows
-    // at once and answers the member while the rest arrives.
-    void loadPost(const QString &text);
-    void tellOfCharacterReferences(const QString &post);
+    // A large post goes into the memo a piece at a time, each piece decoded
+    // and its line breaks turned to LF as it goes in, so the window shows at
+    // once and answers the member while the rest arrives.
+    void loadPost(const QByteArray &bytes);
+    void tellOfCharacterReferences(const QByteArray &post);
     void appendNextPiece();
     void finishLoading();
     QString memoText() const;
@@ -65,9 +66,10 @@ private:
     // starts there.
     QString m_saveFolder;
     // The last post told of its characters written as "&#N;".
-    QString m_toldPost;
-    // The post being loaded, and where the part still to append begins.
-    QString m_loading;
+    QByteArray m_toldPost;
+    // The post being loaded, as tempcod.txt holds it, and where the part
+    // still to append begins.
+    QByteArray m_loading;
     qsizetype m_loadedUpTo = 0;
     // A timer, not a posted call: it fires once per turn of the event loop,
     // after the member's input has been handled.

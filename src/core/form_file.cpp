@@ -196,13 +196,13 @@ void applyFields(const TabDef &tab, Form &form, const QJsonObject &fields, const
 
 // Parses the bytes and lets go of them as soon as they are read: with a big
 // memo every copy counts.
-bool readRootObject(QByteArray &&json, QJsonObject &root, QString &error)
+bool readRootObject(QByteArray &&json, const LongJsonStrings &strings, QJsonObject &root, QString &error)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         error = u"não é um JSON válido: "_s + parseError.errorString() + u" (posição "_s
-            + QString::number(parseError.offset) + u')';
+            + QString::number(strings.originalPosition(parseError.offset)) + u')';
         return false;
     }
     if (const QString key = firstRepeatedKey(json); !key.isNull()) {
@@ -221,7 +221,7 @@ bool readRootObject(QByteArray &&json, QJsonObject &root, QString &error)
 bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &out, QString &error)
 {
     QJsonObject root;
-    if (!readRootObject(std::move(json), root, error))
+    if (!readRootObject(std::move(json), strings, root, error))
         return false;
     const QJsonValue tabValue = root.value(u"tab");
     const TabDef *tab = tabValue.isString() ? findTab(strings.text(tabValue)) : nullptr;
@@ -279,13 +279,13 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
 
 bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
 {
-    if (const QString problem = jsonStringProblem(json); !problem.isEmpty()) {
-        error = u"não é um JSON válido: "_s + problem;
-        return false;
-    }
     LongJsonStrings strings;
     json.detach();
     strings.takeFrom(json);
+    if (const QString problem = jsonStringProblem(json, strings); !problem.isEmpty()) {
+        error = u"não é um JSON válido: "_s + problem;
+        return false;
+    }
     return parseObject(std::move(json), strings, out, error);
 }
 

@@ -1,9 +1,10 @@
 #include "core/json_long_strings.h"
 
 #include <QRandomGenerator>
-#include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -74,82 +75,171 @@ bool pairedAt(QByteArrayView raw, qsizetype next)
         && isLowSurrogate(escapedCharacter(raw, next, length));
 }
 
-// The problem of the string inside raw[open] .. raw[close] (its quotes), or
-// an empty string.
-QString stringProblem(QByteArrayView raw, qsizetype open, qsizetype close)
+struct StringProblem
+{
+    QString message; // with %1 where the position goes
+    qsizetype position;
+};
+
+// The problem of the string inside raw[open] .. raw[close] (its quotes), if any.
+std::optional<StringProblem> stringProblem(QByteArrayView raw, qsizetype open, qsizetype close)
 {
     using namespace Qt::StringLiterals;
     bool lowExpected = false;
     for (qsizetype i = open + 1; i < close; ++i) {
         if (uchar(raw[i]) < 0x20)
-            return u"caractere de controle sem escape dentro de um texto (posição %1)"_s.arg(i);
+            return StringProblem{u"caractere de controle sem escape dentro de um texto (posição %1)"_s, i};
         if (raw[i] != '\\') {
             if (lowExpected)
-                return u"metade de um par de surrogates sem a outra (posição %1)"_s.arg(i);
+                return StringProblem{u"metade de um par de surrogates sem a outra (posição %1)"_s, i};
             continue;
         }
         qsizetype length = 0;
         const int code = escapedCharacter(raw, i, length);
         if (code < 0)
-            return u"escape inválido dentro de um texto (posição %1)"_s.arg(i);
+            return StringProblem{u"escape inválido dentro de um texto (posição %1)"_s, i};
         if (isLowSurrogate(code) != lowExpected || (isHighSurrogate(code) && !pairedAt(raw, i + length)))
-            return u"metade de um par de surrogates sem a outra (posição %1)"_s.arg(i);
+            return StringProblem{u"metade de um par de surrogates sem a outra (posição %1)"_s, i};
         lowExpected = isHighSurrogate(code);
         i += length - 1;
     }
-    return {};
+    return std::nullopt;
 }
 
-// The inside of a JSON string (between its quotes) as text, decoded straight
-// into its place, every line break as CR LF. False when the JSON reader would refuse it: a raw control
-// character, a bad escape, bytes that are not UTF-8.
-bool decodeJsonString(QByteArrayView raw, QString &out)
+// Reads one long JSON string in a single pass: checks it as the JSON reader
+// would, finds its closing quote and decodes it straight into place, every
+// line break as CR LF. Anything it is unsure of (a raw control character, a
+// bad escape, bytes that are not strict UTF-8) makes it give up, and the
+// string stays for the JSON reader to judge.
+class LongStringReader
 {
-    out.resize(raw.size()); // never more characters than bytes
-    QChar *end = out.data();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    qsizetype run = 0;
-    bool lowExpected = false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (uchar(raw[i]) < 0x20)
-            return false;
-        if (raw[i] != '\\') {
-            if (lowExpected)
-                return false;
-            continue;
-        }
-        end = utf8.appendToBuffer(end, raw.sliced(run, i - run));
-        qsizetype length = 0;
-        const int code = escapedCharacter(raw, i, length);
-        if (code < 0 || utf8.hasError())
-            return false;
-        // Half of a surrogate pair is no character: the pair's halves come
-        // as two escapes in a row, a lone one is refused.
-        if (isLowSurrogate(code) != lowExpected || (isHighSurrogate(code) && !pairedAt(raw, i + length)))
-            return false;
-        lowExpected = isHighSurrogate(code);
-        if (code == '\r' || code == '\n') {
-            // Two bytes of escape, two characters out: the text never outgrows the bytes.
-            *end++ = u'\r';
-            *end++ = u'\n';
-            if (code == '\r' && raw.sliced(i + length).startsWith("\\n"))
-                length += 2;
-        } else {
-            *end++ = QChar(char16_t(code));
-        }
-        i += length - 1;
-        run = i + 1;
+public:
+    LongStringReader(const char *begin, const char *end)
+        : m_in(reinterpret_cast<const uchar *>(begin)), m_end(reinterpret_cast<const uchar *>(end))
+    {
     }
-    end = utf8.appendToBuffer(end, raw.sliced(run));
-    if (utf8.hasError())
+
+    // Reads from just past the opening quote; returns the closing quote's
+    // address, or nullptr when the string is given up.
+    const char *read(QString &out)
+    {
+        out.resize(m_end - m_in); // never more characters than bytes
+        m_out = reinterpret_cast<char16_t *>(out.data());
+        char16_t *const first = m_out;
+        while (m_in < m_end) {
+            const uchar c = *m_in;
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                *m_out++ = c;
+                ++m_in;
+                m_afterCr = false;
+                continue;
+            }
+            if (c == '"') {
+                out.truncate(m_out - first);
+                out.squeeze();
+                return reinterpret_cast<const char *>(m_in);
+            }
+            if (!(c == '\\' ? readEscape() : c >= 0x80 && readUtf8()))
+                return nullptr;
+        }
+        return nullptr; // never closed
+    }
+
+private:
+    // A line break escape: CR LF, a lone LF and a lone CR all write CR LF.
+    void lineBreak(int code)
+    {
+        if (!(code == '\n' && m_afterCr)) {
+            *m_out++ = u'\r';
+            *m_out++ = u'\n';
+        }
+        m_afterCr = code == '\r';
+    }
+
+    bool readEscape()
+    {
+        const QByteArrayView rest(m_in, m_end - m_in);
+        qsizetype length = 0;
+        int code = escapedCharacter(rest, 0, length);
+        if (code < 0 || isLowSurrogate(code))
+            return false;
+        if (isHighSurrogate(code)) {
+            // The pair's halves come as two escapes in a row; a lone half is refused.
+            if (!pairedAt(rest, length))
+                return false;
+            *m_out++ = char16_t(code);
+            qsizetype lowLength = 0;
+            code = escapedCharacter(rest, length, lowLength);
+            length += lowLength;
+        }
+        m_in += length;
+        if (code == '\r' || code == '\n') {
+            lineBreak(code);
+            return true;
+        }
+        *m_out++ = char16_t(code);
+        m_afterCr = false;
+        return true;
+    }
+
+    bool continuation(qsizetype k) const { return (m_in[k] & 0xc0) == 0x80; }
+
+    // One character of strict UTF-8: no overlong form, no encoded surrogate,
+    // nothing past U+10FFFF.
+    bool readUtf8()
+    {
+        const uchar lead = m_in[0];
+        const qsizetype left = m_end - m_in;
+        m_afterCr = false;
+        if (lead >= 0xc2 && lead <= 0xdf && left >= 2 && continuation(1)) {
+            *m_out++ = char16_t((lead & 0x1f) << 6 | (m_in[1] & 0x3f));
+            m_in += 2;
+            return true;
+        }
+        if (lead >= 0xe0 && lead <= 0xef && left >= 3 && continuation(1) && continuation(2)) {
+            const char32_t code = (lead & 0x0f) << 12 | (m_in[1] & 0x3f) << 6 | (m_in[2] & 0x3f);
+            if (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+            *m_out++ = char16_t(code);
+            m_in += 3;
+            return true;
+        }
+        if (lead >= 0xf0 && lead <= 0xf4 && left >= 4 && continuation(1) && continuation(2) && continuation(3)) {
+            const char32_t code = (lead & 0x07) << 18 | (m_in[1] & 0x3f) << 12 | (m_in[2] & 0x3f) << 6
+                | (m_in[3] & 0x3f);
+            if (code < 0x10000 || code > 0x10ffff)
+                return false;
+            *m_out++ = QChar::highSurrogate(code);
+            *m_out++ = QChar::lowSurrogate(code);
+            m_in += 4;
+            return true;
+        }
         return false;
-    out.truncate(end - out.constData());
-    return true;
+    }
+
+    const uchar *m_in;
+    const uchar *const m_end;
+    char16_t *m_out = nullptr;
+    bool m_afterCr = false;
+};
+
+// Whether the string opening at json[open] runs past `threshold` bytes
+// before it closes; looks no further than that.
+bool longerThan(QByteArrayView json, qsizetype open, qsizetype threshold)
+{
+    const qsizetype limit = std::min(json.size(), open + 2 + threshold);
+    for (qsizetype i = open + 1; i < limit; ++i) {
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            return false;
+    }
+    return limit < json.size(); // else the text ends first: the reader says so
 }
 
 } // namespace
 
-QString jsonStringProblem(QByteArrayView json)
+QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken)
 {
     for (qsizetype i = 0; i < json.size(); ++i) {
         if (json[i] != '"')
@@ -157,39 +247,58 @@ QString jsonStringProblem(QByteArrayView json)
         const qsizetype close = closingQuote(json, i);
         if (close < 0)
             return {}; // not closed: the JSON reader says so
-        if (QString problem = stringProblem(json, i, close); !problem.isEmpty())
-            return problem;
+        if (const auto problem = stringProblem(json, i, close))
+            return problem->message.arg(taken.originalPosition(problem->position));
         i = close;
     }
     return {};
+}
+
+QString jsonStringProblem(QByteArrayView json)
+{
+    return jsonStringProblem(json, LongJsonStrings());
 }
 
 void LongJsonStrings::takeFrom(QByteArray &json, qsizetype threshold)
 {
     const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_mark = QChar(u'\0') + QString::fromLatin1(mark) + u':';
-    char *data = json.data();
+    char *const data = json.data();
+    const qsizetype size = json.size();
+    qsizetype kept = 0; // the document left so far is data[0 .. kept)
     char lastSignificant = 0;
-    for (qsizetype i = 0; i < json.size(); ++i) {
+    qsizetype i = 0;
+    while (i < size) {
         if (data[i] != '"') {
             if (!isJsonSpace(data[i]))
                 lastSignificant = data[i];
+            data[kept++] = data[i++];
             continue;
         }
-        const qsizetype close = closingQuote(json, i);
-        if (close < 0)
-            return; // not closed: the reader says so
+        const char *taken = nullptr;
         QString text;
-        if (lastSignificant == ':' && close - i - 1 > threshold
-            && decodeJsonString(QByteArrayView(data + i + 1, close - i - 1), text)) {
-            const QByteArray standIn = "\"\\u0000" + mark + ':' + QByteArray::number(m_texts.size()) + '"';
-            std::memcpy(data + i, standIn.constData(), size_t(standIn.size()));
-            std::memset(data + i + standIn.size(), ' ', size_t(close + 1 - i - standIn.size()));
-            m_texts.append(std::move(text));
-        }
+        if (lastSignificant == ':' && longerThan(json, i, threshold))
+            taken = LongStringReader(data + i + 1, data + size).read(text);
+        const qsizetype close = taken ? taken - data : closingQuote(json, i);
+        if (close < 0)
+            break; // not closed: the reader says so
         lastSignificant = '"';
-        i = close;
+        if (taken) {
+            const QByteArray standIn = "\"\\u0000" + mark + ':' + QByteArray::number(m_texts.size()) + '"';
+            std::memcpy(data + kept, standIn.constData(), size_t(standIn.size()));
+            kept += standIn.size();
+            const qsizetype before = m_shifts.isEmpty() ? 0 : m_shifts.last().shift;
+            m_shifts.append({kept, before + (close + 1 - i) - standIn.size()});
+            m_texts.append(std::move(text));
+        } else {
+            std::memmove(data + kept, data + i, size_t(close + 1 - i));
+            kept += close + 1 - i;
+        }
+        i = close + 1;
     }
+    std::memmove(data + kept, data + i, size_t(size - i));
+    json.truncate(kept + size - i);
+    json.squeeze();
 }
 
 QString LongJsonStrings::text(const QJsonValue &value) const
@@ -200,6 +309,17 @@ QString LongJsonStrings::text(const QJsonValue &value) const
     bool ok = false;
     const qsizetype index = QStringView(text).sliced(m_mark.size()).toLongLong(&ok);
     return ok && index >= 0 && index < m_texts.size() ? m_texts.at(index) : text;
+}
+
+qsizetype LongJsonStrings::originalPosition(qsizetype position) const
+{
+    qsizetype shift = 0;
+    for (const Shift &s : m_shifts) {
+        if (s.end > position)
+            break;
+        shift = s.shift;
+    }
+    return position + shift;
 }
 
 qsizetype closingQuote(QByteArrayView json, qsizetype open)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,20 +13,24 @@
 // repeated-key search both use it.
 qsizetype closingQuote(QByteArrayView json, qsizetype open);
 
-// Qt's JSON reader holds a long string value several times over while it
-// reads it (its own copy of the text, the document's, the text it hands
-// out): for a big memo that is most of the program's memory. The form reader
-// takes the long member values out of the bytes first, decoding each once,
-// and leaves in each one's place a short stand-in padded with spaces to the
-// same length, so the JSON reader checks the rest as before and reports any
-// error at the same position.
+class LongJsonStrings;
+
 // Qt's JSON reader lets through what JSON refuses inside a string: a raw
 // control character (NUL, the escape that starts a terminal colour code), an
 // unknown escape ("\q"), half of a surrogate pair ("\ud800" alone). Returns
-// the first such problem in `json`, in one line with its position, or an
-// empty string.
+// the first such problem in `json`, in one line with its position (in the
+// file as it was before `taken` took its strings out), or an empty string.
+QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken);
 QString jsonStringProblem(QByteArrayView json);
 
+// Qt's JSON reader holds a long string value several times over while it
+// reads it (its own copy of the text, the document's, the text it hands
+// out): for a big memo that is most of the program's memory. The form reader
+// takes the long member values out of the bytes first, reading each in one
+// pass that checks and decodes it together, and leaves a short stand-in in
+// its place; the rest of the document closes up behind it, so the later
+// readers walk only the short remainder. Positions in what is left map back
+// to the file's own, so an error is reported where it is in the file.
 class LongJsonStrings
 {
 public:
@@ -40,7 +45,19 @@ public:
     // value's. A stand-in carries a random mark no file can foresee.
     QString text(const QJsonValue &value) const;
 
+    // Where a position in the document left by takeFrom() was in the file.
+    qsizetype originalPosition(qsizetype position) const;
+
 private:
+    // From `end` (a stand-in's end in the document left) on, positions lie
+    // `shift` bytes further on in the file.
+    struct Shift
+    {
+        qsizetype end;
+        qsizetype shift;
+    };
+
     QString m_mark; // NUL, the random mark, a colon; the index follows
     QStringList m_texts;
+    QList<Shift> m_shifts;
 };

@@ -408,10 +408,19 @@ private slots:
     }
 
     // A large post: the window shows before all of it is in the memo, and the
-    // rest follows while the window answers.
+    // rest follows while the window answers, whatever ends its lines.
+    void largePostArrivesWhole_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("CR LF") << "\r\n"_ba;
+        QTest::newRow("lone CR") << "\r"_ba;
+        QTest::newRow("lone LF") << "\n"_ba;
+    }
+
     void largePostArrivesWhole()
     {
-        const LargePost post = largePost();
+        QFETCH(QByteArray, lineEnd);
+        const LargePost post = largePost(lineEnd);
         open(post.bytes);
         QVERIFY(memo()->document()->characterCount() < post.text.size());
         QTRY_COMPARE(memoLines().join(u'\n'), post.text);
@@ -447,13 +456,13 @@ private:
         QString text;     // what the memo holds
     };
 
-    static LargePost largePost()
+    static LargePost largePost(const QByteArray &lineEnd = "\r\n"_ba)
     {
         LargePost post;
         for (int i = 0; i < 40000; ++i) {
             const QString line = u"[b]Linha %1:[/b] ação, vídeo\u00a0técnica"_s.arg(i);
             post.text += line + u'\n';
-            post.bytes += textcodec::encode(line) + "\r\n";
+            post.bytes += textcodec::encode(line) + lineEnd;
         }
         return post;
     }

@@ -331,6 +331,16 @@ private slots:
         QCOMPARE(fx->messages.shown.size(), 1);
     }
 
+    // Only one to seven digits between "&#" and ";" make a reference, and
+    // only of a character the code page lacks.
+    void characterReferencesNamedAsWritten()
+    {
+        open("&#12345678; &#&#9731; &#0; &#1114112; &#9731x &#128512; &#9731;\r\n");
+        QCOMPARE(fx->messages.shown.size(), 1);
+        QVERIFY2(fx->messages.shown.first().text.contains(u"(Windows-1252): \u2603, \U0001F600.\r\n"_s),
+                 qPrintable(fx->messages.shown.first().text));
+    }
+
     void counterAgainstTheLimit_data()
     {
         QTest::addColumn<int>("characters");

@@ -5,6 +5,7 @@
 
 #include "core/form_file.h"
 #include "core/generation.h"
+#include "core/json_long_strings.h"
 #include "core/memo_text.h"
 #include "core/tabs/tabs.h"
 #include "core/topic_buffer.h"
@@ -69,6 +70,7 @@ private slots:
     void oddLongValueFaresAsWithTheReader();
     void stringsFollowJson_data();
     void stringsFollowJson();
+    void takenValuesLeaveNoBlanks();
 };
 
 void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
@@ -82,6 +84,15 @@ void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
     QTest::newRow("ends in an escape") << newsForm(repeated("x"_ba, longer) + R"(\u00e9\r)"_ba);
     QTest::newRow("long title, short memo") << newsForm("curto"_ba, repeated(R"(t\u00edtulo \n)"_ba, longer));
     QTest::newRow("just past the length") << newsForm(repeated("y"_ba, 4097));
+    QTest::newRow("line breaks as \\u escapes")
+        << newsForm(repeated(R"(a\u000d\u000ab\u000dc\u000ad\r\u000a)"_ba, longer));
+    QTest::newRow("a byte order mark after each line break")
+        << newsForm(repeated("\xef\xbb\xbfLinha\\r\\n"_ba, longer));
+    QTest::newRow("UTF-8 at its bounds")
+        << newsForm(repeated("\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                             "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\\n"_ba, longer));
+    QTest::newRow("long title and long memo")
+        << newsForm(repeated(R"(m\u00e9mo\n)"_ba, longer), repeated("T\xc3\xadtulo "_ba, longer));
 }
 
 void TestFormFile::longValuesReadAsTheReaderReadsThem()
@@ -109,6 +120,14 @@ void TestFormFile::oddLongValueFaresAsWithTheReader_data()
     QTest::newRow("a raw line break") << newsForm(body + "\n"_ba + body);
     QTest::newRow("bytes that are not UTF-8") << newsForm(body + "\xff\xfe"_ba + body);
     QTest::newRow("cut UTF-8") << newsForm(body + "\xc3"_ba);
+    QTest::newRow("overlong UTF-8") << newsForm(body + "\xc0\xaf\xe0\x80\xaf"_ba + body);
+    QTest::newRow("a surrogate in UTF-8") << newsForm(body + "\xed\xa0\x80"_ba + body);
+    QTest::newRow("UTF-8 past U+10FFFF") << newsForm(body + "\xf4\x90\x80\x80"_ba + body);
+    QTest::newRow("a comma missing after a long value") << newsForm(body).replace(R"(", "edt_nick")", R"(" "edt_nick")");
+    QTest::newRow("an error after two long values")
+        << newsForm(body, repeated("t"_ba, 5000)).replace(R"("edt_nick": "fulano")", R"("edt_nick": fulano)");
+    QTest::newRow("a bad escape after two long values")
+        << newsForm(body, repeated("t"_ba, 5000)).replace(R"("fulano")", R"("ful\ano")");
     QTest::newRow("never closed") << R"({"tab": "TabSheet1", "fields": {"mem_conteudonot": ")"_ba + body;
     QTest::newRow("error after a long value") << newsForm(body).replace("}}", "}]");
     QTest::newRow("long unknown tab")
@@ -152,6 +171,24 @@ void TestFormFile::stringsFollowJson()
         const Read r = read(json, takeLongValues);
         QVERIFY2(!r.ok, r.title.toUtf8().toPercentEncoding().constData());
         QVERIFY2(r.error.startsWith(u"não é um JSON válido"_s), qPrintable(r.error));
+    }
+}
+
+// The later readers walk only what is left of the document, and a position
+// in it still names the same byte of the file.
+void TestFormFile::takenValuesLeaveNoBlanks()
+{
+    const QByteArray file = newsForm(repeated(R"(corpo\r\n)"_ba, 50000), repeated("t"_ba, 6000));
+    QByteArray json = file;
+    LongJsonStrings strings;
+    strings.takeFrom(json);
+    QVERIFY2(json.size() < 200, json.constData());
+    QVERIFY(!json.contains("  "));
+    for (const QByteArray &piece : {R"("edt_nick")"_ba, R"("fulano"}})"_ba, R"("mem_conteudonot")"_ba}) {
+        const qsizetype left = json.indexOf(piece);
+        QVERIFY(left >= 0);
+        QCOMPARE(strings.originalPosition(left), file.indexOf(piece));
+        QCOMPARE(strings.originalPosition(left + piece.size() - 1), file.indexOf(piece) + piece.size() - 1);
     }
 }
 
