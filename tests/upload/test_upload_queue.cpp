@@ -186,6 +186,23 @@ private slots:
                      QStringList{u"ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s});
     }
 
+    // A queue kept open (the window's) takes the order saved since its last run.
+    void readsTheOrderAtEachRun()
+    {
+        m_hosts->giveKey();
+        m_hosts->plays = {{ImageHostsFixture::imgbbPath(), Play::GivesImage},
+                          {ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        upload::UploadQueue queue;
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QString error;
+        for (const QByteArray &first : {QByteArray("catbox"), QByteArray("imgbb")}) {
+            m_hosts->writeConfig("[imagens]\r\nordem=" + first + "\r\n");
+            QVERIFY(queue.start({m_hosts->picture(u"a.png"_s)}, &error));
+            QVERIFY(finished.wait(5000));
+            QCOMPARE(queue.results().first().host, first == "imgbb" ? u"ImgBB"_s : u"Catbox"_s);
+        }
+    }
+
     // Several files go one after the other, each address in its file's place.
     void keepsTheFilesOrder()
     {

@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "../lookup/tmdb_fixture.h"
 #include "app_fixture.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/lookup/service_key.h"
 #include "core/upload/image_host.h"
 #include "core/tabs/tabs.h"
 #include "image_hosts_fixture.h"
+#include "lookup/lookup_window.h"
 #include "lookup/upload_settings_window.h"
 #include "lookup/upload_window.h"
 #include "modal_closer.h"
@@ -132,6 +134,49 @@ private slots:
         QCOMPARE(fieldText(field.arg(2)), u"http://"_s);
         QVERIFY(!window->canUndo());
         QVERIFY(m_app.messages.shown.isEmpty());
+    }
+
+    // The menu's undo takes back the tab's latest fill first, whichever
+    // window made it, then the one before.
+    void menuUndoesTheLatestFillFirst()
+    {
+        TmdbServer tmdb;
+        tmdb.addRecordedReplies();
+        qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
+        m_hosts->writeConfig("tmdb=" + tmdb.server.url(u"/3"_s).toLatin1() + "\r\ntmdb_imagens="
+                             + tmdb.server.url(u"/t/p"_s).toLatin1() + "\r\n");
+        m_app.showTab(u"tbs_filmes"_s);
+        mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->trigger();
+        auto *search = mainWindow()->findChild<Tfrm_buscardados *>();
+        QVERIFY(search);
+        QSignalSpy searched(search, &Tfrm_buscardados::idle);
+        search->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
+        search->btn_buscarClick();
+        QVERIFY(searched.wait(5000));
+        {
+            testsupport::ModalCloser closer([](QWidget *modal) {
+                QTest::mouseClick(modal->findChild<QPushButton *>(u"btn_preencher"_s), Qt::LeftButton);
+            });
+            QSignalSpy filled(search, &Tfrm_buscardados::filled);
+            search->btn_usarClick();
+            QVERIFY(filled.wait(5000));
+        }
+        const QString poster = tmdb.imageAddress(u"/w500/cartaz_pt_a.jpg"_s);
+        QCOMPARE(fieldText(u"edt_posterfilme"_s), poster);
+        QVERIFY(uploadThroughMenu({m_hosts->picture(u"a.png"_s)}));
+        QCOMPARE(fieldText(u"edt_screen01filme"_s), catboxAddress(1));
+
+        QAction *undo = mainWindow()->findChild<QAction *>(u"mnu_desfazerpreenchimento"_s);
+        undo->trigger();
+        QCOMPARE(fieldText(u"edt_screen01filme"_s), u"http://"_s);
+        QCOMPARE(fieldText(u"edt_posterfilme"_s), poster);
+        undo->trigger();
+        QCOMPARE(fieldText(u"edt_posterfilme"_s), u"http://"_s);
+        QVERIFY(m_app.messages.shown.isEmpty());
+        undo->trigger();
+        QCOMPARE(m_app.messages.shown.size(), 1);
+        QCOMPARE(m_app.messages.shown.first().text, u"Não há preenchimento a desfazer nesta aba."_s);
+        qunsetenv("ROZEVUZ_TMDB_TOKEN");
     }
 
     // The frames window's way in: the files straight to the current tab.

@@ -56,8 +56,7 @@ bool UploadQueue::start(const QStringList &files, QString *error)
     cancel();
     if (!ensureModule(error))
         return false;
-    if (m_hosts.isEmpty())
-        m_hosts = hostsInOrder();
+    m_hosts = m_chosenHosts.isEmpty() ? hostsInOrder() : m_chosenHosts;
     ++m_run;
     m_running = true;
     m_files = files;

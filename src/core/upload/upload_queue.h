@@ -39,8 +39,9 @@ public:
     explicit UploadQueue(QObject *parent = nullptr);
     ~UploadQueue() override;
 
-    // The hosts to try, in order (config.ini's order when not set).
-    void setHosts(const QList<const ImageHost *> &hosts) { m_hosts = hosts; }
+    // The hosts to try, in order; when not set, config.ini's order as each
+    // run starts.
+    void setHosts(const QList<const ImageHost *> &hosts) { m_chosenHosts = hosts; }
     // How long an upload, and then the check of its address, may take.
     void setTimeouts(int uploadMs, int checkMs);
 
@@ -74,7 +75,8 @@ private:
     void finish(bool cancelled);
     QString withoutKeys(QString text) const;
 
-    QList<const ImageHost *> m_hosts;
+    QList<const ImageHost *> m_chosenHosts;
+    QList<const ImageHost *> m_hosts; // this run's
     QHash<const ImageHost *, QString> m_keys;
     QStringList m_files;
     QList<FileResult> m_results;
