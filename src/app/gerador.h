@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class AutoSaver;
 class Tfrm_buscardados;
+class Tfrm_enviarimagens;
 struct AppWindows;
 struct TabDef;
 
@@ -74,6 +75,13 @@ public slots:
     void mnu_buscardadosClick();
     void mnu_desfazerpreenchimentoClick();
     void mnu_chaveClick();
+    // Pictures chosen by the member, uploaded into the current tab's
+    // screenshot fields, and the hosts' settings.
+    void mnu_enviarimagensClick();
+    void mnu_envioimagensClick();
+    // Uploads `files` in order (as many as the current tab has screenshot
+    // fields) and fills those fields with the checked addresses.
+    void uploadAndFill(const QStringList &files);
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -104,6 +112,10 @@ private:
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
     Tfrm_buscardados *lookupWindow(const TabDef &tab);
+    void addUploadItems(QMenu *menu);
+    const TabDef *screenshotTab();
+    Tfrm_enviarimagens *uploadWindow(const TabDef &tab);
+    bool undoLatestFill(const TabDef &tab);
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
     void buildTabs();
@@ -128,6 +140,8 @@ private:
     // Each tab's form as last opened, saved, cleared or generated.
     QHash<const TabDef *, QJsonObject> m_keptForms;
     QHash<const TabDef *, Tfrm_buscardados *> m_lookupWindows; // made on first use
+    QHash<const TabDef *, Tfrm_enviarimagens *> m_uploadWindows; // made on first use
+    QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

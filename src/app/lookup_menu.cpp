@@ -16,22 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// "Filmes, Seriados e Livros".
-QString lookupTabCaptions()
-{
-    QStringList captions;
-    for (const TabDef *tab : contentTabs()) {
-        if (tab->lookup)
-            captions.append(tab->caption);
-    }
-    const QString last = captions.isEmpty() ? QString() : captions.takeLast();
-    return captions.isEmpty() ? last : captions.join(u", "_s) + u" e "_s + last;
-}
-
-} // namespace
-
 void Tfrm_principal::addLookupItems(QMenu *menu)
 {
     menu->addSeparator();
@@ -69,8 +53,13 @@ void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)
 Tfrm_buscardados *Tfrm_principal::lookupWindow(const TabDef &tab)
 {
     Tfrm_buscardados *&window = m_lookupWindows[&tab];
-    if (!window)
+    if (!window) {
         window = new Tfrm_buscardados(tab, m_form, this);
+        connect(window, &Tfrm_buscardados::filled, this, [this, &tab, window] {
+            if (window->canUndo())
+                m_lastFiller[&tab] = window;
+        });
+    }
     return window;
 }
 
@@ -79,7 +68,9 @@ void Tfrm_principal::mnu_buscardadosClick()
     const TabDef *tab = currentTab();
     if (!tab || !tab->lookup) {
         effects::messages().show(MessageIcon::Information, windowTitle(),
-                                 u"A busca de dados serve às abas "_s + lookupTabCaptions() + u'.');
+                                 u"A busca de dados serve às abas "_s
+                                     + tabCaptionsWhere([](const TabDef &t) { return t.lookup.has_value(); })
+                                     + u'.');
         return;
     }
     Tfrm_buscardados *window = lookupWindow(*tab);
@@ -91,13 +82,9 @@ void Tfrm_principal::mnu_buscardadosClick()
 void Tfrm_principal::mnu_desfazerpreenchimentoClick()
 {
     const TabDef *tab = currentTab();
-    Tfrm_buscardados *window = tab ? m_lookupWindows.value(tab) : nullptr;
-    if (!window || !window->canUndo()) {
+    if (!tab || !undoLatestFill(*tab))
         effects::messages().show(MessageIcon::Information, windowTitle(),
                                  u"Não há preenchimento a desfazer nesta aba."_s);
-        return;
-    }
-    window->btn_desfazerClick();
 }
 
 void Tfrm_principal::mnu_chaveClick()

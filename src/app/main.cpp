@@ -12,6 +12,7 @@
 #include "core/compose_command.h"
 #include "core/link_check_command.h"
 #include "core/lookup/lookup_command.h"
+#include "core/upload/upload_command.h"
 #include "core/spelling_command.h"
 #include "core/text_file.h"
 #include "app/gerador.h"
@@ -45,7 +46,8 @@ void describe(QCommandLineParser &parser)
         "  rozevuz check --links ARQUIVO                verifica cada endereço do post\n"
         "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece\n"
         "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
-        "                                               busca os dados no TMDB e grava um formulário"_s);
+        "                                               busca os dados no TMDB e grava um formulário\n"
+        "  rozevuz upload ARQUIVO...                    envia imagens e escreve um endereço conferido por linha"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -83,17 +85,18 @@ bool wantsLinkCheck(const QStringList &args)
     return args.size() >= 2 && args.first() == u"check" && args.contains(u"--links"_s);
 }
 
-int runLinkCheck(int argc, char **argv)
+// A command without a window whose requests may still be open at its end.
+// A request cut off at its deadline may still be streaming its answer into
+// Qt's network thread, which the command leaves running and which the
+// toolkit's clean-up would wait for (up to 5 s). Everything has been said
+// by then: end there.
+int runNetworkCommand(int argc, char **argv, int (*command)(const QStringList &, QTextStream &, QTextStream &))
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(appTitle);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runLinkCheckCommand(arguments(argc, argv).mid(1), out, err);
-    // An address cut off at its deadline may still be streaming its answer
-    // into Qt's network thread, which the command leaves running and which
-    // the toolkit's clean-up would wait for (up to 5 s). Everything has been
-    // said by now: end here.
+    const int status = command(arguments(argc, argv).mid(1), out, err);
     out.flush();
     err.flush();
     std::fflush(nullptr);
@@ -211,8 +214,10 @@ int main(int argc, char **argv)
         return runCompose(argc, argv);
     if (!args.isEmpty() && args.first() == u"lookup")
         return runLookup(argc, argv);
+    if (!args.isEmpty() && args.first() == u"upload")
+        return runNetworkCommand(argc, argv, runUploadCommand);
     if (wantsLinkCheck(args))
-        return runLinkCheck(argc, argv);
+        return runNetworkCommand(argc, argv, runLinkCheckCommand);
     if (wantsSpellingCheck(args))
         return runHeadless(argc, argv, runSpellingCheckCommand);
     if (!args.isEmpty() && args.first() == u"check")

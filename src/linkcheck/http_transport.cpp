@@ -1,4 +1,4 @@
-// The lookups' requests: one GET at a time, with a deadline.
+// The lookups' and uploads' requests: one at a time, with a deadline.
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -46,21 +46,16 @@ public:
     void get(const lookup::Request &request, int timeoutMs, std::function<void(const lookup::Reply &)> done) override
     {
         cancel();
-        QNetworkRequest networkRequest(request.url);
-        for (const auto &[name, value] : request.headers)
-            networkRequest.setRawHeader(name, value);
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::NoLessSafeRedirectPolicy);
-        networkRequest.setTransferTimeout(timeoutMs);
-        QNetworkReply *reply = m_manager.get(networkRequest);
-        m_reply = reply;
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
-            reply->deleteLater();
-            if (m_reply != reply)
-                return;
-            m_reply = nullptr;
-            done(replyOf(reply));
-        });
+        watch(m_manager.get(networkRequestOf(request, timeoutMs)), std::move(done));
+    }
+
+    void post(const lookup::Request &request, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
+              std::function<void(const lookup::Reply &)> done) override
+    {
+        cancel();
+        QNetworkRequest networkRequest = networkRequestOf(request, timeoutMs);
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        watch(m_manager.post(networkRequest, body), std::move(done));
     }
 
     void cancel() override
@@ -74,6 +69,29 @@ public:
     ~NetworkTransport() override { cancel(); }
 
 private:
+    static QNetworkRequest networkRequestOf(const lookup::Request &request, int timeoutMs)
+    {
+        QNetworkRequest networkRequest(request.url);
+        for (const auto &[name, value] : request.headers)
+            networkRequest.setRawHeader(name, value);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::NoLessSafeRedirectPolicy);
+        networkRequest.setTransferTimeout(timeoutMs);
+        return networkRequest;
+    }
+
+    void watch(QNetworkReply *reply, std::function<void(const lookup::Reply &)> done)
+    {
+        m_reply = reply;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
+            reply->deleteLater();
+            if (m_reply != reply)
+                return;
+            m_reply = nullptr;
+            done(replyOf(reply));
+        });
+    }
+
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
 };

@@ -87,3 +87,22 @@ QList<lookup::FieldChoice> Tfrm_preencher::chosen() const
     }
     return out;
 }
+
+bool undoShownFill(Form &form, const TabDef &tab, lookup::FillUndo &undo, QPushButton *button, QLabel *situation)
+{
+    if (undo.isEmpty())
+        return false;
+    lookup::undoFill(form, tab, undo);
+    undo = {};
+    button->setEnabled(false);
+    situation->setText(u"Os campos voltaram a ser como eram antes do preenchimento."_s);
+    return true;
+}
+
+QPushButton *namedButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}

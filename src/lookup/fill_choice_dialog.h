@@ -4,7 +4,11 @@
 
 #include "core/lookup/lookup_fill.h"
 
+class Form;
+class QLabel;
+class QPushButton;
 class QTableWidget;
+struct TabDef;
 
 // Before anything is written: each field a lookup would change, with its
 // current text and the fetched one, and a box to tick. The boxes start
@@ -25,3 +29,12 @@ private:
     QList<lookup::FieldChoice> m_choices;
     QTableWidget *m_table = nullptr;
 };
+
+// A window's undo of its last fill: the fields back as they were, `undo`
+// emptied, its button disabled and the member told. False when there was
+// nothing to undo.
+bool undoShownFill(Form &form, const TabDef &tab, lookup::FillUndo &undo, QPushButton *button, QLabel *situation);
+
+// A button of these windows, found by `name`; Enter belongs to their boxes
+// and lists, never to a button.
+QPushButton *namedButton(const QString &name, const QString &caption, QWidget *parent);

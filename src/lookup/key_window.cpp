@@ -59,18 +59,26 @@ void Tfrm_chave::btn_salvarchaveClick()
         return;
     }
     m_key->clear();
-    // The session has it at once; the keyring keeps it for the next ones.
-    servicekey::keepForSession(m_keyName, key);
     m_situation->setText(u"Guardando a chave..."_s);
     QPointer<Tfrm_chave> self(this);
-    servicekey::writeKeyring(m_keyName, key, [self](const servicekey::KeyringAnswer &answer) {
+    keepServiceKey(m_keyName, key, [self](const QString &situation, const QString &why) {
         if (!self)
             return;
-        self->m_situation->setText(answer.ok ? u"Chave guardada no chaveiro do sistema."_s
-                                             : u"Nenhum chaveiro do sistema respondeu: a chave fica só na memória "
-                                               "até o programa fechar."_s);
+        self->m_situation->setText(situation);
         // Why, for whoever looks closer.
-        self->m_situation->setToolTip(answer.problem);
+        self->m_situation->setToolTip(why);
         emit self->saved();
+    });
+}
+
+void keepServiceKey(const QString &keyName, const QString &key,
+                    std::function<void(const QString &situation, const QString &why)> done)
+{
+    // The session has it at once; the keyring keeps it for the next ones.
+    servicekey::keepForSession(keyName, key);
+    servicekey::writeKeyring(keyName, key, [done = std::move(done)](const servicekey::KeyringAnswer &answer) {
+        done(answer.ok ? u"Chave guardada no chaveiro do sistema."_s
+                       : u"Nenhum chaveiro do sistema respondeu: a chave fica só na memória até o programa fechar."_s,
+             answer.problem);
     });
 }

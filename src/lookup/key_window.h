@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -27,3 +29,9 @@ private:
     QLineEdit *m_key = nullptr;
     QLabel *m_situation = nullptr;
 };
+
+// Keeps a service's key for this session at once and asks the desktop's
+// keyring to keep it for the next ones; `done` gets the line that tells the
+// member where it went and, when no keyring took it, why.
+void keepServiceKey(const QString &keyName, const QString &key,
+                    std::function<void(const QString &situation, const QString &why)> done);

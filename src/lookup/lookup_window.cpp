@@ -25,15 +25,6 @@ namespace {
 
 constexpr QSize thumbnailSize(46, 68);
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the search box and the results, never to a button.
-    b->setAutoDefault(false);
-    return b;
-}
-
 QSpinBox *numberBox(const QString &name, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
@@ -67,7 +58,7 @@ void Tfrm_buscardados::buildWindow()
     m_query = new QLineEdit(this);
     m_query->setObjectName(u"edt_busca"_s);
     m_query->setPlaceholderText(m_source.queryExample());
-    m_search = button(u"btn_buscar"_s, u"Buscar"_s, this);
+    m_search = namedButton(u"btn_buscar"_s, u"Buscar"_s, this);
     searchRow->addWidget(m_query, 1);
     searchRow->addWidget(m_search);
     layout->addLayout(searchRow);
@@ -114,10 +105,10 @@ void Tfrm_buscardados::buildWindow()
     layout->addLayout(progressRow);
 
     auto *buttons = new QHBoxLayout;
-    m_take = button(u"btn_usar"_s, u"Usar este"_s, this);
-    m_cancel = button(u"btn_cancelarbusca"_s, u"Cancelar"_s, this);
-    m_undoButton = button(u"btn_desfazer"_s, u"Desfazer preenchimento"_s, this);
-    QPushButton *close = button(u"btn_fecharbusca"_s, u"Fechar"_s, this);
+    m_take = namedButton(u"btn_usar"_s, u"Usar este"_s, this);
+    m_cancel = namedButton(u"btn_cancelarbusca"_s, u"Cancelar"_s, this);
+    m_undoButton = namedButton(u"btn_desfazer"_s, u"Desfazer preenchimento"_s, this);
+    QPushButton *close = namedButton(u"btn_fecharbusca"_s, u"Fechar"_s, this);
     m_cancel->setEnabled(false);
     m_undoButton->setEnabled(false);
     buttons->addWidget(m_take);
@@ -255,13 +246,8 @@ void Tfrm_buscardados::offerFill(const lookup::Fetched &fetched)
 
 void Tfrm_buscardados::btn_desfazerClick()
 {
-    if (m_undo.isEmpty())
-        return;
-    lookup::undoFill(m_form, m_tab, m_undo);
-    m_undo = {};
-    m_undoButton->setEnabled(false);
-    m_situation->setText(u"Os campos voltaram a ser como eram antes do preenchimento."_s);
-    emit filled();
+    if (undoShownFill(m_form, m_tab, m_undo, m_undoButton, m_situation))
+        emit filled();
 }
 
 void Tfrm_buscardados::btn_cancelarClick()

@@ -83,6 +83,16 @@ public:
             return {};
         return dialog.selectedFiles().first();
     }
+    QStringList openFileNames(QWidget *parent, const QString &title, const QString &startPath,
+                              const QString &filter) override
+    {
+        QFileDialog dialog(parent, title, startPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
+    }
     QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, const QString &defaultSuffix) override
     {

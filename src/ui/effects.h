@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -41,6 +42,9 @@ public:
     // The chosen file, or empty when the member cancels.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &startPath,
                                  const QString &filter, FileMustExist mustExist = FileMustExist::Yes) = 0;
+    // Several existing files at once, in the order chosen; empty when the member cancels.
+    virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &startPath,
+                                      const QString &filter) = 0;
     // No overwrite prompt of the dialog's own; `defaultSuffix` is added to a
     // name typed without one.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,

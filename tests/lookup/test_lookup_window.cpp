@@ -132,13 +132,10 @@ private slots:
     // The form menu's own items stay where they were; the lookup's come after.
     void menuItemsComeAfterTheFormMenusOwn()
     {
-        auto *menu = mainWindow()->findChild<QMenu *>(u"mnu_formulario"_s);
-        QStringList names;
-        for (QAction *action : menu->actions())
-            names.append(action->isSeparator() ? u"-"_s : action->objectName());
+        const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(3), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
-                                            u"mnu_chave"_s}));
+        QCOMPARE(names.mid(3, 4), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
+                                               u"mnu_chave"_s}));
         QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_B));
     }

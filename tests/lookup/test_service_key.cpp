@@ -49,14 +49,25 @@ private slots:
         resetModuleForTests(u"rozevuz_keyring"_s);
     }
 
+    void theEnvironmentComesFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("movie database") << u"tmdb"_s << u"ROZEVUZ_TMDB_TOKEN"_s;
+        QTest::newRow("image host") << u"imgbb"_s << u"ROZEVUZ_IMGBB_KEY"_s;
+    }
+
     void theEnvironmentComesFirst()
     {
-        servicekey::keepForSession(u"tmdb"_s, u"da-sessao"_s);
-        qputenv("ROZEVUZ_TMDB_TOKEN", " do-ambiente \n");
-        QCOMPARE(servicekey::environmentVariable(u"tmdb"_s), u"ROZEVUZ_TMDB_TOKEN"_s);
-        QCOMPARE(found(u"tmdb"_s), u"do-ambiente"_s);
-        qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        QCOMPARE(found(u"tmdb"_s), u"da-sessao"_s);
+        QFETCH(QString, name);
+        QFETCH(QString, variable);
+        const QByteArray variableName = variable.toLatin1();
+        servicekey::keepForSession(name, u"da-sessao"_s);
+        qputenv(variableName.constData(), " do-ambiente \n");
+        QCOMPARE(servicekey::environmentVariable(name), variable);
+        QCOMPARE(found(name), u"do-ambiente"_s);
+        qunsetenv(variableName.constData());
+        QCOMPARE(found(name), u"da-sessao"_s);
     }
 
     void noKeyringMeansNoKeyAndSaysWhy()

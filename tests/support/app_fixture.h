@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,15 @@ struct AppFixture
         auto *tabs = find<QTabWidget>(QStringLiteral("pgc_principal"));
         tabs->setCurrentIndex(findTab(sheet)->index);
         return tabs->currentWidget();
+    }
+
+    // The items of the menu `menu` by their names, "-" for a separator.
+    QStringList menuItemNames(const QString &menu) const
+    {
+        QStringList names;
+        for (QAction *action : find<QMenu>(menu)->actions())
+            names.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        return names;
     }
 
     template<typename T> T *find(const QString &name) const

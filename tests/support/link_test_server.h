@@ -42,6 +42,7 @@ public:
         QByteArray range;
         QByteArray authorization;
         QByteArray userAgent;
+        QByteArray body; // a POST's, whole
     };
 
     LinkTestServer()
@@ -131,12 +132,19 @@ private:
     {
         QByteArray &pending = m_pending[socket];
         pending += socket->readAll();
-        if (!pending.contains("\r\n\r\n"))
+        const qsizetype headersEnd = pending.indexOf("\r\n\r\n");
+        if (headersEnd < 0)
             return;
-        const QByteArray request = m_pending.take(socket);
+        // A request with a body (an upload) is answered once all of it is in.
+        const qsizetype bodyLength = header(pending.left(headersEnd), "Content-Length").toLongLong();
+        if (pending.size() < headersEnd + 4 + bodyLength)
+            return;
+        const QByteArray whole = m_pending.take(socket);
+        const QByteArray request = whole.left(headersEnd);
         const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
         const Request logged{requestLine.value(0), QString::fromLatin1(requestLine.value(1)), header(request, "Range"),
-                             header(request, "Authorization"), header(request, "User-Agent")};
+                             header(request, "Authorization"), header(request, "User-Agent"),
+                             whole.mid(headersEnd + 4, bodyLength)};
         requests.append(logged);
         // A path with a query answers as the path alone unless it has a route of its own.
         auto found = m_routes.constFind(logged.path);

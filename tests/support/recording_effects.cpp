@@ -27,6 +27,14 @@ QString RecordingFileDialogs::openFileName(QWidget *, const QString &title, cons
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
+QStringList RecordingFileDialogs::openFileNames(QWidget *, const QString &title, const QString &startPath,
+                                                const QString &filter)
+{
+    calls.append({title, startPath, filter, {}, FileMustExist::Yes});
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+}
+
 QString RecordingFileDialogs::saveFileName(QWidget *, const QString &title, const QString &startPath,
                                            const QString &filter, const QString &defaultSuffix)
 {

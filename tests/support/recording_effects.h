@@ -48,6 +48,9 @@ public:
     };
     QString openFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, FileMustExist mustExist) override;
+    // Takes one answer and gives back its lines, one file a line.
+    QStringList openFileNames(QWidget *parent, const QString &title, const QString &startPath,
+                              const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, const QString &defaultSuffix) override;
 

@@ -4,7 +4,7 @@
 
 #include "core/lookup/lookup.h"
 
-// What a lookup asks of the network. The carrying lives in the network
+// What a lookup or an upload asks of the network. The carrying lives in the network
 // module (the only code that links QtNetwork), loaded the first time a lookup
 // runs; this header is all the two share.
 namespace lookup {
@@ -16,6 +16,10 @@ public:
     // Sends one GET; `done` is called once, on the thread that called get(),
     // unless cancel() comes first. A new get() replaces one still open.
     virtual void get(const Request &request, int timeoutMs, std::function<void(const Reply &)> done) = 0;
+    // Sends one POST with `body` of `contentType` (an upload's multipart
+    // form), on the same terms as get(): one open request at a time.
+    virtual void post(const Request &request, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
+                      std::function<void(const Reply &)> done) = 0;
     // Drops the request still open; its `done` is not called.
     virtual void cancel() = 0;
 };

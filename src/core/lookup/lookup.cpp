@@ -39,6 +39,13 @@ const Source *findSource(const QString &name)
 
 namespace {
 
+QString seconds(int count)
+{
+    return QString::number(count) + (count == 1 ? u" segundo"_s : u" segundos"_s);
+}
+
+} // namespace
+
 QUrl addressOr(const IniFile &ini, const QString &key, const QUrl &fallback)
 {
     if (key.isEmpty())
@@ -49,13 +56,6 @@ QUrl addressOr(const IniFile &ini, const QString &key, const QUrl &fallback)
     const QUrl url(text);
     return text.isEmpty() || !url.isValid() ? fallback : url;
 }
-
-QString seconds(int count)
-{
-    return QString::number(count) + (count == 1 ? u" segundo"_s : u" segundos"_s);
-}
-
-} // namespace
 
 SourceSettings sourceAddresses(const Source &source)
 {

@@ -18,6 +18,8 @@
 // and which value goes into which field (lookup_fill.h). Everything here is
 // QtCore: the requests a source needs and the reading of the replies; the
 // network module only carries the requests (http_transport.h).
+class IniFile;
+
 namespace lookup {
 
 // One GET request. The headers carry what a service asks of its clients (a
@@ -166,6 +168,10 @@ const Source *findSource(const QString &name);
 // The source's addresses: [fontes] from config.ini (read only), with its
 // defaults where a key is missing or empty. The key is left for the caller.
 SourceSettings sourceAddresses(const Source &source);
+
+// The address config.ini's [fontes] gives under `key` (trailing slashes
+// dropped), or `fallback` where it gives none or a bad one.
+QUrl addressOr(const IniFile &ini, const QString &key, const QUrl &fallback);
 
 // A reply's JSON object, or none when the body is not one.
 std::optional<QJsonObject> jsonObjectOf(const QByteArray &body);

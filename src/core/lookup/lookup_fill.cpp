@@ -93,18 +93,39 @@ std::optional<FieldChoice> choiceFor(const TabDef &tab, const Form &form, const 
 
 QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched)
 {
-    QList<FieldChoice> choices;
+    QList<QPair<QString, QString>> fieldValues;
     if (!tab.lookup)
-        return choices;
-    for (const LookupField &mapping : tab.lookup->fields) {
-        const FieldDef *def = tab.field(mapping.field);
-        const QString value = fetched.value(mapping.value);
+        return {};
+    for (const LookupField &mapping : tab.lookup->fields)
+        fieldValues.append({mapping.field, fetched.value(mapping.value)});
+    return choicesForFields(tab, form, fieldValues);
+}
+
+QList<FieldChoice> choicesForFields(const TabDef &tab, const Form &form,
+                                    const QList<QPair<QString, QString>> &fieldValues)
+{
+    QList<FieldChoice> choices;
+    for (const auto &[field, value] : fieldValues) {
+        const FieldDef *def = tab.field(field);
         if (!def || value.isEmpty())
             continue;
         if (const std::optional<FieldChoice> choice = choiceFor(tab, form, *def, value))
             choices.append(*choice);
     }
     return choices;
+}
+
+QStringList screenshotFields(const TabDef &tab)
+{
+    QStringList fields;
+    for (int number = 1;; ++number) {
+        const QString caption = u"ScreenShot "_s + QString::number(number);
+        const auto it = std::find_if(tab.fields.cbegin(), tab.fields.cend(),
+                                     [&](const FieldDef &def) { return def.caption == caption; });
+        if (it == tab.fields.cend())
+            return fields;
+        fields.append(it->name);
+    }
 }
 
 FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &chosen)

@@ -2,7 +2,9 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include "core/lookup/lookup.h"
 
@@ -29,6 +31,15 @@ struct FieldChoice
 // that one of its items names (no case, no accents), and then that item; a
 // radio takes the value "sim" and is checked, with its reaction.
 QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched);
+
+// The same for values meant for named fields (field, value), in that order:
+// an upload's addresses for the screenshot fields.
+QList<FieldChoice> choicesForFields(const TabDef &tab, const Form &form,
+                                    const QList<QPair<QString, QString>> &fieldValues);
+
+// The tab's screenshot fields, "ScreenShot 1", "ScreenShot 2"... in order;
+// empty for a tab without them.
+QStringList screenshotFields(const TabDef &tab);
 
 // What one field held before a fill.
 struct PreviousState

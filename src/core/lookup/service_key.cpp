@@ -63,6 +63,9 @@ KeyringAnswer answerOf(const Keyring::Answer &answer)
 
 QString environmentVariable(const QString &name)
 {
+    // The image host calls its secret a key, and so does its variable.
+    if (name == u"imgbb")
+        return u"ROZEVUZ_IMGBB_KEY"_s;
     return u"ROZEVUZ_"_s + name.toUpper() + u"_TOKEN"_s;
 }
 

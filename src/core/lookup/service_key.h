@@ -5,13 +5,13 @@
 #include <functional>
 
 // The member's key for an outside service. The environment's
-// ROZEVUZ_<NAME>_TOKEN comes first (command line, scripts, tests); then a
+// ROZEVUZ_<NAME>_TOKEN (ROZEVUZ_IMGBB_KEY for the image host) comes first (command line, scripts, tests); then a
 // key kept in memory for this session, where no keyring answered; then the
 // desktop's keyring, through the keyring module, loaded the first time a
 // key is asked for. A key is never written to a file, a log or a message.
 namespace servicekey {
 
-// "tmdb" gives ROZEVUZ_TMDB_TOKEN's value, or empty.
+// "tmdb" gives ROZEVUZ_TMDB_TOKEN's value, "imgbb" ROZEVUZ_IMGBB_KEY's, or empty.
 QString fromEnvironment(const QString &name);
 QString environmentVariable(const QString &name);
 

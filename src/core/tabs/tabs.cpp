@@ -136,3 +136,14 @@ const TabDef *tabOfControl(const QString &control)
     }
     return nullptr;
 }
+
+QString tabCaptionsWhere(const std::function<bool(const TabDef &)> &wanted)
+{
+    QStringList captions;
+    for (const TabDef *tab : contentTabs()) {
+        if (wanted(*tab))
+            captions.append(tab->caption);
+    }
+    const QString last = captions.isEmpty() ? QString() : captions.takeLast();
+    return captions.isEmpty() ? last : captions.join(u", "_s) + u" e "_s + last;
+}

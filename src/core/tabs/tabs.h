@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 
 #include "core/field_def.h"
@@ -22,6 +24,10 @@ const QList<SheetEntry> &contentSheets();
 // Every content tab with a form, in the main window's order.
 const QList<const TabDef *> &contentTabs();
 const TabDef *findTab(const QString &sheetName);
+
+// The captions of the content tabs that `wanted` takes, as a sentence
+// names them: "Filmes, Seriados e Livros".
+QString tabCaptionsWhere(const std::function<bool(const TabDef &)> &wanted);
 
 // The tab that declares `control`, or nullptr.
 const TabDef *tabOfControl(const QString &control);

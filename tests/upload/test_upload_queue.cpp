@@ -1,0 +1,259 @@
+// The upload queue against both image hosts played on 127.0.0.1: the next
+// host when one fails, no address kept that does not answer as a picture.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/upload/image_host.h"
+#include "core/upload/upload_queue.h"
+#include "image_hosts_fixture.h"
+
+using namespace Qt::StringLiterals;
+using Play = ImageHostsFixture::Play;
+
+Q_DECLARE_METATYPE(ImageHostsFixture::Play)
+
+class TestUploadQueue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ImageHostsFixture> m_hosts;
+
+    // Runs the queue over `files` until it ends.
+    QList<upload::UploadQueue::FileResult> uploadAll(const QStringList &files, QStringList *failuresSeen = nullptr)
+    {
+        upload::UploadQueue queue;
+        queue.setTimeouts(400, 2000);
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QSignalSpy failed(&queue, &upload::UploadQueue::hostFailed);
+        QString error;
+        if (!queue.start(files, &error))
+            qWarning("the queue did not start: %s", qPrintable(error));
+        if (!finished.wait(10'000) && finished.isEmpty())
+            qWarning("the queue did not finish");
+        if (failuresSeen) {
+            for (const QList<QVariant> &signal : std::as_const(failed))
+                failuresSeen->append(signal.at(1).toString());
+        }
+        return queue.results();
+    }
+
+private slots:
+    void init() { m_hosts = std::make_unique<ImageHostsFixture>(); }
+    void cleanup() { m_hosts.reset(); }
+
+    void fallsThroughToTheNextHost_data()
+    {
+        QTest::addColumn<Play>("imgbb");
+        QTest::addColumn<Play>("catbox");
+        QTest::addColumn<QString>("takenBy");      // the host whose address is kept, or empty
+        QTest::addColumn<QStringList>("failures"); // each failure's start, in order
+
+        QTest::newRow("ImgBB takes it") << Play::GivesImage << Play::GivesImage << u"ImgBB"_s << QStringList();
+        QTest::newRow("ImgBB refuses") << Play::Refuses << Play::GivesImage << u"Catbox"_s
+                                       << QStringList{u"ImgBB: recusou o envio (HTTP 400: Invalid API v1 key.)"_s};
+        QTest::newRow("ImgBB's reply is not its JSON") << Play::BadReply << Play::GivesImage << u"Catbox"_s
+                                                       << QStringList{u"ImgBB: resposta ilegível"_s};
+        QTest::newRow("ImgBB's address answers 404")
+            << Play::GivesMissing << Play::GivesImage << u"Catbox"_s
+            << QStringList{u"ImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s};
+        QTest::newRow("ImgBB's address is a page")
+            << Play::GivesPage << Play::GivesImage << u"Catbox"_s
+            << QStringList{u"ImgBB: o endereço devolvido não serve (Não é imagem, text/html)"_s};
+        QTest::newRow("ImgBB never answers") << Play::Silent << Play::GivesImage << u"Catbox"_s
+                                             << QStringList{u"ImgBB: não respondeu a tempo"_s};
+        QTest::newRow("Catbox's reply is no address")
+            << Play::Refuses << Play::BadReply << QString()
+            << QStringList{u"ImgBB: recusou o envio"_s, u"Catbox: resposta sem endereço de imagem"_s};
+        QTest::newRow("both refuse") << Play::Refuses << Play::Refuses << QString()
+                                     << QStringList{u"ImgBB: recusou o envio"_s,
+                                                    u"Catbox: recusou o envio (HTTP 412: No files given.)"_s};
+        QTest::newRow("both give broken addresses")
+            << Play::GivesPage << Play::GivesMissing << QString()
+            << QStringList{u"ImgBB: o endereço devolvido não serve (Não é imagem"_s,
+                           u"Catbox: o endereço devolvido não serve (Não encontrado"_s};
+    }
+
+    void fallsThroughToTheNextHost()
+    {
+        QFETCH(Play, imgbb);
+        QFETCH(Play, catbox);
+        QFETCH(QString, takenBy);
+        QFETCH(QStringList, failures);
+        m_hosts->giveKey();
+        m_hosts->plays = {{ImageHostsFixture::imgbbPath(), imgbb}, {ImageHostsFixture::catboxPath(), catbox}};
+
+        QStringList seen;
+        const auto results = uploadAll({m_hosts->picture(u"quadro.png"_s)}, &seen);
+
+        QCOMPARE(results.size(), 1);
+        const upload::UploadQueue::FileResult &result = results.first();
+        QCOMPARE(result.host, takenBy);
+        if (takenBy.isEmpty()) {
+            QVERIFY(result.address.isEmpty());
+        } else {
+            const QString hostPath = takenBy == u"ImgBB" ? ImageHostsFixture::imgbbPath() : ImageHostsFixture::catboxPath();
+            QCOMPARE(result.address.toString(), m_hosts->addressFor(hostPath, 1, Play::GivesImage));
+        }
+        QCOMPARE(result.failures.size(), failures.size());
+        QCOMPARE(seen, result.failures);
+        for (qsizetype i = 0; i < failures.size(); ++i)
+            QVERIFY2(result.failures.at(i).startsWith(failures.at(i)), qPrintable(result.failures.at(i)));
+        // Catbox is asked only when ImgBB failed.
+        QCOMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), imgbb == Play::GivesImage ? 0 : 1);
+    }
+
+    // What each host is sent: its documented fields, the program's name,
+    // and the key in the body only.
+    void sendsEachHostItsDocumentedForm()
+    {
+        m_hosts->giveKey();
+        m_hosts->plays = {{ImageHostsFixture::imgbbPath(), Play::Refuses},
+                          {ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        const QByteArray picture = "\x89PNG\r\n\x1a\n bytes da imagem \x00\x01\x02"_ba;
+        uploadAll({m_hosts->picture(u"capa.png"_s, picture)});
+
+        const auto toImgbb = m_hosts->uploadsTo(ImageHostsFixture::imgbbPath());
+        const auto toCatbox = m_hosts->uploadsTo(ImageHostsFixture::catboxPath());
+        QCOMPARE(toImgbb.size(), 1);
+        QCOMPARE(toCatbox.size(), 1);
+        QVERIFY(toImgbb.first().body.contains(QByteArray(QByteArray("name=\"key\"\r\n\r\n") + ImageHostsFixture::imgbbKey + "\r\n")));
+        QVERIFY(toImgbb.first().body.contains(
+            QByteArray("name=\"image\"; filename=\"capa.png\"\r\nContent-Type: image/png\r\n\r\n" + picture + "\r\n")));
+        QVERIFY(toCatbox.first().body.contains("name=\"reqtype\"\r\n\r\nfileupload\r\n"));
+        QVERIFY(toCatbox.first().body.contains(
+            QByteArray("name=\"fileToUpload\"; filename=\"capa.png\"\r\nContent-Type: image/png\r\n\r\n" + picture
+                       + "\r\n")));
+        QVERIFY(!toCatbox.first().body.contains(ImageHostsFixture::imgbbKey));
+        for (const auto &request : {toImgbb.first(), toCatbox.first()}) {
+            QVERIFY(request.userAgent.startsWith("RozevuzIdArurora/"));
+            QVERIFY(!request.path.contains(QLatin1StringView(ImageHostsFixture::imgbbKey)));
+        }
+    }
+
+    void neverRepeatsTheKey()
+    {
+        m_hosts->giveKey();
+        m_hosts->plays = {{ImageHostsFixture::imgbbPath(), Play::RefusesEchoingKey},
+                          {ImageHostsFixture::catboxPath(), Play::Refuses}};
+        const auto results = uploadAll({m_hosts->picture(u"a.png"_s)});
+        QCOMPARE(results.first().failures.size(), 2);
+        QCOMPARE(results.first().failures.first(), u"ImgBB: recusou o envio (HTTP 400: bad key ***)"_s);
+    }
+
+    void keyAndOrder_data()
+    {
+        QTest::addColumn<bool>("keyInEnvironment");
+        QTest::addColumn<QByteArray>("order");     // [imagens] ordem; empty: none written
+        QTest::addColumn<QStringList>("askedHosts"); // the upload paths, in the order asked
+        QTest::addColumn<QString>("takenBy");
+
+        const QString ibb = ImageHostsFixture::imgbbPath();
+        const QString cbx = ImageHostsFixture::catboxPath();
+        QTest::newRow("default order, key given") << true << QByteArray() << QStringList{ibb, cbx} << u"Catbox"_s;
+        QTest::newRow("no key: ImgBB skipped") << false << QByteArray() << QStringList{cbx} << u"Catbox"_s;
+        QTest::newRow("Catbox first") << true << QByteArray("catbox,imgbb") << QStringList{cbx, ibb} << u"ImgBB"_s;
+        QTest::newRow("spaces, case and unknown names")
+            << true << QByteArray(" Catbox , postimg, IMGBB ") << QStringList{cbx, ibb} << u"ImgBB"_s;
+        QTest::newRow("ImgBB alone, without key") << false << QByteArray("imgbb") << QStringList{} << QString();
+    }
+
+    // Each host refuses here except the second asked, which takes it.
+    void keyAndOrder()
+    {
+        QFETCH(bool, keyInEnvironment);
+        QFETCH(QByteArray, order);
+        QFETCH(QStringList, askedHosts);
+        QFETCH(QString, takenBy);
+        if (keyInEnvironment)
+            m_hosts->giveKey();
+        if (!order.isEmpty())
+            m_hosts->writeConfig("[imagens]\r\nordem=" + order + "\r\n");
+        const bool twoHosts = askedHosts.size() == 2;
+        for (const QString &path : {ImageHostsFixture::imgbbPath(), ImageHostsFixture::catboxPath()})
+            m_hosts->plays.insert(path, twoHosts && path == askedHosts.first() ? Play::Refuses : Play::GivesImage);
+
+        const auto results = uploadAll({m_hosts->picture(u"a.png"_s)});
+
+        QStringList asked;
+        for (const LinkTestServer::Request &request : std::as_const(m_hosts->server.requests)) {
+            if (request.method == "POST")
+                asked.append(request.path);
+        }
+        QCOMPARE(asked, askedHosts);
+        QCOMPARE(results.first().host, takenBy);
+        if (askedHosts.isEmpty())
+            QCOMPARE(results.first().failures,
+                     QStringList{u"ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s});
+    }
+
+    // A queue kept open (the window's) takes the order saved since its last run.
+    void readsTheOrderAtEachRun()
+    {
+        m_hosts->giveKey();
+        m_hosts->plays = {{ImageHostsFixture::imgbbPath(), Play::GivesImage},
+                          {ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        upload::UploadQueue queue;
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QString error;
+        for (const QByteArray &first : {QByteArray("catbox"), QByteArray("imgbb")}) {
+            m_hosts->writeConfig("[imagens]\r\nordem=" + first + "\r\n");
+            QVERIFY(queue.start({m_hosts->picture(u"a.png"_s)}, &error));
+            QVERIFY(finished.wait(5000));
+            QCOMPARE(queue.results().first().host, first == "imgbb" ? u"ImgBB"_s : u"Catbox"_s);
+        }
+    }
+
+    // Several files go one after the other, each address in its file's place.
+    void keepsTheFilesOrder()
+    {
+        m_hosts->plays = {{ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        const QStringList files{m_hosts->picture(u"1.png"_s), m_hosts->picture(u"ção 2.png"_s),
+                                m_hosts->dir.filePath(u"não existe.png"_s), m_hosts->picture(u"3.jpg"_s, "\xff\xd8\xff jpeg")};
+        const auto results = uploadAll(files);
+        QCOMPARE(results.size(), 4);
+        QCOMPARE(results.at(0).address.toString(), m_hosts->addressFor(ImageHostsFixture::catboxPath(), 1, Play::GivesImage));
+        QCOMPARE(results.at(1).address.toString(), m_hosts->addressFor(ImageHostsFixture::catboxPath(), 2, Play::GivesImage));
+        QVERIFY(results.at(2).address.isEmpty());
+        QVERIFY(results.at(2).failures.first().startsWith(u"não foi possível ler o arquivo"_s));
+        QCOMPARE(results.at(3).address.toString(), m_hosts->addressFor(ImageHostsFixture::catboxPath(), 3, Play::GivesImage));
+        const auto uploads = m_hosts->uploadsTo(ImageHostsFixture::catboxPath());
+        QVERIFY(uploads.at(1).body.contains(QByteArray("filename=\"" + u"ção 2.png"_s.toUtf8() + '"')));
+        QVERIFY(uploads.at(2).body.contains("Content-Type: image/jpeg"));
+    }
+
+    void cancelStopsAndLeavesNoAddress()
+    {
+        m_hosts->plays = {{ImageHostsFixture::catboxPath(), Play::Silent}};
+        upload::UploadQueue queue;
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QSignalSpy done(&queue, &upload::UploadQueue::fileDone);
+        QString error;
+        QVERIFY(queue.start({m_hosts->picture(u"a.png"_s), m_hosts->picture(u"b.png"_s)}, &error));
+        QTRY_COMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), 1);
+        queue.cancel();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(!queue.isRunning());
+        QVERIFY(done.isEmpty());
+        QVERIFY(queue.results().first().address.isEmpty());
+        QTest::qWait(50); // nothing late arrives
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), 1);
+    }
+
+    void missingNetworkModuleIsSaid()
+    {
+        setModuleMissingForTests(linkCheckModule);
+        upload::UploadQueue queue;
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QString error;
+        QVERIFY(!queue.start({m_hosts->picture(u"a.png"_s)}, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!queue.isRunning());
+        QVERIFY(finished.isEmpty());
+        QVERIFY(m_hosts->server.requests.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUploadQueue)
+#include "test_upload_queue.moc"
