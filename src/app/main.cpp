@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/app_windows.h"
+#include "captures/shots_command.h"
 #include "core/check_command.h"
 #include "app/decorations.h"
 #include "core/compose_command.h"
@@ -45,7 +46,8 @@ void describe(QCommandLineParser &parser)
         "  rozevuz check --links ARQUIVO                verifica cada endereço do post\n"
         "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece\n"
         "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
-        "                                               busca os dados no TMDB e grava um formulário"_s);
+        "                                               busca os dados no TMDB e grava um formulário\n"
+        "  rozevuz shots VIDEO [-n N] -o PASTA          grava N capturas do vídeo (4 sem -n) em PNG"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -211,6 +213,8 @@ int main(int argc, char **argv)
         return runCompose(argc, argv);
     if (!args.isEmpty() && args.first() == u"lookup")
         return runLookup(argc, argv);
+    if (!args.isEmpty() && args.first() == u"shots")
+        return runHeadless(argc, argv, runShotsCommand);
     if (wantsLinkCheck(args))
         return runLinkCheck(argc, argv);
     if (wantsSpellingCheck(args))
