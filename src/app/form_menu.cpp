@@ -55,6 +55,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     // Listed when opened, so start-up reads no folder.
     connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { fillRecentMenu(recentes); });
     addLookupItems(menu);
+    addCapturesItem(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class AutoSaver;
 class Tfrm_buscardados;
+class Tfrm_capturas;
 struct AppWindows;
 struct TabDef;
 
@@ -74,6 +75,7 @@ public slots:
     void mnu_buscardadosClick();
     void mnu_desfazerpreenchimentoClick();
     void mnu_chaveClick();
+    void mnu_capturasClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -104,6 +106,9 @@ private:
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
     Tfrm_buscardados *lookupWindow(const TabDef &tab);
+    void addCapturesItem(QMenu *menu);
+    void addCapturesButton(const TabDef &tab, QWidget *page);
+    void openCaptures();
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
     void buildTabs();
@@ -128,6 +133,7 @@ private:
     // Each tab's form as last opened, saved, cleared or generated.
     QHash<const TabDef *, QJsonObject> m_keptForms;
     QHash<const TabDef *, Tfrm_buscardados *> m_lookupWindows; // made on first use
+    Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

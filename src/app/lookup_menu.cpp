@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/gerador.h"
+#include "app/tab_captions.h"
 #include "core/lookup/lookup.h"
 #include "core/tabs/tabs.h"
 #include "lookup/key_window.h"
@@ -15,22 +16,6 @@
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// "Filmes, Seriados e Livros".
-QString lookupTabCaptions()
-{
-    QStringList captions;
-    for (const TabDef *tab : contentTabs()) {
-        if (tab->lookup)
-            captions.append(tab->caption);
-    }
-    const QString last = captions.isEmpty() ? QString() : captions.takeLast();
-    return captions.isEmpty() ? last : captions.join(u", "_s) + u" e "_s + last;
-}
-
-} // namespace
 
 void Tfrm_principal::addLookupItems(QMenu *menu)
 {
@@ -79,7 +64,7 @@ void Tfrm_principal::mnu_buscardadosClick()
     const TabDef *tab = currentTab();
     if (!tab || !tab->lookup) {
         effects::messages().show(MessageIcon::Information, windowTitle(),
-                                 u"A busca de dados serve às abas "_s + lookupTabCaptions() + u'.');
+                                 u"A busca de dados serve às abas "_s + tabCaptionsWith([](const TabDef &tab) { return tab.lookup.has_value(); }) + u'.');
         return;
     }
     Tfrm_buscardados *window = lookupWindow(*tab);

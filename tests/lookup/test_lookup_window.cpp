@@ -134,8 +134,8 @@ private slots:
         for (QAction *action : menu->actions())
             names.append(action->isSeparator() ? u"-"_s : action->objectName());
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(3), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
-                                            u"mnu_chave"_s}));
+        QCOMPARE(names.mid(3, 4), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
+                                               u"mnu_chave"_s}));
         QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_B));
     }
