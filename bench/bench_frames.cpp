@@ -3,8 +3,9 @@
 // a key frame each ten seconds as encoders put them, the packets written again
 // and again to the full length). For each: the time from opening the window to
 // the first thumbnail and to all eight, the process's peak memory, and the
-// longest pause of the window's thread (the largest gap between beats of a
-// 1 ms timer, with the window's own start counted as one pause). Each run is a
+// longest pauses of the window's thread: the window's start (loading the
+// module on the first run of a process), then the largest gap between beats of
+// a 1 ms timer while the candidates arrive. Each run is a
 // fresh process, so the first one also loads the module. Prints figures;
 // asserts nothing.
 //
@@ -78,6 +79,10 @@ int measure(const QString &video)
     setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
     Tfrm_capturas window;
     window.show();
+    // The window's first paint is not the decoding's: it is over before the clock starts.
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QTest::qWait(200);
     auto *list = window.findChild<QListWidget *>(u"lst_capturas"_s);
     QElapsedTimer clock;
     double first = -1;
@@ -91,7 +96,7 @@ int measure(const QString &video)
     const double startPause = msSince(clock);
     const Pauses pauses = watchPauses([&] { return !window.roundRunning(); });
     const double all = msSince(clock);
-    std::printf("%.1f %.1f %.1f %.1f %d\n", first, all, peakMemoryMiB(), std::max(startPause, pauses.longest),
+    std::printf("%.1f %.1f %.1f %.1f %.1f %d\n", first, all, peakMemoryMiB(), startPause, pauses.longest,
                 int(list->count()));
     return 0;
 }
@@ -119,19 +124,19 @@ int main(int argc, char **argv)
         std::printf("%s: %lld min, %dx%d, %.0f MiB on disk (made or found in %.1f s)\n", film.name,
                     film.durationMs / 60000, film.width, film.height, QFileInfo(path).size() / 1048576.0,
                     making.elapsed() / 1000.0);
-        std::printf("  run  first thumbnail ms  all eight ms  peak MiB  longest pause ms  thumbnails\n");
+        std::printf("  run  first thumbnail ms  all eight ms  peak MiB  start() ms  longest pause after ms  thumbnails\n");
         for (int run = 1; run <= runs; ++run) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {u"--measure"_s, path});
             child.waitForFinished(-1);
             const QStringList figures = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(u' ');
-            if (child.exitCode() != 0 || figures.size() != 5) {
+            if (child.exitCode() != 0 || figures.size() != 6) {
                 std::printf("  %3d  failed\n", run);
                 continue;
             }
-            std::printf("  %3d  %19s  %12s  %8s  %16s  %10s\n", run, qPrintable(figures[0]), qPrintable(figures[1]),
-                        qPrintable(figures[2]), qPrintable(figures[3]), qPrintable(figures[4]));
+            std::printf("  %3d  %19s  %12s  %8s  %10s  %22s  %10s\n", run, qPrintable(figures[0]), qPrintable(figures[1]),
+                        qPrintable(figures[2]), qPrintable(figures[3]), qPrintable(figures[4]), qPrintable(figures[5]));
         }
         std::fflush(stdout);
     }
