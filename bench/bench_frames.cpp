@@ -10,6 +10,7 @@
 // asserts nothing.
 //
 //   build/bench/bench_frames [RUNS] [FOLDER]   (FOLDER keeps the videos between runs)
+//   build/bench/bench_frames --show VIDEO      (the window on VIDEO, to look at)
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +106,13 @@ int measure(const QString &video)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--show") {
+        QApplication app(argc, argv);
+        setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+        Tfrm_capturas window;
+        window.show();
+        return window.start(QString::fromLocal8Bit(argv[2])) ? app.exec() : 1;
+    }
     if (argc == 3 && QByteArray(argv[1]) == "--measure") {
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
         QApplication app(argc, argv);
