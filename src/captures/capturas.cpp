@@ -84,7 +84,8 @@ void Tfrm_capturas::buildControls()
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setSpacing(6);
-    m_list->setMinimumSize(4 * (thumbnailSize.width() + 24), 2 * (thumbnailSize.height() + 48));
+    // Room for a round: two rows of four, with their ticks and times.
+    m_list->setMinimumSize(4 * (thumbnailSize.width() + 48) + 24, 2 * (thumbnailSize.height() + 64));
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, &Tfrm_capturas::itemTicked);
 
