@@ -56,6 +56,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     connect(recentes, &QMenu::aboutToShow, this, [this, recentes] { fillRecentMenu(recentes); });
     addLookupItems(menu);
     addUploadItems(menu);
+    addCapturesItem(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

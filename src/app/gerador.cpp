@@ -157,6 +157,7 @@ void Tfrm_principal::buildTab(int index)
     m_videoInfo.connectButtons(page, m_form);
     markFormKept(*tab);
     addLookupButton(*tab, page);
+    addCapturesButton(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()

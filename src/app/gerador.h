@@ -19,6 +19,7 @@ class QTabWidget;
 class AutoSaver;
 class Tfrm_buscardados;
 class Tfrm_enviarimagens;
+class Tfrm_capturas;
 struct AppWindows;
 struct TabDef;
 
@@ -82,6 +83,7 @@ public slots:
     // Uploads `files` in order (as many as the current tab has screenshot
     // fields) and fills those fields with the checked addresses.
     void uploadAndFill(const QStringList &files);
+    void mnu_capturasClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -116,6 +118,9 @@ private:
     const TabDef *screenshotTab();
     Tfrm_enviarimagens *uploadWindow(const TabDef &tab);
     bool undoLatestFill(const TabDef &tab);
+    void addCapturesItem(QMenu *menu);
+    void addCapturesButton(const TabDef &tab, QWidget *page);
+    void openCaptures();
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
     void buildTabs();
@@ -142,6 +147,8 @@ private:
     QHash<const TabDef *, Tfrm_buscardados *> m_lookupWindows; // made on first use
     QHash<const TabDef *, Tfrm_enviarimagens *> m_uploadWindows; // made on first use
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
+    Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
+    const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/app_windows.h"
+#include "captures/shots_command.h"
 #include "core/check_command.h"
 #include "app/decorations.h"
 #include "core/compose_command.h"
@@ -47,7 +48,8 @@ void describe(QCommandLineParser &parser)
         "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece\n"
         "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
         "                                               busca os dados no TMDB e grava um formulário\n"
-        "  rozevuz upload ARQUIVO...                    envia imagens e escreve um endereço conferido por linha"_s);
+        "  rozevuz upload ARQUIVO...                    envia imagens e escreve um endereço conferido por linha\n"
+        "  rozevuz shots VIDEO [-n N] -o PASTA          grava N capturas do vídeo (4 sem -n) em PNG"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
@@ -216,6 +218,8 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"shots")
+        return runHeadless(argc, argv, runShotsCommand);
     if (wantsLinkCheck(args))
         return runNetworkCommand(argc, argv, runLinkCheckCommand);
     if (wantsSpellingCheck(args))

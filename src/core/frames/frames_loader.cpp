@@ -1,0 +1,8 @@
+#include "core/frames/frames_loader.h"
+
+#include "core/module_loader.h"
+
+OpenVideoFunction loadFramesModule(QString *error)
+{
+    return reinterpret_cast<OpenVideoFunction>(resolveModuleSymbol(framesModule, openVideoSymbol, error));
+}

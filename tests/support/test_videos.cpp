@@ -1,0 +1,172 @@
+#include "test_videos.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include <QFile>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace testvideos {
+
+namespace {
+
+// A texture that moves with the frame: distinct frames, plenty of contrast.
+void paint(AVFrame *frame, int index, double brightness)
+{
+    for (int y = 0; y < frame->height; ++y) {
+        uint8_t *row = frame->data[0] + y * frame->linesize[0];
+        for (int x = 0; x < frame->width; ++x) {
+            const int texture = ((x + 2 * index) ^ (y * 3)) & 0xff;
+            row[x] = uint8_t(16 + brightness * (texture * 219 / 255));
+        }
+    }
+    for (int plane = 1; plane < 3; ++plane) {
+        for (int y = 0; y < frame->height / 2; ++y) {
+            uint8_t *row = frame->data[plane] + y * frame->linesize[plane];
+            for (int x = 0; x < frame->width / 2; ++x)
+                row[x] = uint8_t(128 + brightness * ((plane == 1 ? x + index : y) % 64 - 32));
+        }
+    }
+}
+
+struct Writer
+{
+    AVFormatContext *format = nullptr;
+    AVCodecContext *codec = nullptr;
+    AVStream *stream = nullptr;
+    std::vector<AVPacket *> packets; // kept for repeating
+
+    ~Writer()
+    {
+        for (AVPacket *p : packets)
+            av_packet_free(&p);
+        avcodec_free_context(&codec);
+        if (format) {
+            if (format->pb)
+                avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+    }
+};
+
+bool fail(QString *error, const QString &what, int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    *error = what + u": "_s + QString::fromUtf8(text);
+    return false;
+}
+
+bool collect(Writer &w, const AVFrame *frame, QString *error)
+{
+    int status = avcodec_send_frame(w.codec, frame);
+    if (status < 0)
+        return fail(error, u"send_frame"_s, status);
+    for (;;) {
+        AVPacket *packet = av_packet_alloc();
+        status = avcodec_receive_packet(w.codec, packet);
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+            av_packet_free(&packet);
+            return true;
+        }
+        if (status < 0) {
+            av_packet_free(&packet);
+            return fail(error, u"receive_packet"_s, status);
+        }
+        w.packets.push_back(packet);
+    }
+}
+
+bool writeAll(Writer &w, const Clip &clip, QString *error)
+{
+    const int64_t segment = clip.frames; // in codec time base units (1/fps)
+    const qint64 repeats = clip.repeatToMs > 0 ? std::max<qint64>(1, clip.repeatToMs * clip.fps / 1000 / segment) : 1;
+    for (qint64 r = 0; r < repeats; ++r) {
+        for (const AVPacket *source : w.packets) {
+            AVPacket *packet = av_packet_clone(source);
+            packet->pts = source->pts + r * segment;
+            packet->dts = source->dts + r * segment;
+            av_packet_rescale_ts(packet, w.codec->time_base, w.stream->time_base);
+            packet->stream_index = w.stream->index;
+            const int status = av_interleaved_write_frame(w.format, packet);
+            av_packet_free(&packet);
+            if (status < 0)
+                return fail(error, u"write_frame"_s, status);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool make(const QString &path, const Clip &clip, QString *error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    Writer w;
+    const QByteArray name = QFile::encodeName(path);
+    int status = avformat_alloc_output_context2(&w.format, nullptr, nullptr, name.constData());
+    if (status < 0)
+        return fail(error, u"container"_s, status);
+    const AVCodec *encoder = avcodec_find_encoder_by_name(clip.encoder);
+    if (!encoder) {
+        *error = u"no encoder "_s + QString::fromLatin1(clip.encoder);
+        return false;
+    }
+    w.stream = avformat_new_stream(w.format, nullptr);
+    w.codec = avcodec_alloc_context3(encoder);
+    w.codec->width = clip.width;
+    w.codec->height = clip.height;
+    w.codec->time_base = {1, clip.fps};
+    w.codec->framerate = {clip.fps, 1};
+    w.codec->gop_size = clip.keyFrameInterval;
+    w.codec->max_b_frames = 0;
+    w.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    w.codec->sample_aspect_ratio = {clip.sampleAspectNum, clip.sampleAspectDen};
+    if (w.format->oformat->flags & AVFMT_GLOBALHEADER)
+        w.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (QByteArray(clip.encoder) == "libx264") {
+        av_opt_set(w.codec->priv_data, "preset", "ultrafast", 0);
+        av_opt_set_int(w.codec->priv_data, "keyint_min", clip.keyFrameInterval, 0);
+    }
+    status = avcodec_open2(w.codec, encoder, nullptr);
+    if (status < 0)
+        return fail(error, u"open encoder"_s, status);
+    w.stream->time_base = w.codec->time_base;
+    w.stream->sample_aspect_ratio = w.codec->sample_aspect_ratio;
+    avcodec_parameters_from_context(w.stream->codecpar, w.codec);
+
+    AVFrame *frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = clip.width;
+    frame->height = clip.height;
+    av_frame_get_buffer(frame, 0);
+    bool ok = true;
+    for (int i = 0; i < clip.frames && ok; ++i) {
+        av_frame_make_writable(frame);
+        paint(frame, i, std::clamp(clip.brightness(i), 0.0, 1.0));
+        frame->pts = i;
+        ok = collect(w, frame, error);
+    }
+    av_frame_free(&frame);
+    if (!ok || !collect(w, nullptr, error))
+        return false;
+
+    status = avio_open(&w.format->pb, name.constData(), AVIO_FLAG_WRITE);
+    if (status < 0)
+        return fail(error, u"open file"_s, status);
+    status = avformat_write_header(w.format, nullptr);
+    if (status < 0)
+        return fail(error, u"header"_s, status);
+    if (!writeAll(w, clip, error))
+        return false;
+    status = av_write_trailer(w.format);
+    return status >= 0 || fail(error, u"trailer"_s, status);
+}
+
+} // namespace testvideos

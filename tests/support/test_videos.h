@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Small videos made with FFmpeg's own libraries, for the screenshot tests and
+// benchmarks: nothing is downloaded, and each clip is exactly what its test
+// needs.
+namespace testvideos {
+
+struct Clip
+{
+    int width = 64;
+    int height = 48;
+    int fps = 10;
+    int frames = 50;
+    int keyFrameInterval = 10;
+    // The shape of a pixel: 1:1 square, anything else anamorphic.
+    int sampleAspectNum = 1;
+    int sampleAspectDen = 1;
+    // "mpeg4", "ffv1", "libx264".
+    const char *encoder = "mpeg4";
+    // How bright frame `i` is, from 0 (black) to 1 (the full pattern).
+    std::function<double(int frame)> brightness = [](int) { return 1.0; };
+    // The encoded frames written again and again, one after another, until
+    // the file runs this long: a long film made cheaply. 0: written once.
+    qint64 repeatToMs = 0;
+};
+
+// Writes the clip to `path`; the container follows the name (.mkv, .avi,
+// .mp4). False with the reason in `error`.
+bool make(const QString &path, const Clip &clip, QString *error);
+
+} // namespace testvideos
