@@ -1,13 +1,18 @@
 // "Capturas do vídeo..." in the main window: the video tabs' button, the form
 // menu's item, which video it takes, and a missing module.
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app_fixture.h"
 #include "captures/capturas.h"
+#include "image_hosts_fixture.h"
+#include "lookup/upload_window.h"
 #include "video_clips.h"
 
 using namespace Qt::StringLiterals;
@@ -29,6 +34,7 @@ private slots:
     void takesTheVideoOfTheFillIn();
     void menuOnATabWithoutVideoSaysWhichTabsHaveIt();
     void moduleMissingSaysSo();
+    void sendAndFillUploadsIntoTheTabTheCapturesCameFrom();
 
 private:
     Tfrm_capturas *capturesWindow() const { return m_app.windows->frm_principal->findChild<Tfrm_capturas *>(); }
@@ -173,4 +179,39 @@ void TestCapturesMenu::moduleMissingSaysSo()
 }
 
 QTEST_MAIN(TestCapturesMenu)
+// "Enviar e preencher": the four ticked frames are saved, uploaded to a host
+// on 127.0.0.1 and, each checked as an image, fill the screenshot fields of
+// the tab the captures were opened from, even after the member moved on.
+void TestCapturesMenu::sendAndFillUploadsIntoTheTabTheCapturesCameFrom()
+{
+    ImageHostsFixture hosts;
+    hosts.plays = {{ImageHostsFixture::catboxPath(), ImageHostsFixture::Play::GivesImage}};
+    QWidget *page = m_app.showTab(u"tbs_filmes"_s);
+    m_app.files.answers = {m_clips.blackStartAndFade};
+    QTest::mouseClick(page->findChild<QPushButton *>(u"btn_capturasfilme"_s), Qt::LeftButton);
+    Tfrm_capturas *window = capturesWindow();
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->roundRunning(), 60'000);
+    auto *send = window->findChild<QPushButton *>(u"btn_enviar"_s);
+    QVERIFY(send->isEnabled());
+
+    m_app.showTab(u"tbs_programas"_s);
+    QTest::mouseClick(send, Qt::LeftButton);
+    auto *upload = m_app.windows->frm_principal->findChild<Tfrm_enviarimagens *>();
+    QVERIFY(upload);
+    if (upload->isRunning()) {
+        QSignalSpy idle(upload, &Tfrm_enviarimagens::idle);
+        QVERIFY(idle.wait(30'000));
+    }
+    QCOMPARE(m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s)->currentIndex(),
+             findTab(u"tbs_filmes"_s)->index);
+    QCOMPARE(hosts.uploadsTo(ImageHostsFixture::catboxPath()).size(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        QCOMPARE(m_app.find<QLineEdit>(u"edt_screen0%1filme"_s.arg(n))->text(),
+                 hosts.addressFor(ImageHostsFixture::catboxPath(), n, ImageHostsFixture::Play::GivesImage));
+    }
+    QCOMPARE(m_app.find<QLineEdit>(u"edt_screen01programa"_s)->text(), u"http://"_s);
+    QVERIFY(m_app.messages.shown.isEmpty());
+}
+
 #include "test_captures_menu.moc"

@@ -85,11 +85,13 @@ private slots:
         testsupport::useConfigIn(m_app.dir.path());
     }
 
-    void menuItemsComeLast()
+    // After the form menu's own items and the lookup's; the captures' item
+    // follows them.
+    void menuItemsComeAfterTheOthers()
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(names.indexOf(u"mnu_chave"_s) + 1),
+        QCOMPARE(names.mid(names.indexOf(u"mnu_chave"_s) + 1, 3),
                  (QStringList{u"-"_s, u"mnu_enviarimagens"_s, u"mnu_envioimagens"_s}));
     }
 
