@@ -55,7 +55,20 @@ public:
         cancel();
         QNetworkRequest networkRequest = networkRequestOf(request, timeoutMs);
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-        watch(m_manager.post(networkRequest, body), std::move(done));
+        QNetworkReply *reply = m_manager.post(networkRequest, body);
+        if (m_uploadProgress) {
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                             [this, reply](qint64 sent, qint64 total) {
+                                 if (m_reply == reply && total > 0)
+                                     m_uploadProgress(sent, total);
+                             });
+        }
+        watch(reply, std::move(done));
+    }
+
+    void setUploadProgress(std::function<void(qint64 sent, qint64 total)> progress) override
+    {
+        m_uploadProgress = std::move(progress);
     }
 
     void cancel() override
@@ -94,6 +107,7 @@ private:
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
+    std::function<void(qint64, qint64)> m_uploadProgress;
 };
 
 } // namespace

@@ -37,6 +37,7 @@ Tfrm_enviarimagens::Tfrm_enviarimagens(const TabDef &tab, Form &form, QWidget *p
     setWindowTitle(u"Enviar imagens - "_s + tab.caption);
     buildWindow();
     connect(m_queue, &upload::UploadQueue::situation, this, &Tfrm_enviarimagens::showSituation);
+    connect(m_queue, &upload::UploadQueue::sent, this, &Tfrm_enviarimagens::showSent);
     connect(m_queue, &upload::UploadQueue::hostFailed, this, [this](qsizetype file) { showFailure(file); });
     connect(m_queue, &upload::UploadQueue::fileDone, this, &Tfrm_enviarimagens::showDone);
     connect(m_queue, &upload::UploadQueue::finished, this, &Tfrm_enviarimagens::finish);
@@ -117,8 +118,19 @@ void Tfrm_enviarimagens::upload(const QStringList &files)
 
 void Tfrm_enviarimagens::showSituation(qsizetype file, const QString &text)
 {
-    if (QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file)))
+    if (QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file))) {
         item->setText(SituationColumn, text);
+        item->setData(SituationColumn, Qt::UserRole, text);
+    }
+}
+
+// "Enviando foto.png ao Catbox... 42 %" while the file goes out.
+void Tfrm_enviarimagens::showSent(qsizetype file, int percent)
+{
+    if (QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file))) {
+        item->setText(SituationColumn,
+                      item->data(SituationColumn, Qt::UserRole).toString() + u' ' + QString::number(percent) + u" %"_s);
+    }
 }
 
 // Each failure stays in view: the line keeps them all, its tip too.

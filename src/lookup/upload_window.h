@@ -50,6 +50,7 @@ signals:
 
 private:
     void buildWindow();
+    void showSent(qsizetype file, int percent);
     void showSituation(qsizetype file, const QString &text);
     void showFailure(qsizetype file);
     void showDone(qsizetype file);

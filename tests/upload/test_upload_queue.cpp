@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/upload/image_host.h"
 #include "core/upload/upload_queue.h"
 #include "image_hosts_fixture.h"
@@ -219,6 +221,40 @@ private slots:
         const auto uploads = m_hosts->uploadsTo(ImageHostsFixture::catboxPath());
         QVERIFY(uploads.at(1).body.contains(QByteArray("filename=\"" + u"ção 2.png"_s.toUtf8() + '"')));
         QVERIFY(uploads.at(2).body.contains("Content-Type: image/jpeg"));
+    }
+
+    // Each file's progress is told as its body goes out, up to the whole of
+    // it, before the file is done; a big picture goes in several steps.
+    void tellsHowMuchOfEachFileHasGoneOut()
+    {
+        m_hosts->plays = {{ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        const QByteArray big = "\x89PNG\r\n\x1a\n" + QByteArray(4 * 1024 * 1024, 'p');
+        upload::UploadQueue queue;
+        queue.setTimeouts(5000, 2000);
+        QSignalSpy finished(&queue, &upload::UploadQueue::finished);
+        QList<QPair<qsizetype, int>> seen;
+        connect(&queue, &upload::UploadQueue::sent, this, [&](qsizetype file, int percent) { seen.append({file, percent}); });
+        connect(&queue, &upload::UploadQueue::fileDone, this, [&](qsizetype file) { seen.append({file, -1}); });
+        QString error;
+        QVERIFY(queue.start({m_hosts->picture(u"grande.png"_s, big), m_hosts->picture(u"pequena.png"_s)}, &error));
+        QVERIFY(finished.wait(20'000));
+        QCOMPARE(queue.results().at(0).host, u"Catbox"_s);
+        QCOMPARE(queue.results().at(1).host, u"Catbox"_s);
+        for (qsizetype file : {0, 1}) {
+            QList<int> percents;
+            for (const auto &[which, percent] : std::as_const(seen)) {
+                if (which == file)
+                    percents.append(percent);
+            }
+            // Rising to 100, then the file's end.
+            QVERIFY2(percents.size() >= 2, qPrintable(QString::number(file)));
+            QCOMPARE(percents.takeLast(), -1);
+            QCOMPARE(percents.last(), 100);
+            QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
+            QVERIFY(percents.first() >= 0);
+        }
+        QVERIFY2(std::count_if(seen.cbegin(), seen.cend(), [](const auto &p) { return p.first == 0 && p.second >= 0; }) > 1,
+                 "the big picture went in one step");
     }
 
     void cancelStopsAndLeavesNoAddress()

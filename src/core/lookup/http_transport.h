@@ -22,6 +22,9 @@ public:
                       std::function<void(const Reply &)> done) = 0;
     // Drops the request still open; its `done` is not called.
     virtual void cancel() = 0;
+    // Told, on the same thread, how much of each later POST's body has gone
+    // out, as the network sends it; an empty function tells nobody.
+    virtual void setUploadProgress(std::function<void(qint64 sent, qint64 total)> progress) = 0;
 };
 
 } // namespace lookup

@@ -89,6 +89,10 @@ bool UploadQueue::ensureModule(QString *error)
     if (!createProber)
         return false;
     m_transport.reset(createTransport());
+    m_transport->setUploadProgress([this](qint64 sent, qint64 total) {
+        if (m_running)
+            emit this->sent(m_file, static_cast<int>(sent * 100 / total));
+    });
     m_prober.reset(createProber(&m_limits, &m_events));
     return true;
 }

@@ -57,6 +57,8 @@ public:
 signals:
     // What the queue is doing, for the member ("Enviando foto.png ao ImgBB...").
     void situation(qsizetype fileIndex, const QString &text);
+    // How much of the file has gone out to the host now taking it, 0 to 100.
+    void sent(qsizetype fileIndex, int percent);
     // A host failed one file: "ImgBB: não respondeu a tempo".
     void hostFailed(qsizetype fileIndex, const QString &failure);
     // A file is over: with an address, or with every host failed.
