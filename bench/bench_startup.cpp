@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("rozevuz"));
     QFile::copy(QStringLiteral(ROZEVUZ_BINARY), program);
+    // The windows are a module the program opens from beside itself.
+    QFile::copy(QStringLiteral(ROZEVUZ_WINDOWS_MODULE),
+                dir.filePath(QFileInfo(QStringLiteral(ROZEVUZ_WINDOWS_MODULE)).fileName()));
     QFile config(dir.filePath(QStringLiteral("config.ini")));
     config.open(QIODevice::WriteOnly);
     config.write("[config]\r\ngrupo=\r\nimggrupo=\r\nnick=bench\r\n");

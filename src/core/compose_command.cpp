@@ -49,12 +49,10 @@ bool parseArguments(const QStringList &args, Arguments &out, QString &error)
 // A write error names the whole path; only its control characters are escaped.
 constexpr qsizetype writeErrorLimit = 8192;
 
-QByteArray readForm(const QString &path, QString &error)
+void readForm(const QString &path, InputBytes &form, QString &error)
 {
-    QByteArray bytes;
-    if (const QString reason = readBounded(path, postFileLimit, InputKind::FileOrStream, bytes); !reason.isEmpty())
+    if (const QString reason = readInput(path, postFileLimit, InputKind::FileOrStream, form); !reason.isEmpty())
         error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
-    return bytes;
 }
 
 // The Geral fields the file leaves out come from config.ini, as at start-up.
@@ -91,9 +89,12 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
         err << "rozevuz compose: " << error << Qt::endl;
         return 2;
     }
-    QByteArray json = readForm(arguments.formPath, error);
+    InputBytes json;
+    readForm(arguments.formPath, json, error);
     FormFile file;
-    if (!error.isEmpty() || !parseFormFile(std::move(json), file, error)) {
+    const bool parsed = error.isEmpty() && parseFormFile(json.view(), file, error);
+    json.release();
+    if (!parsed) {
         err << "rozevuz compose: " << printableExcerpt(arguments.formPath) << ": " << error << Qt::endl;
         return 2;
     }

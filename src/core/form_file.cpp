@@ -277,16 +277,32 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
     return parseObject(QByteArray(json), LongJsonStrings(), out, error);
 }
 
-bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
+namespace {
+
+// What is left of a document once its long strings are taken out.
+bool parseLeft(QByteArray &&left, const LongJsonStrings &strings, FormFile &out, QString &error)
 {
-    LongJsonStrings strings;
-    json.detach();
-    strings.takeFrom(json);
-    if (const QString problem = jsonStringProblem(json, strings); !problem.isEmpty()) {
+    if (const QString problem = jsonStringProblem(left, strings); !problem.isEmpty()) {
         error = u"não é um JSON válido: "_s + problem;
         return false;
     }
-    return parseObject(std::move(json), strings, out, error);
+    return parseObject(std::move(left), strings, out, error);
+}
+
+} // namespace
+
+bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
+{
+    LongJsonStrings strings;
+    QByteArray left = strings.takeFrom(json);
+    json = QByteArray();
+    return parseLeft(std::move(left), strings, out, error);
+}
+
+bool parseFormFile(QByteArrayView json, FormFile &out, QString &error)
+{
+    LongJsonStrings strings;
+    return parseLeft(strings.takeFrom(json), strings, out, error);
 }
 
 void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "core/memory_form.h"
@@ -24,9 +25,11 @@ struct FormFile
 // and sets `error` to one line naming the problem: text from the file shows
 // with control characters escaped and cut short (printableExcerpt). A key
 // given twice in one object is a bad file. The second form lets go of the
-// bytes as soon as they are parsed.
+// bytes as soon as its long strings are read out of them; the third only
+// reads them (a mapped file), so they may go as soon as it returns.
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);
 bool parseFormFile(QByteArray &&json, FormFile &out, QString &error);
+bool parseFormFile(QByteArrayView json, FormFile &out, QString &error);
 
 // Applies a form file's checked "fields" to any Form (the window's, when a
 // form is opened there) in the same order and with the same reactions.

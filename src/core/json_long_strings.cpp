@@ -1,5 +1,7 @@
 #include "core/json_long_strings.h"
 
+#include "core/huge_pages.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -125,6 +127,7 @@ public:
     {
         out.resize(m_end - m_in); // never more characters than bytes
         m_out = reinterpret_cast<char16_t *>(out.data());
+        preferHugePages(m_out, out.size() * qsizetype(sizeof(char16_t)));
         char16_t *const first = m_out;
         while (m_in < m_end) {
             const uchar c = *m_in;
@@ -259,20 +262,21 @@ QString jsonStringProblem(QByteArrayView json)
     return jsonStringProblem(json, LongJsonStrings());
 }
 
-void LongJsonStrings::takeFrom(QByteArray &json, qsizetype threshold)
+QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold)
 {
     const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_mark = QChar(u'\0') + QString::fromLatin1(mark) + u':';
-    char *const data = json.data();
+    const char *const data = json.data();
     const qsizetype size = json.size();
-    qsizetype kept = 0; // the document left so far is data[0 .. kept)
+    QByteArray left;
+    qsizetype copiedUpTo = 0; // data[copiedUpTo .. i) is still to go into `left`
     char lastSignificant = 0;
     qsizetype i = 0;
     while (i < size) {
         if (data[i] != '"') {
             if (!isJsonSpace(data[i]))
                 lastSignificant = data[i];
-            data[kept++] = data[i++];
+            ++i;
             continue;
         }
         const char *taken = nullptr;
@@ -285,20 +289,17 @@ void LongJsonStrings::takeFrom(QByteArray &json, qsizetype threshold)
         lastSignificant = '"';
         if (taken) {
             const QByteArray standIn = "\"\\u0000" + mark + ':' + QByteArray::number(m_texts.size()) + '"';
-            std::memcpy(data + kept, standIn.constData(), size_t(standIn.size()));
-            kept += standIn.size();
+            left.append(data + copiedUpTo, i - copiedUpTo);
+            left.append(standIn);
             const qsizetype before = m_shifts.isEmpty() ? 0 : m_shifts.last().shift;
-            m_shifts.append({kept, before + (close + 1 - i) - standIn.size()});
+            m_shifts.append({left.size(), before + (close + 1 - i) - standIn.size()});
             m_texts.append(std::move(text));
-        } else {
-            std::memmove(data + kept, data + i, size_t(close + 1 - i));
-            kept += close + 1 - i;
+            copiedUpTo = close + 1;
         }
         i = close + 1;
     }
-    std::memmove(data + kept, data + i, size_t(size - i));
-    json.truncate(kept + size - i);
-    json.squeeze();
+    left.append(data + copiedUpTo, size - copiedUpTo);
+    return left;
 }
 
 QString LongJsonStrings::text(const QJsonValue &value) const

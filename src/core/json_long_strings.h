@@ -35,11 +35,13 @@ class LongJsonStrings
 {
 public:
     // Takes every member value (a string after a colon) longer than
-    // `threshold` bytes out of `json`, which is changed in place and must not
-    // be shared. A string the JSON reader would refuse is left where it is.
-    // Every line break of a taken text (CR LF, LF, CR) reads as CR LF, as a
-    // memo keeps it and the post writes it, so the form needs no copy of it.
-    void takeFrom(QByteArray &json, qsizetype threshold = 4096);
+    // `threshold` bytes out of `json` and returns the document left, stand-ins
+    // in their places. `json` is only read (it may be a mapped file), and is
+    // not needed afterwards. A string the JSON reader would refuse is left
+    // where it is. Every line break of a taken text (CR LF, LF, CR) reads as
+    // CR LF, as a memo keeps it and the post writes it, so the form needs no
+    // copy of it.
+    QByteArray takeFrom(QByteArrayView json, qsizetype threshold = 4096);
 
     // The text of a string value: a taken string's own text, otherwise the
     // value's. A stand-in carries a random mark no file can foresee.

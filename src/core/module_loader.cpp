@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
 
@@ -35,9 +37,20 @@ std::vector<std::unique_ptr<QLibrary>> &keptLibraries()
     return libraries;
 }
 
-QFunctionPointer resolveIn(const QString &fileName, const char *symbol, QString *error, QString *openedFileName)
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+QFunctionPointer resolveIn(const QString &fileName, const char *symbol, SymbolSearch search, QString *error,
+                           QString *openedFileName)
 {
     auto library = std::make_unique<QLibrary>(fileName);
+    if (search == SymbolSearch::OwnLibrariesFirst && !sanitized)
+        library->setLoadHints(QLibrary::DeepBindHint);
     const QFunctionPointer function = library->resolve(symbol);
     if (!function) {
         *error = library->errorString();
@@ -49,17 +62,26 @@ QFunctionPointer resolveIn(const QString &fileName, const char *symbol, QString 
 }
 
 QFunctionPointer resolveFrom(const QString &module, const QString &executableDir, const char *symbol,
-                             QString *error, QString *openedFileName)
+                             SymbolSearch search, QString *error, QString *openedFileName)
 {
     QStringList reasons;
     for (const QString &candidate : moduleCandidates(module, executableDir)) {
         QString reason;
-        if (const QFunctionPointer function = resolveIn(candidate, symbol, &reason, openedFileName))
+        if (const QFunctionPointer function = resolveIn(candidate, symbol, search, &reason, openedFileName))
             return function;
         reasons.append(reason);
     }
     *error = reasons.isEmpty() ? module + u": módulo ausente"_s : reasons.join(u"; ");
     return nullptr;
+}
+
+// The windows are themselves a module, opened before any application object
+// exists to say where the program is; the system knows it then too.
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
 }
 
 } // namespace
@@ -74,12 +96,12 @@ QStringList moduleCandidates(const QString &module, const QString &executableDir
             QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + module))};
 }
 
-QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error)
+QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error, SymbolSearch search)
 {
     QFunctionPointer &function = resolved()[module][QByteArray(symbol)];
     if (!function) {
         QString openedFileName;
-        function = resolveFrom(module, QCoreApplication::applicationDirPath(), symbol, error, &openedFileName);
+        function = resolveFrom(module, executableFolder(), symbol, search, error, &openedFileName);
     }
     return function;
 }
@@ -95,7 +117,7 @@ bool moduleLoaded(const QString &module)
 QString loadModuleFrom(const QString &module, const QString &executableDir, const char *symbol, QString *error)
 {
     QString openedFileName;
-    resolveFrom(module, executableDir, symbol, error, &openedFileName);
+    resolveFrom(module, executableDir, symbol, SymbolSearch::ProgramFirst, error, &openedFileName);
     return openedFileName;
 }
 

@@ -22,10 +22,19 @@
 // extern "C" factory from it, and call resolveModuleSymbol() with its name
 // and the factory's symbol where it is first needed.
 
+// Where the symbols a module uses are looked for first when it is opened. A
+// module that brings many libraries the executable does not link (the
+// windows bring the whole widget toolkit) opens quicker searching its own
+// libraries first: otherwise each of its thousands of symbols is first looked
+// for in every library the executable loaded. Sanitizer builds always search
+// the program first, since their run-time cannot work the other way.
+enum class SymbolSearch { ProgramFirst, OwnLibrariesFirst };
+
 // The function `symbol` of the module `module`, opening the module on the
 // first call. On failure returns null and says, for each place tried, why
 // in `error`.
-QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error);
+QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error,
+                                     SymbolSearch search = SymbolSearch::ProgramFirst);
 
 // Whether `module` is open in this process already.
 bool moduleLoaded(const QString &module);

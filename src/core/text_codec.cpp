@@ -1,5 +1,7 @@
 #include "core/text_codec.h"
 
+#include "core/huge_pages.h"
+
 #include <array>
 
 namespace textcodec {
@@ -68,6 +70,7 @@ public:
     {
         const qsizetype used = m_out.size();
         m_out.resize(used + expected + longestBytes);
+        preferHugePages(m_out.data() + used, expected);
         m_at = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
     }

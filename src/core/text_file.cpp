@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -444,26 +445,89 @@ QString readAtMost(int fd, qint64 limit, QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// What readBounded and readInput read from: standard input, or the file
+// named, opened and checked.
+struct OpenedInput
+{
+    Descriptor owned;
+    int fd = -1;
+};
+
+QString openInput(const QString &path, qint64 limit, InputKind kind, OpenedInput &in)
+{
+    if (path == u"-" && kind == InputKind::FileOrStream) {
+        in.fd = STDIN_FILENO;
+    } else {
+        // A file the program finds by itself is opened without waiting: a FIFO
+        // planted at its name would otherwise hold the open until a writer came.
+        const int nonBlocking = kind == InputKind::RegularFile ? O_NONBLOCK : 0;
+        in.owned.reset(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | nonBlocking));
+        if (!in.owned.isOpen())
+            return systemReason(errno);
+        in.fd = in.owned.get();
+    }
+    if (QString refused = refusal(in.fd, kind); !refused.isEmpty())
+        return refused;
+    struct stat status;
+    if (::fstat(in.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > limit)
+        return limitReason(limit);
+    return {};
+}
+
+// Below this a file is simply read: mapping it would save nothing.
+constexpr qint64 mapFrom = 1024 * 1024;
+
+} // namespace
+
 QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes)
 {
     bytes.clear();
-    if (path == u"-" && kind == InputKind::FileOrStream) {
-        if (QString refused = refusal(STDIN_FILENO, kind); !refused.isEmpty())
-            return refused;
-        return readAtMost(STDIN_FILENO, limit, bytes);
-    }
-    // A file the program finds by itself is opened without waiting: a FIFO
-    // planted at its name would otherwise hold the open until a writer came.
-    const int nonBlocking = kind == InputKind::RegularFile ? O_NONBLOCK : 0;
-    Descriptor fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | nonBlocking));
-    if (!fd.isOpen())
-        return systemReason(errno);
-    if (QString refused = refusal(fd.get(), kind); !refused.isEmpty())
-        return refused;
+    OpenedInput in;
+    if (QString reason = openInput(path, limit, kind, in); !reason.isEmpty())
+        return reason;
+    return readAtMost(in.fd, limit, bytes);
+}
+
+InputBytes::~InputBytes()
+{
+    release();
+}
+
+QByteArrayView InputBytes::view() const
+{
+    if (m_mapped)
+        return QByteArrayView(static_cast<const char *>(m_mapped), m_mappedSize);
+    return m_read;
+}
+
+void InputBytes::release()
+{
+    if (m_mapped)
+        ::munmap(m_mapped, size_t(m_mappedSize));
+    m_mapped = nullptr;
+    m_mappedSize = 0;
+    m_read = QByteArray();
+}
+
+QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input)
+{
+    input.release();
+    OpenedInput in;
+    if (QString reason = openInput(path, limit, kind, in); !reason.isEmpty())
+        return reason;
     struct stat status;
-    if (::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > limit)
-        return limitReason(limit);
-    return readAtMost(fd.get(), limit, bytes);
+    if (::fstat(in.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= mapFrom) {
+        void *const mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, in.fd, 0);
+        if (mapped != MAP_FAILED) {
+            ::madvise(mapped, size_t(status.st_size), MADV_SEQUENTIAL);
+            input.m_mapped = mapped;
+            input.m_mappedSize = qsizetype(status.st_size);
+            return {};
+        }
+    }
+    return readAtMost(in.fd, limit, input.m_read);
 }
 
 QByteArray readWholeFile(const QString &path, QString *error, qint64 limit)

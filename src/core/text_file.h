@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Writes a whole file atomically: either the new bytes are there in full or the
@@ -66,6 +67,34 @@ enum class InputKind { RegularFile, FileOrStream };
 // Reads `path` into `bytes`, at most `limit` bytes: a longer one is refused
 // without reading it all. Returns an empty string, or the reason in one line.
 QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes);
+
+// The bytes of a file read once from start to end, as the compose command
+// reads a form. A big regular file is mapped rather than copied: its pages
+// come from the system's cache as the reader walks them, with no copy of
+// many megabytes to fill. (As with any mapping, a file cut short by another
+// program while it is read ends the reading program.) Anything else
+// (standard input, a pipe, a small file) is read as readBounded reads it.
+class InputBytes
+{
+public:
+    InputBytes() = default;
+    ~InputBytes();
+    InputBytes(const InputBytes &) = delete;
+    InputBytes &operator=(const InputBytes &) = delete;
+
+    QByteArrayView view() const;
+    // Lets go of the bytes; view() is empty afterwards.
+    void release();
+
+private:
+    friend QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
+    QByteArray m_read;
+    void *m_mapped = nullptr;
+    qsizetype m_mappedSize = 0;
+};
+
+// As readBounded, into `input`.
+QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
 
 // Reads a whole regular file of at most `limit` bytes; on failure `error`
 // gets a message like the one above.

@@ -52,7 +52,7 @@ void TestRecoveryProcess::init()
     m_environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
     m_environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     // The program finds its settings beside itself, as an unpacked copy does.
-    QVERIFY(QFile::copy(QStringLiteral(ROZEVUZ_BINARY), home.filePath(u"bin/rozevuz"_s)));
+    QVERIFY(testsupport::copyProgram(home.filePath(u"bin"_s)));
     QVERIFY(testsupport::writeBytes(home.filePath(u"bin/config.ini"_s), "[config]\r\nnick=fulano\r\n"));
 }
 

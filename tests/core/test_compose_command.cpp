@@ -33,6 +33,7 @@ private slots:
     void init();
     void writesTempcodInTheWorkingDirectory();
     void writesToTheNamedFileOrStandardOutput();
+    void bigFormReadsAsAPipedOne();
     void missingRequiredFieldNamesTheControl();
     void badFormFile_data();
     void badFormFile();
@@ -128,6 +129,28 @@ void TestComposeCommand::writesToTheNamedFileOrStandardOutput()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, readBytes(dataPath(u"TabSheet1/outside_code_page.txt"_s)));
     QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+}
+
+// A big form file is mapped rather than read; through a pipe it is read.
+// Both give the same post, holding the whole memo as the forum's code page
+// writes it.
+void TestComposeCommand::bigFormReadsAsAPipedOne()
+{
+    const QByteArray line = R"(Ação e \u201caspas\u201d \u00e0 parte \u2603 fim)"_ba;
+    QByteArray memo;
+    for (int i = 0; memo.size() < 3 * 1024 * 1024; ++i)
+        memo += line + (i % 3 == 0 ? R"(\r\n)"_ba : i % 3 == 1 ? R"(\n)"_ba : R"(\r)"_ba);
+    formFile(R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "Grande", "edt_nick": "fulano", "mem_conteudonot": ")"_ba
+             + memo + R"("}})"_ba);
+
+    const Run mapped = compose({u"form.json"_s, u"-o"_s, u"-"_s});
+    QVERIFY2(mapped.exitCode == 0, mapped.err.constData());
+    const Run piped = shell(u"cat form.json | \"$APP\" compose - -o -"_s);
+    QVERIFY2(piped.exitCode == 0, piped.err.constData());
+    QCOMPARE(mapped.out.size(), piped.out.size());
+    QVERIFY(mapped.out == piped.out);
+    const QByteArray encodedLine = "A\xe7\xe3o e \x93" "aspas\x94 \xe0 parte &#9731; fim\r\n";
+    QVERIFY(mapped.out.contains(encodedLine.repeated(3)));
 }
 
 void TestComposeCommand::missingRequiredFieldNamesTheControl()

@@ -179,9 +179,8 @@ void TestFormFile::stringsFollowJson()
 void TestFormFile::takenValuesLeaveNoBlanks()
 {
     const QByteArray file = newsForm(repeated(R"(corpo\r\n)"_ba, 50000), repeated("t"_ba, 6000));
-    QByteArray json = file;
     LongJsonStrings strings;
-    strings.takeFrom(json);
+    const QByteArray json = strings.takeFrom(file);
     QVERIFY2(json.size() < 200, json.constData());
     QVERIFY(!json.contains("  "));
     for (const QByteArray &piece : {R"("edt_nick")"_ba, R"("fulano"}})"_ba, R"("mem_conteudonot")"_ba}) {

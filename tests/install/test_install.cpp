@@ -1,7 +1,7 @@
 // The installed program: a staged `cmake --install` into a temporary prefix
-// holds the executable, every run-time module where the program finds it, the
-// menu entry, the icons and the metadata, and the desktop's own validators
-// accept the entry and the metadata. From that tree the link check answers a
+// holds the executable, every run-time module where the program finds it
+// (its windows among them), the menu entry, the icons and the metadata, and
+// the desktop's own validators accept the entry and the metadata. From that tree the link check answers a
 // local server and the preview's image module fetches a picture, and the
 // Debian package depends on what the modules link.
 #include <QDir>
@@ -53,7 +53,8 @@ struct Module
 // Every module the build makes, with the function the program asks it for.
 QList<Module> modules()
 {
-    return {{linkCheckModule, createLinkProberSymbol},
+    return {{u"rozevuz_windows"_s, "rozevuz_windows_main"},
+            {linkCheckModule, createLinkProberSymbol},
             {imageFetchModule, createImageFetcherSymbol},
             {webViewModule, createWebViewSymbol}};
 }
@@ -80,6 +81,7 @@ private slots:
     void validatorsAccept_data();
     void validatorsAccept();
     void installedProgramRuns();
+    void installedWindowOpens();
     void modulesAreFound_data();
     void modulesAreFound();
     void installedLinkCheckAnswers();
@@ -169,6 +171,19 @@ void TestInstall::installedProgramRuns()
     const Run version = run(installed(u"bin/rozevuz"_s), {u"--version"_s});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.output.trimmed(), QStringLiteral("rozevuz " ROZEVUZ_VERSION));
+}
+
+// The windows are a module of their own: the installed program finds it and
+// opens its main window (its settings beside it, as an unpacked copy's are).
+void TestInstall::installedWindowOpens()
+{
+    QFile config(installed(u"bin/config.ini"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[config]\r\ngrupo=\r\nimggrupo=\r\nnick=fulano\r\n");
+    config.close();
+    const Run start = run(installed(u"bin/rozevuz"_s), {u"--quit-after-start"_s});
+    QVERIFY(config.remove());
+    QVERIFY2(start.exitCode == 0, qPrintable(start.output));
 }
 
 void TestInstall::modulesAreFound_data()

@@ -27,6 +27,7 @@
 #include "core/settings.h"
 #include "core/spelling.h"
 #include "core/tabs/tabs.h"
+#include "test_support.h"
 
 using namespace Qt::StringLiterals;
 
@@ -316,7 +317,7 @@ void TestGeralTab::startsFromAnotherWorkingDirectory()
     environment.remove(u"XDG_RUNTIME_DIR"_s);
     environment.insert(u"TMPDIR"_s, place.filePath(u"tmp"_s));
     const QString program = place.filePath(u"bin/rozevuz"_s);
-    QVERIFY(QFile::copy(QStringLiteral(ROZEVUZ_BINARY), program));
+    QVERIFY(testsupport::copyProgram(place.filePath(u"bin"_s)));
     putFile(place.filePath(u"bin/config.ini"_s), "[config]\r\ngrupo=G\r\nimggrupo=\r\nnick=De Longe\r\n"_ba);
     putFile(place.filePath(u"work/news.json"_s),
             R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "Manchete", "mem_conteudonot": "Texto"}})"_ba);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 
@@ -26,6 +27,18 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifdef ROZEVUZ_WINDOWS_MODULE
+// Copies the program into `folder` as `folder`/rozevuz, with the module of
+// its windows beside it, as an unpacked copy stands.
+inline bool copyProgram(const QString &folder)
+{
+    const QDir to(folder);
+    const QString module = QStringLiteral(ROZEVUZ_WINDOWS_MODULE);
+    return QFile::copy(QStringLiteral(ROZEVUZ_BINARY), to.filePath(QStringLiteral("rozevuz")))
+        && QFile::copy(module, to.filePath(QFileInfo(module).fileName()));
+}
+#endif
 
 // Makes a directory refuse new files for as long as it lives. Permissions do
 // not stop root, so as root the directory is made immutable instead.

@@ -1,0 +1,24 @@
+#include "core/huge_pages.h"
+
+#include <cstdint>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+void preferHugePages(void *data, qsizetype bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t hugePage = 2 * 1024 * 1024;
+    if (bytes < qsizetype(4 * hugePage))
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = (begin + std::uintptr_t(bytes)) & ~(hugePage - 1);
+    if (last > first) // advice only: a kernel without the pages just says no
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
