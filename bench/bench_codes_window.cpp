@@ -22,6 +22,7 @@
 
 #include "codes/codigos.h"
 #include "recording_effects.h"
+#include "core/huge_pages.h"
 #include "core/text_codec.h"
 
 using namespace Qt::StringLiterals;
@@ -161,6 +162,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mapLargeBuffersApart(); // as the program's main does
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 

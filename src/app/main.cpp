@@ -11,6 +11,7 @@
 #include "core/check_command.h"
 #include "core/command_line.h"
 #include "core/compose_command.h"
+#include "core/huge_pages.h"
 #include "core/link_check_command.h"
 #include "core/lookup/lookup_command.h"
 #include "core/module_loader.h"
@@ -137,6 +138,7 @@ int runInWindowsModule(const char *entry, int argc, char **argv)
 int main(int argc, char **argv)
 {
     reserveStandardStreams();
+    mapLargeBuffersApart();
     const QStringList args = commandArguments(argc, argv);
     if (!args.isEmpty() && args.first() == u"compose")
         return runCompose(argc, argv);

@@ -25,10 +25,11 @@ constexpr int renderDelayMs = 300;
 
 } // namespace
 
-CodesPreview::CodesPreview(QDialog *window, QPlainTextEdit *memo)
+CodesPreview::CodesPreview(QDialog *window, QPlainTextEdit *memo, std::function<QString()> wholeText)
     : QObject(window)
     , m_window(window)
     , m_memo(memo)
+    , m_wholeText(std::move(wholeText))
 {
     lbl_tamanho = new QLabel(window);
     lbl_tamanho->setObjectName(u"lbl_tamanho"_s);
@@ -106,7 +107,7 @@ void CodesPreview::followMemo()
 void CodesPreview::renderPost()
 {
     if (m_preview && btn_previa->isChecked())
-        m_preview->showPost(memoText());
+        m_preview->showPost(m_wholeText());
 }
 
 void CodesPreview::updateCounter()

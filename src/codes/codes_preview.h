@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QPlainTextEdit;
@@ -19,7 +21,9 @@ class CodesPreview : public QObject
     Q_OBJECT
 
 public:
-    CodesPreview(QDialog *window, QPlainTextEdit *memo);
+    // `wholeText` gives the memo's text once the whole post is in it: the
+    // preview of a post still loading shows and checks all of it.
+    CodesPreview(QDialog *window, QPlainTextEdit *memo, std::function<QString()> wholeText);
 
     // The preview widget, made the first time the switch is pressed.
     PostPreview *preview() const { return m_preview; }
@@ -37,6 +41,7 @@ private:
 
     QDialog *m_window;
     QPlainTextEdit *m_memo;
+    std::function<QString()> m_wholeText;
     QLabel *lbl_tamanho = nullptr;
     QPushButton *btn_previa = nullptr;
     PostPreview *m_preview = nullptr;

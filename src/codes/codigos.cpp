@@ -1,10 +1,12 @@
 #include "codes/codigos.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "ui/colors.h"
 #include "ui/memo_mirror.h"
@@ -59,8 +63,14 @@ QList<char32_t> referencedCharacters(QByteArrayView post)
 
 // The memo is 652 pixels wide alone and 500 beside the 150-pixel index.
 constexpr int memoWideWidth = 652;
-// Characters put into the memo at once while a large post loads.
-constexpr qsizetype postPieceLength = 256 * 1024;
+// Bytes put into the memo at once while a large post loads. The first piece
+// is small, so the window shows at once; each later one is sized from how
+// long the one before took, so that every step stays well under the pause a
+// member notices while the whole post still goes in with few steps.
+constexpr qsizetype firstPieceLength = 64 * 1024;
+constexpr qsizetype smallestPieceLength = 16 * 1024;
+constexpr qsizetype largestPieceLength = 1024 * 1024;
+constexpr qint64 pieceBudgetNs = 20'000'000;
 constexpr int memoNarrowWidth = 500;
 constexpr int indexWidth = 150;
 constexpr int areaTop = 24;
@@ -102,18 +112,28 @@ QString withDefaultSuffix(const QString &fileName)
 // The end of the piece that starts at `from`: about a piece's length, after
 // a line break where there is one, so no line is split between two pieces
 // (nor a CR LF: a piece cut elsewhere never ends just before an LF).
-qsizetype pieceEnd(QByteArrayView post, qsizetype from)
+qsizetype pieceEnd(QByteArrayView post, qsizetype from, qsizetype length)
 {
-    if (post.size() - from <= postPieceLength)
+    if (post.size() - from <= length)
         return post.size();
-    const qsizetype lineEnd = post.lastIndexOf('\n', from + postPieceLength);
-    return lineEnd > from ? lineEnd + 1 : from + postPieceLength;
+    const qsizetype lineEnd = post.lastIndexOf('\n', from + length);
+    return lineEnd > from ? lineEnd + 1 : from + length;
+}
+
+// The next piece's length: what fits the budget at the pace of the last one,
+// at most four times as long (a fast piece on warm caches promises little about
+// a long one), and never below a size worth a turn of the event loop.
+qsizetype nextPieceLength(qsizetype length, qint64 tookNs)
+{
+    const double scaled = double(length) * double(pieceBudgetNs) / double(std::max<qint64>(tookNs, 1));
+    const double upper = double(std::min(4 * length, largestPieceLength));
+    return qsizetype(std::clamp(scaled, double(smallestPieceLength), std::max(upper, double(smallestPieceLength))));
 }
 
 // A piece of tempcod.txt as the memo shows it: lines by LF.
-QString pieceText(const QByteArray &post, qsizetype from, qsizetype end)
+QString pieceText(QByteArrayView post, qsizetype from, qsizetype end)
 {
-    return memo::withLf(textcodec::decode(post.sliced(from, end - from)));
+    return memo::withLf(textcodec::decode(QByteArray::fromRawData(post.data() + from, end - from)));
 }
 
 // Writes the memo's lines in the format of tempcod.txt. Returns the message
@@ -136,14 +156,11 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     buildControls();
     buildForumIndex();
     connectHandlers();
-    LinkCheckPanel::attach(this, mem_codigos, [this] {
-        finishLoading();
-        return memoText();
-    });
+    LinkCheckPanel::attach(this, mem_codigos, [this] { return wholePostText(); });
     m_nextPiece.setSingleShot(true);
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
-    m_preview = new CodesPreview(this, mem_codigos);
+    m_preview = new CodesPreview(this, mem_codigos, [this] { return wholePostText(); });
 }
 
 void Tfrm_codigos::buildControls()
@@ -264,25 +281,30 @@ bool Tfrm_codigos::eventFilter(QObject *watched, QEvent *event)
 
 void Tfrm_codigos::FormShow()
 {
+    stopLoading();
     QString error;
-    const QByteArray bytes = readWholeFile(topicFileName.toString(), &error);
-    if (!error.isEmpty()) {
+    // A big post is mapped, not copied: its pages come from the system's
+    // cache as the pieces are decoded.
+    if (!readWholeFileInto(topicFileName.toString(), m_post, &error)) {
         // The window still opens, on the text and layout it had.
         showErrorBox(error);
         return;
     }
-    loadPost(bytes);
+    loadPost();
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
-    tellOfCharacterReferences(bytes);
+    tellOfCharacterReferences(m_post.view());
+    if (!loading())
+        m_post.release();
 }
 
 // Once per post: the same post opened again ("Último Post") says nothing new.
-void Tfrm_codigos::tellOfCharacterReferences(const QByteArray &post)
+void Tfrm_codigos::tellOfCharacterReferences(QByteArrayView post)
 {
-    if (post == m_toldPost)
+    const PostMark mark{post.size(), qHash(post)};
+    if (mark == m_toldPost)
         return;
-    m_toldPost = post;
+    m_toldPost = mark;
     const QList<char32_t> characters = referencedCharacters(post);
     if (characters.isEmpty())
         return;
@@ -368,11 +390,11 @@ void Tfrm_codigos::showIndex()
     trv_forum->show();
 }
 
-void Tfrm_codigos::loadPost(const QByteArray &bytes)
+void Tfrm_codigos::loadPost()
 {
-    m_loading.clear();
-    m_nextPiece.stop();
-    const qsizetype first = pieceEnd(bytes, 0);
+    const QByteArrayView bytes = m_post.view();
+    const qsizetype first = pieceEnd(bytes, 0, firstPieceLength);
+    m_loadedUpTo = first;
     if (first == bytes.size()) {
         mem_codigos->setPlainText(pieceText(bytes, 0, first));
         return;
@@ -380,43 +402,63 @@ void Tfrm_codigos::loadPost(const QByteArray &bytes)
     // What the member types meanwhile stays undoable only once the post is whole.
     mem_codigos->setUndoRedoEnabled(false);
     mem_codigos->setPlainText(pieceText(bytes, 0, first));
-    m_loading = bytes;
-    m_loadedUpTo = first;
+    m_pieceLength = firstPieceLength;
     m_nextPiece.start();
+}
+
+bool Tfrm_codigos::loading() const
+{
+    return m_loadedUpTo < m_post.view().size();
 }
 
 void Tfrm_codigos::appendNextPiece()
 {
-    if (m_loading.isEmpty())
+    if (!loading())
         return;
-    const qsizetype end = pieceEnd(m_loading, m_loadedUpTo);
+    const QByteArrayView post = m_post.view();
+    QElapsedTimer took;
+    took.start();
+    const qsizetype end = pieceEnd(post, m_loadedUpTo, m_pieceLength);
     QTextCursor cursor(mem_codigos->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(pieceText(m_loading, m_loadedUpTo, end));
+    cursor.insertText(pieceText(post, m_loadedUpTo, end));
+    m_pieceLength = nextPieceLength(end - m_loadedUpTo, took.nsecsElapsed());
     m_loadedUpTo = end;
-    if (end < m_loading.size()) {
+    if (end < post.size()) {
         m_nextPiece.start();
         return;
     }
-    m_loading.clear();
+    m_post.release();
     mem_codigos->setUndoRedoEnabled(true);
 }
 
 void Tfrm_codigos::finishLoading()
 {
-    while (!m_loading.isEmpty())
+    while (loading())
         appendNextPiece();
+}
+
+// The rest of a post still loading is not needed: the next show loads
+// tempcod.txt anew.
+void Tfrm_codigos::stopLoading()
+{
+    m_nextPiece.stop();
+    if (loading())
+        mem_codigos->setUndoRedoEnabled(true);
+    m_post.release();
+    m_loadedUpTo = 0;
 }
 
 void Tfrm_codigos::hideEvent(QHideEvent *event)
 {
-    // The next show loads tempcod.txt anew: the rest of this one is not needed.
-    if (!m_loading.isEmpty()) {
-        m_loading.clear();
-        m_nextPiece.stop();
-        mem_codigos->setUndoRedoEnabled(true);
-    }
+    stopLoading();
     QDialog::hideEvent(event);
+}
+
+QString Tfrm_codigos::wholePostText()
+{
+    finishLoading();
+    return memoText();
 }
 
 QString Tfrm_codigos::memoText() const

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "core/text_file.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -43,11 +45,15 @@ private:
     // A large post goes into the memo a piece at a time, each piece decoded
     // and its line breaks turned to LF as it goes in, so the window shows at
     // once and answers the member while the rest arrives.
-    void loadPost(const QByteArray &bytes);
-    void tellOfCharacterReferences(const QByteArray &post);
+    void loadPost();
+    bool loading() const;
+    void tellOfCharacterReferences(QByteArrayView post);
     void appendNextPiece();
     void finishLoading();
+    void stopLoading();
     QString memoText() const;
+    // The memo's text once the whole post is in it.
+    QString wholePostText();
 
     QLabel *lbl_codigos = nullptr;
     QPlainTextEdit *mem_codigos = nullptr;
@@ -65,12 +71,20 @@ private:
     // The folder of the last file chosen: with the name emptied, the next save
     // starts there.
     QString m_saveFolder;
-    // The last post told of its characters written as "&#N;".
-    QByteArray m_toldPost;
+    // The last post told of its characters written as "&#N;": its size and
+    // hash, so a big post is not kept twice for the comparison.
+    struct PostMark
+    {
+        qsizetype size = -1;
+        size_t hash = 0;
+        bool operator==(const PostMark &) const = default;
+    };
+    PostMark m_toldPost;
     // The post being loaded, as tempcod.txt holds it, and where the part
     // still to append begins.
-    QByteArray m_loading;
+    InputBytes m_post;
     qsizetype m_loadedUpTo = 0;
+    qsizetype m_pieceLength = 0; // the next piece's, in bytes
     // A timer, not a posted call: it fires once per turn of the event loop,
     // after the member's input has been handled.
     QTimer m_nextPiece;

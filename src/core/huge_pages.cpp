@@ -5,6 +5,9 @@
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 void preferHugePages(void *data, qsizetype bytes)
 {
@@ -20,5 +23,12 @@ void preferHugePages(void *data, qsizetype bytes)
 #else
     Q_UNUSED(data);
     Q_UNUSED(bytes);
+#endif
+}
+
+void mapLargeBuffersApart()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }

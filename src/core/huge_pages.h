@@ -9,3 +9,10 @@
 // spans inside the buffer are asked for, so no memory beyond it is touched;
 // small buffers and systems without such pages are left alone.
 void preferHugePages(void *data, qsizetype bytes);
+
+// Buffers of 4 MB and more get mappings of their own for the whole run,
+// called first thing in main. The allocator would otherwise, once such a
+// buffer has been freed, serve the next ones from its heap, where growing
+// one copies it whole: the codes window's document passing 16 MB as a big
+// post loads stopped the window for as long as that copy took.
+void mapLargeBuffersApart();

@@ -530,6 +530,16 @@ QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes 
     return readAtMost(in.fd, limit, input.m_read);
 }
 
+bool readWholeFileInto(const QString &path, InputBytes &input, QString *error, qint64 limit)
+{
+    if (const QString reason = readInput(path, limit, InputKind::RegularFile, input); !reason.isEmpty()) {
+        if (error)
+            *error = failure(u"ler"_s, path, reason);
+        return false;
+    }
+    return true;
+}
+
 QByteArray readWholeFile(const QString &path, QString *error, qint64 limit)
 {
     QByteArray bytes;

@@ -95,6 +95,8 @@ private:
 
 // As readBounded, into `input`.
 QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
+// As readWholeFile, into `input`; false with the message in `error`.
+bool readWholeFileInto(const QString &path, InputBytes &input, QString *error, qint64 limit = postFileLimit);
 
 // Reads a whole regular file of at most `limit` bytes; on failure `error`
 // gets a message like the one above.
