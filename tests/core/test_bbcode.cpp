@@ -33,9 +33,9 @@ QString shape(const bbcode::Document &doc, int index)
     case NodeKind::LateClosing:
         return u"~"_s + doc.text(node).toString();
     case NodeKind::Element:
-        out = node.tag->name.toString();
+        out = node.tag()->name.toString();
         if (node.hasValue)
-            out += u'=' + node.value;
+            out += u'=' + doc.value(node);
         break;
     case NodeKind::Root:
         break;
@@ -125,6 +125,10 @@ void TestBbcode::readsTreeAndFindings_data()
     QTest::newRow("values with and without quotes")
         << u"[color=\"#FF0000\"]a[/color][color=red]b[/color][size='3']c[/size][align=center]d[/align]"_s
         << u"color=#FF0000(\"a\") color=red(\"b\") size=3(\"c\") align=center(\"d\")"_s << QStringList();
+    QTest::newRow("empty values and none")
+        << u"[url=]a[/url][quote=]b[/quote][quote]c[/quote][list=\"\"][*]d[/list]"_s
+        << u"url=(\"a\") quote=(\"b\") quote(\"c\") list=(* \"d\")"_s
+        << QStringList{u"1:1 badvalue [url=]"_s, u"1:47 badvalue [list=\"\"]"_s};
     QTest::newRow("tags in any case")
         << u"[B]x[/b][URL=http://a]y[/Url][Center]z[/CENTER]"_s
         << u"b(\"x\") url=http://a(\"y\") center(\"z\")"_s << QStringList();
@@ -180,7 +184,7 @@ void TestBbcode::readsTreeAndFindings()
 void TestBbcode::valuesLoseOneEnclosingPairOfQuotes()
 {
     const bbcode::Document doc = bbcode::parse(u"[url='\"x\"']a[/url]"_s);
-    QCOMPARE(doc.nodes.at(1).value, u"\"x\""_s);
+    QCOMPARE(doc.value(doc.nodes.at(1)), u"\"x\""_s);
     QVERIFY(doc.findings.isEmpty());
 }
 
