@@ -171,8 +171,12 @@ private:
     // are never written take no memory.
     static qsizetype nodeBound(QStringView s)
     {
-        const qsizetype tags = std::min(s.count(u'['), s.size() / 3);
-        return 2 + 2 * tags;
+        // A plain loop the compiler turns into wide comparisons: several
+        // times cheaper than QStringView::count.
+        qsizetype brackets = 0;
+        for (const QChar c : s)
+            brackets += c == u'[' ? 1 : 0;
+        return 2 + 2 * std::min(brackets, s.size() / 3);
     }
 
     // Returns where reading goes on.
@@ -501,13 +505,33 @@ const std::vector<TagSyntax> &vocabulary()
     return tags;
 }
 
+namespace {
+
+// Whether a name is the tag's (lower case, ASCII) name in any case. A large
+// post reads a name for every tag, so ASCII names, all that tags are read
+// with, are compared here without a call per tag; a character beyond ASCII
+// may fold to an ASCII letter ("ſ" to "s"), so such a name is left to Qt.
+bool isNameOf(QStringView name, QStringView tagName)
+{
+    if (name.size() != tagName.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.compare(tagName, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != tagName[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const TagSyntax *findTag(QStringView name)
 {
-    // Names of another length never match in any case; passing over them
-    // spares most comparisons of the characters (a large post reads a name
-    // for every tag).
     for (const TagSyntax &tag : vocabulary()) {
-        if (name.size() == tag.name.size() && name.compare(tag.name, Qt::CaseInsensitive) == 0)
+        if (isNameOf(name, tag.name))
             return &tag;
     }
     return nullptr;

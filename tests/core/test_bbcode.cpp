@@ -98,6 +98,8 @@ private slots:
     void readsTreeAndFindings_data();
     void readsTreeAndFindings();
     void valuesLoseOneEnclosingPairOfQuotes();
+    void findsTagsByNameInAnyCase_data();
+    void findsTagsByNameInAnyCase();
     void findingsPointAtTheTagInTheSource();
     void findingMessagesNameTheTag_data();
     void findingMessagesNameTheTag();
@@ -186,6 +188,33 @@ void TestBbcode::valuesLoseOneEnclosingPairOfQuotes()
     const bbcode::Document doc = bbcode::parse(u"[url='\"x\"']a[/url]"_s);
     QCOMPARE(doc.value(doc.nodes.at(1)), u"\"x\""_s);
     QVERIFY(doc.findings.isEmpty());
+}
+
+void TestBbcode::findsTagsByNameInAnyCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tag"); // empty: none
+
+    QTest::newRow("lower case") << u"td2col"_s << u"td2col"_s;
+    QTest::newRow("mixed case") << u"TD2Col"_s << u"td2col"_s;
+    QTest::newRow("marker") << u"*"_s << u"*"_s;
+    QTest::newRow("a name's beginning") << u"td2"_s << QString();
+    QTest::newRow("a name and more") << u"urls"_s << QString();
+    QTest::newRow("another letter of the same length") << u"ts"_s << QString();
+    // A line break is "*" but for the bit that tells upper from lower case in letters.
+    QTest::newRow("control character") << u"\n"_s << QString();
+    QTest::newRow("control character in a name") << u"td\u0012col"_s << QString();
+    // Beyond ASCII, the same folding as Qt's comparison in any case: the long s folds to "s".
+    QTest::newRow("long s") << u"\u017F"_s << u"s"_s;
+    QTest::newRow("accented") << u"\u00E9"_s << QString();
+}
+
+void TestBbcode::findsTagsByNameInAnyCase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tag);
+    const bbcode::TagSyntax *found = bbcode::findTag(name);
+    QCOMPARE(found ? found->name.toString() : QString(), tag);
 }
 
 void TestBbcode::findingsPointAtTheTagInTheSource()
