@@ -2,9 +2,12 @@
 // closings of another tag, and N openings never closed, all on one line.
 // The time per tag must stay about the same from N = 10k to 100k (Google
 // Benchmark prints it as "per tag"); the post as read is the yardstick.
+// The header gives the size of a node of the tree.
 #include <benchmark/benchmark.h>
 
 #include <QString>
+
+#include <string>
 
 #include "core/bbcode.h"
 
@@ -36,4 +39,14 @@ void checkUnclosedQuotes(benchmark::State &state)
 
 BENCHMARK(checkBoldThenItalicClosings)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkUnclosedQuotes)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::AddCustomContext("sizeof(bbcode::Node)",
+                                std::to_string(sizeof(bbcode::Node)) + " bytes (goal: at most 52, half of 104)");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -226,7 +226,7 @@ private:
     // template; the forum shows none of it.
     void text(const bbcode::Node &n)
     {
-        const QStringView t = m_doc.text(n).first(std::min(n.end, m_end) - n.start);
+        const QStringView t = m_doc.text(n).first(std::min<qsizetype>(n.end, m_end) - n.start);
         if (inTableStructure(n.parent) && t.trimmed().isEmpty())
             return;
         appendEscaped(m_out.html, t);
@@ -237,7 +237,7 @@ private:
         const bbcode::Node &p = m_doc.nodes[parent];
         if (p.kind != bbcode::NodeKind::Element || m_plain.contains(parent))
             return false;
-        const Shown shown = presentationOf(p.tag).shown;
+        const Shown shown = presentationOf(p.tag()).shown;
         return shown == Shown::Table || shown == Shown::Row;
     }
 
@@ -258,7 +258,7 @@ private:
     std::optional<Open> element(int index)
     {
         const bbcode::Node &n = m_doc.nodes[index];
-        const Presentation &p = presentationOf(n.tag);
+        const Presentation &p = presentationOf(n.tag());
         if (n.finding >= 0)
             mark(n.finding, m_doc.openingTag(n));
         QString afterClose;
@@ -297,6 +297,7 @@ private:
     {
         const bbcode::Node &n = m_doc.nodes[index];
         const bool valueOk = n.finding < 0 || m_doc.findings[n.finding].kind != bbcode::FindingKind::BadValue;
+        const QStringView value = m_doc.value(n);
         const auto withChildren = [&](QStringView close) { return Open{n.firstChild, close.toString(), true}; };
         switch (p.shown) {
         case Shown::Table:
@@ -320,21 +321,21 @@ private:
             if (!valueOk)
                 break;
             m_out.html += (p.shown == Shown::Colour ? u"<font color=\""_s : u"<font size=\""_s)
-                + escaped(n.value) + u"\">"_s;
+                + escaped(value) + u"\">"_s;
             return withChildren(p.close);
         case Shown::Align:
-            if (n.tag->name == u"align") {
+            if (n.tag()->name == u"align") {
                 if (!valueOk)
                     break;
-                m_out.html += u"<div align=\""_s + escaped(n.value.toLower()) + u"\">"_s;
+                m_out.html += u"<div align=\""_s + escaped(value.toString().toLower()) + u"\">"_s;
             } else {
                 m_out.html += p.open;
             }
             return withChildren(p.close);
         case Shown::List:
-            m_out.html += n.value == u"1" || n.value.compare(u"a", Qt::CaseInsensitive) == 0
-                    || n.value.compare(u"i", Qt::CaseInsensitive) == 0
-                ? u"<ol type=\""_s + escaped(n.value) + u"\">"_s
+            m_out.html += value == u"1" || value.compare(u"a", Qt::CaseInsensitive) == 0
+                    || value.compare(u"i", Qt::CaseInsensitive) == 0
+                ? u"<ol type=\""_s + escaped(value) + u"\">"_s
                 : u"<ul>"_s;
             return withChildren(n.hasValue && valueOk ? u"</ol>" : u"</ul>");
         case Shown::Video:
@@ -343,7 +344,7 @@ private:
         case Shown::Quote:
             m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f4f4f4\">"
                           "<tr><td><b>"_s
-                + (n.hasValue ? escaped(n.value) + u" escreveu:"_s : u"Citação:"_s) + u"</b><br>"_s;
+                + (n.hasValue ? escaped(value) + u" escreveu:"_s : u"Citação:"_s) + u"</b><br>"_s;
             return withChildren(p.close);
         case Shown::Code:
             m_out.html += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\" width=\"100%\" bgcolor=\"#f8f8f8\">"
@@ -381,7 +382,7 @@ private:
             pending.pop_back();
             if (r.kind != bbcode::NodeKind::Element)
                 continue;
-            const Shown shown = presentationOf(r.tag).shown;
+            const Shown shown = presentationOf(r.tag()).shown;
             if (shown == Shown::Align) {
                 for (int c = r.firstChild; c >= 0; c = m_doc.nodes[c].next)
                     pending.push_back(c);
@@ -398,13 +399,13 @@ private:
     bool isCell(int index) const
     {
         const bbcode::Node &n = m_doc.nodes[index];
-        return n.kind == bbcode::NodeKind::Element && presentationOf(n.tag).shown == Shown::Cell;
+        return n.kind == bbcode::NodeKind::Element && presentationOf(n.tag()).shown == Shown::Cell;
     }
 
     void spanLastCell(int row)
     {
         int table = m_doc.nodes[row].parent;
-        while (table > 0 && presentationOf(m_doc.nodes[table].tag).shown != Shown::Table)
+        while (table > 0 && presentationOf(m_doc.nodes[table].tag()).shown != Shown::Table)
             table = m_doc.nodes[table].parent;
         const int columns = m_columns.value(table, 1);
         const int cells = cellCount(row);
@@ -433,7 +434,7 @@ private:
     {
         const QString address = (n.closeStart >= 0 ? m_doc.inner(n) : QStringView()).trimmed().toString();
         const qsizetype index = m_out.images.size();
-        m_out.images.append({address, roleOf(n.tag)});
+        m_out.images.append({address, roleOf(n.tag())});
         m_out.html += u"<img src=\""_s + imageName(index) + u"\">"_s;
     }
 
@@ -441,7 +442,7 @@ private:
     {
         const bbcode::Node &n = m_doc.nodes[index];
         if (n.hasValue) {
-            m_out.html += u"<a href=\""_s + escaped(n.value.trimmed()) + u"\">"_s;
+            m_out.html += u"<a href=\""_s + escaped(m_doc.value(n).trimmed()) + u"\">"_s;
             return Open{n.firstChild, u"</a>"_s, false};
         }
         const QStringView address = m_doc.inner(n);

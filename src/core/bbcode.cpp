@@ -126,13 +126,14 @@ class Parser
 public:
     explicit Parser(const QString &source)
     {
-        m_doc.source = source;
+        m_doc.source = source.size() > maxSourceLength ? source.first(maxSourceLength) : source;
         m_s = m_doc.source;
+        m_doc.nodes.reserve(nodeBound(m_s));
         Node root;
         root.kind = NodeKind::Root;
-        root.end = m_s.size();
+        root.end = int(m_s.size());
         m_doc.nodes.push_back(root);
-        m_open.push_back(0);
+        m_open.push_back({0});
         m_openDepths.resize(vocabulary().size());
         m_leftOpen.resize(vocabulary().size());
     }
@@ -161,6 +162,23 @@ public:
     }
 
 private:
+    // The most nodes the source can make, counted cheaply: besides the root,
+    // every node but a text starts at a '[' of a tag of three characters or
+    // more, and every text starts at the beginning or just after such a tag
+    // (or after a closing that a literal content ends at, which has its own
+    // '['). Reserving them up front spares a large post's nodes from being
+    // copied over and over as the vector grows; the pages of the reserve that
+    // are never written take no memory.
+    static qsizetype nodeBound(QStringView s)
+    {
+        // A plain loop the compiler turns into wide comparisons: several
+        // times cheaper than QStringView::count.
+        qsizetype brackets = 0;
+        for (const QChar c : s)
+            brackets += c == u'[' ? 1 : 0;
+        return 2 + 2 * std::min(brackets, s.size() / 3);
+    }
+
     // Returns where reading goes on.
     qsizetype handle(const Token &token)
     {
@@ -180,11 +198,8 @@ private:
     {
         const int index = addNode(NodeKind::Element, token.start, token.end);
         Node &node = m_doc.nodes[index];
-        node.tag = &tag;
-        node.openEnd = token.end;
+        node.tagIndex = quint8(tagIndex(tag));
         node.hasValue = token.hasValue;
-        if (token.hasValue)
-            node.value = token.value.toString();
         if (!valueFits(tag, token))
             node.finding = addFinding(FindingKind::BadValue, token.start, token.end);
         if (tag.empty)
@@ -200,7 +215,7 @@ private:
     // unclosed and what follows is read as usual.
     qsizetype readLiteral(int index, const Token &token)
     {
-        const QString closing = u"[/"_s + m_doc.nodes[index].tag->name + u']';
+        const QString &closing = closingTags()[m_doc.nodes[index].tagIndex];
         const qsizetype close = m_s.indexOf(closing, token.end, Qt::CaseInsensitive);
         if (close < 0) {
             markUnclosed(index);
@@ -211,8 +226,8 @@ private:
         addText(token.end, close);
         popOpen();
         Node &node = m_doc.nodes[index];
-        node.closeStart = close;
-        node.end = close + closing.size();
+        node.closeStart = int(close);
+        node.end = int(close + closing.size());
         return node.end;
     }
 
@@ -222,7 +237,7 @@ private:
         // The late closing of a tag ended inside the open one of that name
         // belongs to the inner tag: the outer one stays open ("[i]" on one
         // line, "[b][i]x[/b][/i]" on a later one leaves the first "[i]" open).
-        if (takeLeftOpen(tag, depth < 0 ? -1 : m_open[depth])) {
+        if (takeLeftOpen(tag, depth < 0 ? -1 : m_open[depth].index)) {
             addNode(NodeKind::LateClosing, token.start, token.end);
             return;
         }
@@ -232,9 +247,9 @@ private:
         }
         if (depth + 1 < qsizetype(m_open.size()))
             closeOutOfOrder(token, depth);
-        Node &node = m_doc.nodes[m_open.back()];
-        node.closeStart = token.start;
-        node.end = token.end;
+        Node &node = m_doc.nodes[m_open.back().index];
+        node.closeStart = int(token.start);
+        node.end = int(token.end);
         popOpen();
     }
 
@@ -244,12 +259,12 @@ private:
     void closeOutOfOrder(const Token &token, qsizetype depth)
     {
         const int finding = addFinding(FindingKind::Misnested, token.start, token.end);
-        m_doc.findings[finding].other = openingTagText(m_open.back());
-        m_doc.nodes[m_open[depth]].closeFinding = finding;
+        m_doc.findings[finding].other = openingTagText(m_open.back().index);
+        m_doc.nodes[m_open[depth].index].closeFinding = finding;
         while (qsizetype(m_open.size()) > depth + 1) {
-            Node &node = m_doc.nodes[m_open.back()];
-            node.end = token.start;
-            m_leftOpen[tagIndex(*node.tag)].push_back(m_open.back());
+            Node &node = m_doc.nodes[m_open.back().index];
+            node.end = int(token.start);
+            m_leftOpen[node.tagIndex].push_back(m_open.back().index);
             popOpen();
         }
     }
@@ -282,24 +297,41 @@ private:
 
     void pushOpen(int index)
     {
-        m_openDepths[tagIndex(*m_doc.nodes[index].tag)].push_back(qsizetype(m_open.size()));
-        m_open.push_back(index);
+        m_openDepths[m_doc.nodes[index].tagIndex].push_back(qsizetype(m_open.size()));
+        m_open.push_back({index});
     }
 
     void popOpen()
     {
-        m_openDepths[tagIndex(*m_doc.nodes[m_open.back()].tag)].pop_back();
+        m_openDepths[m_doc.nodes[m_open.back().index].tagIndex].pop_back();
         m_open.pop_back();
     }
 
-    static qsizetype tagIndex(const TagSyntax &tag) { return &tag - vocabulary().data(); }
+    static qsizetype tagIndex(const TagSyntax &tag)
+    {
+        const qsizetype index = &tag - vocabulary().data();
+        Q_ASSERT(index < Node::noTag);
+        return index;
+    }
+
+    // "[/name]" for each tag of the vocabulary, made once.
+    static const std::vector<QString> &closingTags()
+    {
+        static const std::vector<QString> closings = [] {
+            std::vector<QString> out;
+            for (const TagSyntax &tag : vocabulary())
+                out.push_back(u"[/"_s + tag.name + u']');
+            return out;
+        }();
+        return closings;
+    }
 
     void closeAtEnd()
     {
         while (m_open.size() > 1) {
-            const int index = m_open.back();
+            const int index = m_open.back().index;
             markUnclosed(index);
-            m_doc.nodes[index].end = m_s.size();
+            m_doc.nodes[index].end = int(m_s.size());
             popOpen();
         }
     }
@@ -323,11 +355,11 @@ private:
     {
         if (to <= from)
             return;
-        Node &parent = m_doc.nodes[m_open.back()];
-        if (parent.lastChild >= 0) {
-            Node &last = m_doc.nodes[parent.lastChild];
+        const int lastChild = m_open.back().lastChild;
+        if (lastChild >= 0) {
+            Node &last = m_doc.nodes[lastChild];
             if (last.kind == NodeKind::Text && last.end == from) {
-                last.end = to;
+                last.end = int(to);
                 return;
             }
         }
@@ -343,19 +375,18 @@ private:
     int addNode(NodeKind kind, qsizetype start, qsizetype end)
     {
         const int index = int(m_doc.nodes.size());
-        const int parentIndex = m_open.back();
+        OpenElement &parent = m_open.back();
         Node node;
         node.kind = kind;
-        node.start = start;
-        node.openEnd = kind == NodeKind::Text ? start : end;
-        node.end = end;
-        node.parent = parentIndex;
-        m_doc.nodes.push_back(std::move(node));
-        Node &parent = m_doc.nodes[parentIndex];
+        node.start = int(start);
+        node.openEnd = int(kind == NodeKind::Text ? start : end);
+        node.end = int(end);
+        node.parent = parent.index;
+        m_doc.nodes.push_back(node);
         if (parent.lastChild >= 0)
             m_doc.nodes[parent.lastChild].next = index;
         else
-            parent.firstChild = index;
+            m_doc.nodes[parent.index].firstChild = index;
         parent.lastChild = index;
         return index;
     }
@@ -413,9 +444,18 @@ private:
         }
     }
 
+    // An element new nodes can still be added to, with its last child so far
+    // (a child is only ever added to the innermost open element, so a closed
+    // one needs no last child).
+    struct OpenElement
+    {
+        int index;
+        int lastChild = -1;
+    };
+
     Document m_doc;
     QStringView m_s;
-    std::vector<int> m_open; // the open elements, root first
+    std::vector<OpenElement> m_open; // the open elements, root first
     // By tag of the vocabulary: the depths in m_open where one is open, and
     // the elements ended by an out-of-order closing and not closed since.
     std::vector<std::vector<qsizetype>> m_openDepths;
@@ -465,10 +505,33 @@ const std::vector<TagSyntax> &vocabulary()
     return tags;
 }
 
+namespace {
+
+// Whether a name is the tag's (lower case, ASCII) name in any case. A large
+// post reads a name for every tag, so ASCII names, all that tags are read
+// with, are compared here without a call per tag; a character beyond ASCII
+// may fold to an ASCII letter ("ſ" to "s"), so such a name is left to Qt.
+bool isNameOf(QStringView name, QStringView tagName)
+{
+    if (name.size() != tagName.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return name.compare(tagName, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != tagName[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const TagSyntax *findTag(QStringView name)
 {
     for (const TagSyntax &tag : vocabulary()) {
-        if (name.compare(tag.name, Qt::CaseInsensitive) == 0)
+        if (isNameOf(name, tag.name))
             return &tag;
     }
     return nullptr;
@@ -489,6 +552,21 @@ QString Finding::message() const
         return u"valor inválido "_s + tag;
     }
     return tag;
+}
+
+QStringView Document::value(const Node &node) const
+{
+    if (!node.hasValue)
+        return {};
+    // "[name=value]" or "[name=\"value\"]": the name is as long in any case.
+    qsizetype from = node.start + 1 + node.tag()->name.size() + 1;
+    qsizetype to = node.openEnd - 1;
+    // A value read without quotes never starts with one.
+    if (to > from && (source[from] == u'"' || source[from] == u'\'')) {
+        ++from;
+        --to;
+    }
+    return QStringView(source).sliced(from, to - from);
 }
 
 QStringView Document::inner(const Node &node) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <vector>
 
 // The BBCode of a post as a tree, with the source position of every tag, and
@@ -61,7 +62,7 @@ struct Finding
     QString message() const;
 };
 
-enum class NodeKind {
+enum class NodeKind : quint8 {
     Root,
     Text,
     Element,
@@ -72,23 +73,35 @@ enum class NodeKind {
     LateClosing,
 };
 
+// A node is small because a large post makes hundreds of thousands of them:
+// positions and links are 32-bit (parse cuts a source at maxSourceLength),
+// the tag is its place in vocabulary(), and the value is read from the
+// opening tag in the source (Document::value).
 struct Node
 {
     NodeKind kind = NodeKind::Text;
-    const TagSyntax *tag = nullptr; // Element only
-    QString value;                  // the value, one pair of enclosing quotes removed
-    bool hasValue = false;
-    qsizetype start = 0;      // the opening tag, or the text
-    qsizetype openEnd = 0;    // just after the opening tag (== start for text)
-    qsizetype closeStart = -1; // the closing tag, -1 when it has none of its own
-    qsizetype end = 0;        // just after the node, closing tag included
+    quint8 tagIndex = noTag; // Element only: the tag's place in vocabulary()
+    bool hasValue = false;   // "[tag=value]", the value possibly empty
+    int start = 0;           // the opening tag, or the text
+    int openEnd = 0;         // just after the opening tag (== start for text)
+    int closeStart = -1;     // the closing tag, -1 when it has none of its own
+    int end = 0;             // just after the node, closing tag included
     int parent = -1;
     int firstChild = -1;
-    int lastChild = -1;
     int next = -1;
     int finding = -1;      // a finding about the opening tag (or the marked tag)
     int closeFinding = -1; // Misnested: the finding about its closing tag
+
+    static constexpr quint8 noTag = 0xff;
+
+    // The element's tag, null for any other node.
+    const TagSyntax *tag() const { return tagIndex == noTag ? nullptr : &vocabulary()[tagIndex]; }
 };
+static_assert(sizeof(Node) <= 52, "a large post makes hundreds of thousands of nodes");
+
+// The longest source a tree can point into with its 32-bit positions; no
+// post comes near it (a post file is read up to 64 MB).
+inline constexpr qsizetype maxSourceLength = std::numeric_limits<int>::max();
 
 struct Document
 {
@@ -104,8 +117,12 @@ struct Document
     {
         return QStringView(source).sliced(node.start, node.openEnd - node.start);
     }
+    // An element's value, one pair of enclosing quotes removed; empty when it
+    // has none (Node::hasValue tells an empty value from none).
+    QStringView value(const Node &node) const;
 };
 
+// Reads the source; one longer than maxSourceLength is read up to there.
 Document parse(const QString &source);
 
 } // namespace bbcode

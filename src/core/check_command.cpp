@@ -14,6 +14,10 @@ using namespace Qt::StringLiterals;
 // A tag or a file name longer than this is cut in a message.
 constexpr qsizetype shownTextLimit = 200;
 
+// A post file decodes to at most a character a byte: the whole of it is read
+// into the tree, never cut.
+static_assert(postFileLimit <= bbcode::maxSourceLength);
+
 bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QString &error)
 {
     parsed = {};

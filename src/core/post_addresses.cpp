@@ -64,14 +64,15 @@ PostAddress fromTag(const QString &post, qsizetype start, qsizetype length, Addr
 
 bool isElement(const bbcode::Node &node, QStringView name)
 {
-    return node.kind == bbcode::NodeKind::Element && node.tag->name == name;
+    return node.kind == bbcode::NodeKind::Element && node.tag()->name == name;
 }
 
 bool isImageTag(const bbcode::Node &node)
 {
-    return node.kind == bbcode::NodeKind::Element
-           && (node.tag->name == u"img" || node.tag->name == u"poster" || node.tag->name == u"shot"
-               || node.tag->name == u"shot2");
+    if (node.kind != bbcode::NodeKind::Element)
+        return false;
+    const QStringView name = node.tag()->name;
+    return name == u"img" || name == u"poster" || name == u"shot" || name == u"shot2";
 }
 
 // The address a picture or link element holds, if it holds one in the way
@@ -86,7 +87,7 @@ std::optional<PostAddress> addressOf(const bbcode::Document &doc, const bbcode::
     const AddressRole role = image ? AddressRole::Image : AddressRole::Link;
     if (link && node.hasValue) {
         // "[url=" then the value up to the opening tag's "]".
-        const qsizetype valueStart = node.start + node.tag->name.size() + 2;
+        const qsizetype valueStart = node.start + node.tag()->name.size() + 2;
         return fromTag(doc.source, valueStart, node.openEnd - 1 - valueStart, role);
     }
     const QStringView content = doc.inner(node);

@@ -76,10 +76,10 @@ QString checkEveryOpenTagReported(const bbcode::Document &doc)
     std::map<qsizetype, std::pair<QString, int>> tags; // position: name, element (-1 for a closing)
     for (int i = 0; i < int(doc.nodes.size()); ++i) {
         const bbcode::Node &node = doc.nodes[i];
-        if (node.kind == bbcode::NodeKind::Element && !node.tag->empty) {
-            tags[node.start] = {node.tag->name.toString(), i};
+        if (node.kind == bbcode::NodeKind::Element && !node.tag()->empty) {
+            tags[node.start] = {node.tag()->name.toString(), i};
             if (node.closeStart >= 0)
-                tags[node.closeStart] = {node.tag->name.toString(), -1};
+                tags[node.closeStart] = {node.tag()->name.toString(), -1};
         } else if (node.kind == bbcode::NodeKind::LateClosing
                    || (node.kind == bbcode::NodeKind::Marked
                        && doc.findings[node.finding].kind == bbcode::FindingKind::StrayClose)) {

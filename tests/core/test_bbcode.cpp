@@ -33,9 +33,9 @@ QString shape(const bbcode::Document &doc, int index)
     case NodeKind::LateClosing:
         return u"~"_s + doc.text(node).toString();
     case NodeKind::Element:
-        out = node.tag->name.toString();
+        out = node.tag()->name.toString();
         if (node.hasValue)
-            out += u'=' + node.value;
+            out += u'=' + doc.value(node);
         break;
     case NodeKind::Root:
         break;
@@ -98,6 +98,8 @@ private slots:
     void readsTreeAndFindings_data();
     void readsTreeAndFindings();
     void valuesLoseOneEnclosingPairOfQuotes();
+    void findsTagsByNameInAnyCase_data();
+    void findsTagsByNameInAnyCase();
     void findingsPointAtTheTagInTheSource();
     void findingMessagesNameTheTag_data();
     void findingMessagesNameTheTag();
@@ -125,6 +127,10 @@ void TestBbcode::readsTreeAndFindings_data()
     QTest::newRow("values with and without quotes")
         << u"[color=\"#FF0000\"]a[/color][color=red]b[/color][size='3']c[/size][align=center]d[/align]"_s
         << u"color=#FF0000(\"a\") color=red(\"b\") size=3(\"c\") align=center(\"d\")"_s << QStringList();
+    QTest::newRow("empty values and none")
+        << u"[url=]a[/url][quote=]b[/quote][quote]c[/quote][list=\"\"][*]d[/list]"_s
+        << u"url=(\"a\") quote=(\"b\") quote(\"c\") list=(* \"d\")"_s
+        << QStringList{u"1:1 badvalue [url=]"_s, u"1:47 badvalue [list=\"\"]"_s};
     QTest::newRow("tags in any case")
         << u"[B]x[/b][URL=http://a]y[/Url][Center]z[/CENTER]"_s
         << u"b(\"x\") url=http://a(\"y\") center(\"z\")"_s << QStringList();
@@ -180,8 +186,35 @@ void TestBbcode::readsTreeAndFindings()
 void TestBbcode::valuesLoseOneEnclosingPairOfQuotes()
 {
     const bbcode::Document doc = bbcode::parse(u"[url='\"x\"']a[/url]"_s);
-    QCOMPARE(doc.nodes.at(1).value, u"\"x\""_s);
+    QCOMPARE(doc.value(doc.nodes.at(1)), u"\"x\""_s);
     QVERIFY(doc.findings.isEmpty());
+}
+
+void TestBbcode::findsTagsByNameInAnyCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tag"); // empty: none
+
+    QTest::newRow("lower case") << u"td2col"_s << u"td2col"_s;
+    QTest::newRow("mixed case") << u"TD2Col"_s << u"td2col"_s;
+    QTest::newRow("marker") << u"*"_s << u"*"_s;
+    QTest::newRow("a name's beginning") << u"td2"_s << QString();
+    QTest::newRow("a name and more") << u"urls"_s << QString();
+    QTest::newRow("another letter of the same length") << u"ts"_s << QString();
+    // A line break is "*" but for the bit that tells upper from lower case in letters.
+    QTest::newRow("control character") << u"\n"_s << QString();
+    QTest::newRow("control character in a name") << u"td\u0012col"_s << QString();
+    // Beyond ASCII, the same folding as Qt's comparison in any case: the long s folds to "s".
+    QTest::newRow("long s") << u"\u017F"_s << u"s"_s;
+    QTest::newRow("accented") << u"\u00E9"_s << QString();
+}
+
+void TestBbcode::findsTagsByNameInAnyCase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tag);
+    const bbcode::TagSyntax *found = bbcode::findTag(name);
+    QCOMPARE(found ? found->name.toString() : QString(), tag);
 }
 
 void TestBbcode::findingsPointAtTheTagInTheSource()
