@@ -23,18 +23,26 @@ QStringList lines(const QString &text)
 
 namespace {
 
-// Every LF has its CR before it and there are as many CRs as LFs, so every
-// CR has its LF after it. The searches and counts run over the text in bulk,
-// which matters for a memo of megabytes that is nearly always in CR LF already.
+// Every CR has its LF after it and every LF its CR before it. One pass in
+// which nearly every character is one comparison: a memo of megabytes is
+// nearly always in CR LF already.
 bool hasOnlyCrLf(QStringView text)
 {
-    qsizetype lineFeeds = 0;
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
-        if (at == 0 || text[at - 1] != u'\r')
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        const char16_t c = *at++;
+        if (c > u'\r')
+            continue;
+        if (c == u'\n')
             return false;
-        ++lineFeeds;
+        if (c == u'\r') {
+            if (at == end || *at != u'\n')
+                return false;
+            ++at;
+        }
     }
-    return text.count(u'\r') == lineFeeds;
+    return true;
 }
 
 } // namespace

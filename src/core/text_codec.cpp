@@ -2,6 +2,7 @@
 
 #include "core/huge_pages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace textcodec {
@@ -89,6 +90,8 @@ public:
         m_at = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
     }
+    // How many characters fit whatever each becomes.
+    qsizetype roomInCharacters() const { return (m_end - m_at) / longestBytes; }
     void put(char byte) { *m_at++ = byte; }
     void putReference(char32_t c)
     {
@@ -122,30 +125,38 @@ void appendEncoded(QByteArray &out, QStringView text)
     BulkWriter writer(out, text.size() + text.size() / 16);
     while (at < end) {
         writer.makeRoom(end - at);
-        char32_t c = *at++;
-        if (c < 0x100) {
-            const short byte = low[c];
-            if (byte >= 0) {
+        // The room is checked once a stretch, not once a character.
+        const char16_t *const stretchEnd = at + std::min<qsizetype>(end - at, writer.roomInCharacters());
+        while (at < stretchEnd) {
+            char32_t c = *at++;
+            if (c >= 0x20 && c < 0x80) { // nearly every character of a post
+                writer.put(char(c));
+                continue;
+            }
+            if (c < 0x100) {
+                const short byte = low[c];
+                if (byte >= 0) {
+                    writer.put(char(byte));
+                    continue;
+                }
+                if (byte == lineBreak) {
+                    if (c == u'\r' && at < end && *at == u'\n')
+                        ++at;
+                    writer.put('\r');
+                    writer.put('\n');
+                    continue;
+                }
+                writer.putReference(c);
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at))
+                c = QChar::surrogateToUcs4(char16_t(c), *at++);
+            const int byte = byteFor(c);
+            if (byte >= 0)
                 writer.put(char(byte));
-                continue;
-            }
-            if (byte == lineBreak) {
-                if (c == u'\r' && at < end && *at == u'\n')
-                    ++at;
-                writer.put('\r');
-                writer.put('\n');
-                continue;
-            }
-            writer.putReference(c);
-            continue;
+            else
+                writer.putReference(c);
         }
-        if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at))
-            c = QChar::surrogateToUcs4(char16_t(c), *at++);
-        const int byte = byteFor(c);
-        if (byte >= 0)
-            writer.put(char(byte));
-        else
-            writer.putReference(c);
     }
 }
 
