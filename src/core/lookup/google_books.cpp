@@ -217,26 +217,14 @@ private:
     std::optional<Failure> m_failure;
 };
 
-class GoogleBooksSource : public Source
+class GoogleBooksSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
     QString serviceName() const override { return service; }
-    QString keyName() const override { return {}; }
     QString baseKey() const override { return u"googlebooks"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://www.googleapis.com/books/v1"_s); }
     QString queryPrompt() const override { return u"Título (e \" / autor\"), ISBN ou endereço do Google Books:"_s; }
     QString queryExample() const override { return u"Dom Casmurro / Machado de Assis"_s; }
-
-    std::unique_ptr<Job> search(const QString &text, const Options &, const SourceSettings &settings) const override
-    {
-        return std::make_unique<SearchJob>(parseQuery(text), settings);
-    }
-
-    std::unique_ptr<Job> fetch(const Candidate &candidate, const Options &,
-                               const SourceSettings &settings) const override
-    {
-        return std::make_unique<FetchJob>(candidate, settings);
-    }
 
     QString reference(const Candidate &candidate) const override { return u"googlebooks:"_s + candidate.id; }
 

@@ -162,6 +162,26 @@ public:
     virtual int certainMatch(const QString &query, const QList<Candidate> &candidates) const = 0;
 };
 
+// What the sources that want no key share: the search job is made from the
+// query as `parse` reads it, the fetch job from the candidate chosen.
+template <typename SearchJob, typename FetchJob, auto parse>
+class KeylessSource : public Source
+{
+public:
+    QString keyName() const override { return {}; }
+
+    std::unique_ptr<Job> search(const QString &text, const Options &, const SourceSettings &settings) const override
+    {
+        return std::make_unique<SearchJob>(parse(text), settings);
+    }
+
+    std::unique_ptr<Job> fetch(const Candidate &candidate, const Options &,
+                               const SourceSettings &settings) const override
+    {
+        return std::make_unique<FetchJob>(candidate, settings);
+    }
+};
+
 // The source a tab names in its table ("tmdb-movie"), or nullptr.
 const Source *findSource(const QString &name);
 

@@ -308,28 +308,16 @@ Fetched FetchJob::fetched() const
     return out;
 }
 
-class MusicBrainzSource : public Source
+class MusicBrainzSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
     QString serviceName() const override { return service; }
-    QString keyName() const override { return {}; }
     QString baseKey() const override { return u"musicbrainz"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://musicbrainz.org/ws/2"_s); }
     QString imageBaseKey() const override { return u"coverart"_s; }
     QUrl defaultImageBase() const override { return QUrl(u"https://coverartarchive.org"_s); }
     QString queryPrompt() const override { return u"Artista - Álbum, ou endereço ou id do MusicBrainz:"_s; }
     QString queryExample() const override { return u"Milton Nascimento - Clube da Esquina"_s; }
-
-    std::unique_ptr<Job> search(const QString &text, const Options &, const SourceSettings &settings) const override
-    {
-        return std::make_unique<SearchJob>(parseQuery(text), settings);
-    }
-
-    std::unique_ptr<Job> fetch(const Candidate &candidate, const Options &,
-                               const SourceSettings &settings) const override
-    {
-        return std::make_unique<FetchJob>(candidate, settings);
-    }
 
     QString reference(const Candidate &candidate) const override { return u"mbid:"_s + candidate.id; }
 

@@ -161,26 +161,14 @@ private:
     std::optional<Failure> m_failure;
 };
 
-class SteamSource : public Source
+class SteamSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
     QString serviceName() const override { return service; }
-    QString keyName() const override { return {}; }
     QString baseKey() const override { return u"steam"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://store.steampowered.com"_s); }
     QString queryPrompt() const override { return u"Nome do jogo, endereço da loja Steam ou número do app:"_s; }
     QString queryExample() const override { return u"Portal 2"_s; }
-
-    std::unique_ptr<Job> search(const QString &text, const Options &, const SourceSettings &settings) const override
-    {
-        return std::make_unique<SearchJob>(parseQuery(text), settings);
-    }
-
-    std::unique_ptr<Job> fetch(const Candidate &candidate, const Options &,
-                               const SourceSettings &settings) const override
-    {
-        return std::make_unique<FetchJob>(candidate, settings);
-    }
 
     QString reference(const Candidate &candidate) const override { return u"steam:"_s + candidate.id; }
 
