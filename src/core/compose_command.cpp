@@ -66,17 +66,39 @@ void fillGeneralFromSettings(FormFile &file)
     }
 }
 
-bool writeOutput(const QString &path, const QByteArray &bytes, QString &error)
+bool writeOutput(const QString &path, const ByteWriter &write, QString &error)
 {
     if (path == u"-") {
-        if (const QString reason = writeToStandardOutput(bytes); !reason.isEmpty()) {
+        if (const QString reason = writeToStandardOutput(write); !reason.isEmpty()) {
             error = u"não foi possível escrever na saída padrão: "_s + reason;
             return false;
         }
         return true;
     }
-    error = writeFileOrStream(path, bytes);
+    error = writeFileOrStream(path, write);
     return error.isEmpty();
+}
+
+// How much of the post is held before it is written out.
+constexpr qsizetype outputStretch = 256 * 1024;
+
+// Writes the post as it is composed, a stretch at a time: a big memo is
+// held once, as the form's text, and never a second time as the post's bytes.
+ByteWriter postWriter(FormFile &file)
+{
+    return [&file](int fd) {
+        int failed = 0;
+        TopicBuffer buffer;
+        buffer.drainInto(
+            [&failed, fd](QByteArrayView bytes) {
+                if (!failed)
+                    failed = writeAll(fd, bytes);
+            },
+            outputStretch);
+        composeTopic(*file.tab, file.form, buffer); // checked before the output was opened
+        buffer.flush();
+        return failed;
+    };
 }
 
 } // namespace
@@ -92,7 +114,10 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
     InputBytes json;
     readForm(arguments.formPath, json, error);
     FormFile file;
-    const bool parsed = error.isEmpty() && parseFormFile(json.view(), file, error);
+    // The file's pages go as the memo is decoded, not after: a big form is
+    // not held twice, as its bytes and as its text.
+    const bool parsed = error.isEmpty()
+        && parseFormFile(json.view(), file, error, [&json](qsizetype offset) { json.letGoBefore(offset); });
     json.release();
     if (!parsed) {
         err << "rozevuz compose: " << printableExcerpt(arguments.formPath) << ": " << error << Qt::endl;
@@ -100,18 +125,12 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
     }
     fillGeneralFromSettings(file);
 
-    TopicBuffer buffer;
-    const QString failed = composeTopic(*file.tab, file.form, buffer);
-    if (!failed.isEmpty()) {
+    // Checked before the output is touched: a post that cannot be made leaves it as it was.
+    if (const QString failed = file.tab->validate(file.form); !failed.isEmpty()) {
         err << "rozevuz compose: campo obrigatório não preenchido: " << failed << Qt::endl;
         return 1;
     }
-    // With a big memo every copy counts: the form's texts are not needed once
-    // the post is composed, nor the buffer's once it is encoded.
-    file = FormFile();
-    const QByteArray bytes = buffer.bytes();
-    buffer.clear();
-    if (!writeOutput(arguments.outPath, bytes, error)) {
+    if (!writeOutput(arguments.outPath, postWriter(file), error)) {
         err << "rozevuz compose: " << printableExcerpt(error, writeErrorLimit) << Qt::endl;
         return 3;
     }

@@ -299,10 +299,10 @@ bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
     return parseLeft(std::move(left), strings, out, error);
 }
 
-bool parseFormFile(QByteArrayView json, FormFile &out, QString &error)
+bool parseFormFile(QByteArrayView json, FormFile &out, QString &error, const LongJsonStrings::Progress &passed)
 {
     LongJsonStrings strings;
-    return parseLeft(strings.takeFrom(json), strings, out, error);
+    return parseLeft(strings.takeFrom(json, LongJsonStrings::longFrom, passed), strings, out, error);
 }
 
 void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)

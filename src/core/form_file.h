@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "core/json_long_strings.h"
 #include "core/memory_form.h"
 
 class QJsonObject;
@@ -29,7 +30,9 @@ struct FormFile
 // reads them (a mapped file), so they may go as soon as it returns.
 bool parseFormFile(const QByteArray &json, FormFile &out, QString &error);
 bool parseFormFile(QByteArray &&json, FormFile &out, QString &error);
-bool parseFormFile(QByteArrayView json, FormFile &out, QString &error);
+// `passed` hears how far the reading of a long string has come (see
+// LongJsonStrings::takeFrom): a mapped file can let go of what is behind.
+bool parseFormFile(QByteArrayView json, FormFile &out, QString &error, const LongJsonStrings::Progress &passed = {});
 
 // Applies a form file's checked "fields" to any Form (the window's, when a
 // form is opened there) in the same order and with the same reactions.

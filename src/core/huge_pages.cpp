@@ -26,6 +26,25 @@ void preferHugePages(void *data, qsizetype bytes)
 #endif
 }
 
+void populateForWriting(void *data, qsizetype bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t page = 4096;
+    if (bytes < 64 * 1024)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    // The pages the buffer reaches into, partly or whole: making a page
+    // present changes nothing in it, so the neighbours' bytes are safe.
+    const std::uintptr_t first = begin & ~(page - 1);
+    const std::uintptr_t last = (begin + std::uintptr_t(bytes) + page - 1) & ~(page - 1);
+    // An older kernel refuses the advice, and the faults come as before.
+    ::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 void mapLargeBuffersApart()
 {
 #if defined(__GLIBC__)

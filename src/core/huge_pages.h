@@ -10,6 +10,13 @@
 // small buffers and systems without such pages are left alone.
 void preferHugePages(void *data, qsizetype bytes);
 
+// Makes the pages of a buffer about to be written present in one call. Each
+// first write to a 4 KB page otherwise stops for a fault of its own, and on
+// a virtual machine that costs more than writing the page: a 1 MB post spent
+// more time in those faults than in its encoding. Nothing under 64 KB is
+// worth the call.
+void populateForWriting(void *data, qsizetype bytes);
+
 // Buffers of 4 MB and more get mappings of their own for the whole run,
 // called first thing in main. The allocator would otherwise, once such a
 // buffer has been freed, serve the next ones from its heap, where growing

@@ -115,9 +115,17 @@ std::optional<StringProblem> stringProblem(QByteArrayView raw, qsizetype open, q
 // string stays for the JSON reader to judge.
 class LongStringReader
 {
+    // Bytes of the text decoded between two preparations of the room ahead.
+    static constexpr qsizetype stretchBytes = 256 * 1024;
+
+
 public:
-    LongStringReader(const char *begin, const char *end)
-        : m_in(reinterpret_cast<const uchar *>(begin)), m_end(reinterpret_cast<const uchar *>(end))
+    // `origin` is where the offsets told to `passed` count from.
+    LongStringReader(const char *begin, const char *end, const char *origin, const LongJsonStrings::Progress &passed)
+        : m_in(reinterpret_cast<const uchar *>(begin))
+        , m_end(reinterpret_cast<const uchar *>(end))
+        , m_origin(reinterpret_cast<const uchar *>(origin))
+        , m_passed(passed)
     {
     }
 
@@ -130,20 +138,28 @@ public:
         preferHugePages(m_out, out.size() * qsizetype(sizeof(char16_t)));
         char16_t *const first = m_out;
         while (m_in < m_end) {
-            const uchar c = *m_in;
-            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-                *m_out++ = c;
-                ++m_in;
-                m_afterCr = false;
-                continue;
+            // A stretch of the text writes at most a character a byte: its
+            // pages are made present before it is decoded.
+            if (m_passed)
+                m_passed(m_in - m_origin);
+            const uchar *const stretchEnd = m_in + std::min<qsizetype>(m_end - m_in, stretchBytes);
+            populateForWriting(m_out, (stretchEnd - m_in) * qsizetype(sizeof(char16_t)));
+            while (m_in < stretchEnd) {
+                const uchar c = *m_in;
+                if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                    *m_out++ = c;
+                    ++m_in;
+                    m_afterCr = false;
+                    continue;
+                }
+                if (c == '"') {
+                    out.truncate(m_out - first);
+                    out.squeeze();
+                    return reinterpret_cast<const char *>(m_in);
+                }
+                if (!(c == '\\' ? readEscape() : c >= 0x80 && readUtf8()))
+                    return nullptr;
             }
-            if (c == '"') {
-                out.truncate(m_out - first);
-                out.squeeze();
-                return reinterpret_cast<const char *>(m_in);
-            }
-            if (!(c == '\\' ? readEscape() : c >= 0x80 && readUtf8()))
-                return nullptr;
         }
         return nullptr; // never closed
     }
@@ -222,6 +238,8 @@ private:
 
     const uchar *m_in;
     const uchar *const m_end;
+    const uchar *const m_origin;
+    const LongJsonStrings::Progress &m_passed;
     char16_t *m_out = nullptr;
     bool m_afterCr = false;
 };
@@ -262,7 +280,7 @@ QString jsonStringProblem(QByteArrayView json)
     return jsonStringProblem(json, LongJsonStrings());
 }
 
-QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold)
+QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold, const Progress &passed)
 {
     const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_mark = QChar(u'\0') + QString::fromLatin1(mark) + u':';
@@ -282,7 +300,7 @@ QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold)
         const char *taken = nullptr;
         QString text;
         if (lastSignificant == ':' && longerThan(json, i, threshold))
-            taken = LongStringReader(data + i + 1, data + size).read(text);
+            taken = LongStringReader(data + i + 1, data + size, data, passed).read(text);
         const qsizetype close = taken ? taken - data : closingQuote(json, i);
         if (close < 0)
             break; // not closed: the reader says so

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Index of the quote that closes the JSON string whose opening quote is at
 // `open`, skipping escaped characters, or -1 when the text ends first. The
 // one scanner of JSON strings: the long-string taker and the form reader's
@@ -41,7 +43,13 @@ public:
     // where it is. Every line break of a taken text (CR LF, LF, CR) reads as
     // CR LF, as a memo keeps it and the post writes it, so the form needs no
     // copy of it.
-    QByteArray takeFrom(QByteArrayView json, qsizetype threshold = 4096);
+    //
+    // While a long string is read, `passed` is told now and then the offset
+    // in `json` the reading has come to; the bytes before it are seldom read
+    // again (only when a string is given up and left for the JSON reader).
+    using Progress = std::function<void(qsizetype offset)>;
+    static constexpr qsizetype longFrom = 4096;
+    QByteArray takeFrom(QByteArrayView json, qsizetype threshold = longFrom, const Progress &passed = {});
 
     // The text of a string value: a taken string's own text, otherwise the
     // value's. A stand-in carries a random mark no file can foresee.

@@ -61,6 +61,11 @@ constexpr std::array<short, 256> low = lowTable();
 // The longest a character's bytes can be: "&#1114111;".
 constexpr qsizetype longestBytes = 10;
 
+// Characters encoded between two checks of the room left, and the bytes
+// whose pages are made present at a time.
+constexpr qsizetype stretchCharacters = 256 * 1024;
+constexpr qsizetype populateBytes = 256 * 1024;
+
 // Writes at the end of `out`, growing it as needed and cutting it to what was
 // written when done. CR LF, lone CR and lone LF all
 // become CR LF.
@@ -74,6 +79,7 @@ public:
         preferHugePages(m_out.data() + used, expected);
         m_at = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
+        m_ready = m_at;
     }
     ~BulkWriter() { m_out.resize(m_at - m_out.data()); }
     BulkWriter(const BulkWriter &) = delete;
@@ -89,9 +95,21 @@ public:
         m_out.resize(m_out.size() + left / 2 + 2 * longestBytes);
         m_at = m_out.data() + used;
         m_end = m_out.data() + m_out.size();
+        m_ready = m_at;
     }
     // How many characters fit whatever each becomes.
     qsizetype roomInCharacters() const { return (m_end - m_at) / longestBytes; }
+    // The pages the next `characters` take, at a byte each, made present
+    // ahead of the writing, a quarter megabyte at a time.
+    void prepareFor(qsizetype characters)
+    {
+        char *const needed = m_at + std::min(characters, qsizetype(m_end - m_at));
+        if (needed <= m_ready)
+            return;
+        char *const upTo = std::min(m_end, std::max(needed, m_ready + populateBytes));
+        populateForWriting(m_ready, upTo - m_ready);
+        m_ready = upTo;
+    }
     void put(char byte) { *m_at++ = byte; }
     void putReference(char32_t c)
     {
@@ -112,6 +130,7 @@ private:
     QByteArray &m_out;
     char *m_at = nullptr;
     char *m_end = nullptr;
+    char *m_ready = nullptr; // the pages up to here are present
 };
 
 } // namespace
@@ -126,7 +145,9 @@ void appendEncoded(QByteArray &out, QStringView text)
     while (at < end) {
         writer.makeRoom(end - at);
         // The room is checked once a stretch, not once a character.
-        const char16_t *const stretchEnd = at + std::min<qsizetype>(end - at, writer.roomInCharacters());
+        const char16_t *const stretchEnd
+            = at + std::min({qsizetype(end - at), writer.roomInCharacters(), stretchCharacters});
+        writer.prepareFor(stretchEnd - at);
         while (at < stretchEnd) {
             char32_t c = *at++;
             if (c >= 0x20 && c < 0x80) { // nearly every character of a post

@@ -79,9 +79,11 @@ QString readOnlyReason(const QString &path, const struct stat &status)
 
 // Writes all of `bytes`, going on after a short write: the call that fails
 // after one tells the real reason (a disk that fills part-way through).
-int writeAll(int fd, const QByteArray &bytes)
+} // namespace
+
+int writeAll(int fd, QByteArrayView bytes)
 {
-    const char *data = bytes.constData();
+    const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
@@ -97,6 +99,8 @@ int writeAll(int fd, const QByteArray &bytes)
     }
     return 0;
 }
+
+namespace {
 
 QByteArray randomTemporaryName(const QString &target)
 {
@@ -199,7 +203,7 @@ int openTemporary(const QString &target, Temporary &temporary, bool allowUnnamed
 
 enum class Outcome { Done, RetryNamed };
 
-Outcome writeThroughTemporary(const QString &target, const QByteArray &bytes, const struct stat *previous,
+Outcome writeThroughTemporary(const QString &target, const ByteWriter &write, const struct stat *previous,
                               FileAccess access, bool allowUnnamed, QString &error)
 {
     Temporary temporary;
@@ -211,7 +215,7 @@ Outcome writeThroughTemporary(const QString &target, const QByteArray &bytes, co
         ::fchmod(temporary.fd.get(), 0600);
     else if (previous)
         ::fchmod(temporary.fd.get(), previous->st_mode & 07777); // the file keeps its permissions
-    int failed = writeAll(temporary.fd.get(), bytes);
+    int failed = write(temporary.fd.get());
     if (!failed && ::fsync(temporary.fd.get()) != 0)
         failed = errno;
     if (!failed && temporary.name.isEmpty() && !nameUnnamedFile(temporary.fd.get(), target, temporary.name)) {
@@ -283,7 +287,13 @@ QString writeTarget(const QString &path, QString &target)
     return failure(u"gravar"_s, path, systemReason(ELOOP));
 }
 
-QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
+namespace {
+
+// `writeTwice`: the bytes can be written a second time, so the temporary
+// file may start unnamed and be written again into a named one where it
+// cannot be given a name (no /proc). Bytes made as they are written cannot
+// be made again: their file has a name from the start.
+QString replaceAtomically(const QString &path, const ByteWriter &write, FileAccess access, bool writeTwice)
 {
     QString target;
     if (QString refused = writeTarget(path, target); !refused.isEmpty())
@@ -301,9 +311,21 @@ QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAc
     removeStrayTemporaries(target);
     QString error;
     const struct stat *kept = exists ? &previous : nullptr;
-    if (writeThroughTemporary(target, bytes, kept, access, true, error) == Outcome::RetryNamed)
-        writeThroughTemporary(target, bytes, kept, access, false, error);
+    if (writeThroughTemporary(target, write, kept, access, writeTwice, error) == Outcome::RetryNamed)
+        writeThroughTemporary(target, write, kept, access, false, error);
     return error;
+}
+
+} // namespace
+
+QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
+{
+    return replaceAtomically(path, [&bytes](int fd) { return writeAll(fd, bytes); }, access, true);
+}
+
+QString writeFileAtomically(const QString &path, const ByteWriter &write, FileAccess access)
+{
+    return replaceAtomically(path, write, access, false);
 }
 
 QString makePrivateFolder(const QString &path)
@@ -344,9 +366,14 @@ bool isStandardOutput(const QString &target)
 
 QString writeToStandardOutput(const QByteArray &bytes)
 {
+    return writeToStandardOutput([&bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+QString writeToStandardOutput(const ByteWriter &write)
+{
     if (standardOutputWasClosed)
         return u"a saída padrão está fechada"_s;
-    const int failed = writeAll(STDOUT_FILENO, bytes);
+    const int failed = write(STDOUT_FILENO);
     return failed ? systemReason(failed) : QString();
 }
 
@@ -365,10 +392,13 @@ void reserveStandardStreams()
     }
 }
 
-QString writeFileOrStream(const QString &path, const QByteArray &bytes)
+namespace {
+
+// A stream is written by `write`; a regular file or a new name by `replace`.
+QString writeFileOrStreamBy(const QString &path, const ByteWriter &write, const std::function<QString()> &replace)
 {
     if (isStandardOutput(QFileInfo(path).absoluteFilePath())) {
-        const QString reason = writeToStandardOutput(bytes);
+        const QString reason = writeToStandardOutput(write);
         return reason.isEmpty() ? reason : failure(u"gravar"_s, path, reason);
     }
     // The links on the way must be the user's own, as for any write.
@@ -379,15 +409,29 @@ QString writeFileOrStream(const QString &path, const QByteArray &bytes)
     // link to a pipe that has no name of its own to follow.
     struct stat status;
     if (::stat(encoded(path).constData(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
-        return writeFileAtomically(path, bytes);
+        return replace();
     if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode))
         return failure(u"gravar"_s, path, u"não é um arquivo comum, um dispositivo de caracteres nem um FIFO"_s);
     Descriptor fd(::open(encoded(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.isOpen())
         return failure(u"gravar"_s, path, systemReason(errno));
-    if (const int failed = writeAll(fd.get(), bytes))
+    if (const int failed = write(fd.get()))
         return failure(u"gravar"_s, path, systemReason(failed));
     return {};
+}
+
+} // namespace
+
+QString writeFileOrStream(const QString &path, const QByteArray &bytes)
+{
+    return writeFileOrStreamBy(
+        path, [&bytes](int fd) { return writeAll(fd, bytes); },
+        [&] { return writeFileAtomically(path, bytes); });
+}
+
+QString writeFileOrStream(const QString &path, const ByteWriter &write)
+{
+    return writeFileOrStreamBy(path, write, [&] { return writeFileAtomically(path, write); });
 }
 
 namespace {
@@ -508,7 +552,19 @@ void InputBytes::release()
         ::munmap(m_mapped, size_t(m_mappedSize));
     m_mapped = nullptr;
     m_mappedSize = 0;
+    m_letGoUpTo = 0;
     m_read = QByteArray();
+}
+
+void InputBytes::letGoBefore(qsizetype offset)
+{
+    constexpr qsizetype page = 4096;
+    const qsizetype whole = std::min(offset, m_mappedSize) / page * page;
+    if (!m_mapped || whole <= m_letGoUpTo)
+        return;
+    // A private mapping of a file that is only read: nothing of ours is lost.
+    ::madvise(static_cast<char *>(m_mapped) + m_letGoUpTo, size_t(whole - m_letGoUpTo), MADV_DONTNEED);
+    m_letGoUpTo = whole;
 }
 
 QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input)

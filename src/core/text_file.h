@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 // Writes a whole file atomically: either the new bytes are there in full or the
 // previous file is untouched. Returns an empty string on success, otherwise a
 // message naming the file's full path and the system's reason, ending with a
@@ -19,6 +21,17 @@
 // umask and whatever mode the previous file had.
 enum class FileAccess { AsUmask, Private };
 QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::AsUmask);
+
+// Writes a file's bytes, in as many pieces as it likes, to the descriptor it
+// is given; returns 0, or the errno value of the write that failed. A file
+// too big to hold whole in memory is written this way, as it is made.
+using ByteWriter = std::function<int(int fd)>;
+// As above, the bytes coming from `write`, which is called once. The
+// temporary file always has a name while it is written.
+QString writeFileAtomically(const QString &path, const ByteWriter &write, FileAccess access = FileAccess::AsUmask);
+
+// Writes all of `bytes` to `fd`; 0, or the errno value of the write that failed.
+int writeAll(int fd, QByteArrayView bytes);
 
 // Makes the folder (and its parents) and gives it mode 0700 when it is the
 // user's own. Returns an empty string, or the error box's message.
@@ -40,6 +53,7 @@ QString writeTarget(const QString &path, QString &target);
 // success, otherwise the reason (also when standard output was closed when
 // the program started: see reserveStandardStreams).
 QString writeToStandardOutput(const QByteArray &bytes);
+QString writeToStandardOutput(const ByteWriter &write);
 
 // The command line's output: a character device (/dev/null), a FIFO or pipe
 // (a reader waiting, "-o >(wc -c)") or the program's own standard output
@@ -47,6 +61,7 @@ QString writeToStandardOutput(const QByteArray &bytes);
 // rename, so it stays what it is; a regular file or a new name is written
 // atomically; any other special file is refused with the reason.
 QString writeFileOrStream(const QString &path, const QByteArray &bytes);
+QString writeFileOrStream(const QString &path, const ByteWriter &write);
 
 // Called first thing in main: a standard stream that is closed gets
 // /dev/null in its place, so that no file the program opens later takes its
@@ -85,12 +100,17 @@ public:
     QByteArrayView view() const;
     // Lets go of the bytes; view() is empty afterwards.
     void release();
+    // The reader is past the bytes before `offset`: a mapped file lets go of
+    // their pages, which come back from the file should they be read again.
+    // Bytes that were read are kept.
+    void letGoBefore(qsizetype offset);
 
 private:
     friend QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
     QByteArray m_read;
     void *m_mapped = nullptr;
     qsizetype m_mappedSize = 0;
+    qsizetype m_letGoUpTo = 0;
 };
 
 // As readBounded, into `input`.

@@ -151,16 +151,40 @@ void TestComposeCommand::bigFormReadsAsAPipedOne()
     QVERIFY(mapped.out == piped.out);
     const QByteArray encodedLine = "A\xe7\xe3o e \x93" "aspas\x94 \xe0 parte &#9731; fim\r\n";
     QVERIFY(mapped.out.contains(encodedLine.repeated(3)));
+
+    // Written into a file as it is composed, a piece at a time, the post is
+    // the same, and no temporary file is left beside it.
+    QVERIFY(writeBytes(m_dir.filePath(u"post.txt"_s), "antigo\r\n"_ba));
+    const Run written = compose({u"form.json"_s, u"-o"_s, u"post.txt"_s});
+    QVERIFY2(written.exitCode == 0, written.err.constData());
+    QVERIFY(readBytes(m_dir.filePath(u"post.txt"_s)) == mapped.out);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"form.json"_s, u"post.txt"_s}));
+
+    // A device that takes nothing fails it part-way: the reason is said.
+    if (QFile::exists(u"/dev/full"_s)) {
+        const Run full = compose({u"form.json"_s, u"-o"_s, u"/dev/full"_s});
+        QCOMPARE(full.exitCode, 3);
+        QVERIFY2(full.err.contains("/dev/full") && full.err.contains("não há espaço livre"), full.err.constData());
+    }
 }
 
 void TestComposeCommand::missingRequiredFieldNamesTheControl()
 {
     const QString form = formFile(R"({"tab": "TabSheet1", "fields": {"edt_nomenot": "A",
                                       "mem_conteudonot": "\nsegunda linha"}})"_ba);
-    const Run run = compose({form});
+    Run run = compose({form});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("mem_conteudonot"), run.err.constData());
     QVERIFY(!QFile::exists(m_dir.filePath(u"tempcod.txt"_s)));
+
+    // Nothing is written anywhere: an older post stays, standard output stays empty.
+    QVERIFY(writeBytes(m_dir.filePath(u"post.txt"_s), "antigo\r\n"_ba));
+    run = compose({form, u"-o"_s, u"post.txt"_s});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readBytes(m_dir.filePath(u"post.txt"_s)), "antigo\r\n"_ba);
+    run = compose({form, u"-o"_s, u"-"_s});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
 }
 
 void TestComposeCommand::badFormFile_data()

@@ -2,8 +2,11 @@
 // topic buffer and the Windows-1252 codec.
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/field_tests.h"
 #include "core/group_header.h"
+#include "core/huge_pages.h"
 #include "core/memo_text.h"
 #include "core/memory_form.h"
 #include "core/text_codec.h"
@@ -26,6 +29,9 @@ private slots:
     void topicBufferOperations();
     void memoLinesInTheBuffer_data();
     void memoLinesInTheBuffer();
+    void drainedPostIsTheWholePost_data();
+    void drainedPostIsTheWholePost();
+    void populatingChangesNoByte();
     void encode_data();
     void encode();
     void decodeMapsEveryByte();
@@ -156,6 +162,70 @@ void TestText::memoLinesInTheBuffer()
     for (const QString &line : lines)
         lineByLine.add(line);
     QCOMPARE(whole.bytes(), lineByLine.bytes());
+}
+
+// A post handed over a stretch at a time, as the compose command writes it,
+// is byte for byte the post composed whole, wherever the pieces are cut:
+// between the CR and LF of a break, between the halves of a surrogate pair,
+// after a lone CR.
+void TestText::drainedPostIsTheWholePost_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<int>("stretch");
+    const QString mixed = u"ação\r\nb😀c\rd\ne日\r\n"_s;
+    for (int stretch : {1, 2, 3, 5, 8})
+        QTest::newRow(qPrintable(u"breaks, pairs, references; stretch %1"_s.arg(stretch))) << mixed.repeated(20) << stretch;
+    QTest::newRow("a lone CR before a pair") << u"a\r😀\r\r\nb"_s.repeated(10) << 2;
+    QTest::newRow("no break at the end") << u"linha\r\n"_s.repeated(30) + u"fim"_s << 4;
+    QTest::newRow("plain text, many stretches") << u"x"_s.repeated(1000) << 64;
+}
+
+void TestText::drainedPostIsTheWholePost()
+{
+    QFETCH(QString, memo);
+    QFETCH(int, stretch);
+    const auto compose = [&memo](TopicBuffer &buffer) {
+        buffer.add(u"[b]Notícia[/b]"_s);
+        buffer.addAllLines(memo);
+        buffer.addEmpty();
+        buffer.add(u"fim"_s);
+    };
+    TopicBuffer whole;
+    compose(whole);
+
+    TopicBuffer drained;
+    QByteArray handedOver;
+    qsizetype largest = 0;
+    drained.drainInto(
+        [&](QByteArrayView bytes) {
+            handedOver += bytes;
+            largest = std::max(largest, bytes.size());
+        },
+        stretch);
+    compose(drained);
+    drained.flush();
+    QVERIFY(drained.bytes().isEmpty());
+    QCOMPARE(handedOver, whole.bytes());
+    // Never much more than a stretch is held: what waits (at most a stretch,
+    // or the first line), one piece of the memo (a character more to keep a
+    // pair, each at most the ten bytes of "&#128512;") and the short lines
+    // after it.
+    const qsizetype bound = std::max(stretch, 16) + 10 * (stretch + 1) + 9;
+    QVERIFY2(largest <= bound, qPrintable(u"%1 bytes at once"_s.arg(largest)));
+    QVERIFY(bound < whole.bytes().size());
+}
+
+// The pages of a buffer are made present before it is written; the bytes on
+// them, the buffer's and its neighbours', stay as they were.
+void TestText::populatingChangesNoByte()
+{
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < block.size(); ++i)
+        block[i] = char(i * 7 + i / 4096);
+    const QByteArray before = block;
+    populateForWriting(block.data() + 123, 300 * 1024 + 5);
+    populateForWriting(block.data() + 1, 10); // under the size worth a call
+    QVERIFY(block == before);
 }
 
 void TestText::encode_data()

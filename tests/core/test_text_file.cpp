@@ -84,6 +84,8 @@ private slots:
     void privateFileIsTheUsersAlone();
     void readsAreBounded_data();
     void readsAreBounded();
+    void fileWrittenInPieces();
+    void mappedFileLetsGoAndReadsTheSame();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -284,6 +286,50 @@ void TestTextFile::readsAreBounded()
     writer.waitForFinished();
     QCOMPARE(refused, reason);
     QCOMPARE(bytes.size(), reason.isEmpty() ? limit : 0);
+}
+
+// A file made as it is written (the compose command's post) replaces the
+// old one whole, or not at all when the writing fails part-way.
+void TestTextFile::fileWrittenInPieces()
+{
+    const QString target = path(u"post.txt"_s);
+    QVERIFY(writeBytes(target, "old\r\n"_ba));
+    const ByteWriter pieces = [](int fd) {
+        for (const QByteArray &piece : {"um\r\n"_ba, "dois\r\n"_ba, "tr\xeas\r\n"_ba}) {
+            if (const int failed = writeAll(fd, piece))
+                return failed;
+        }
+        return 0;
+    };
+    QCOMPARE(writeFileAtomically(target, pieces), QString());
+    QCOMPARE(readBytes(target), "um\r\ndois\r\ntr\xeas\r\n"_ba);
+
+    const ByteWriter failsHalfway = [](int fd) {
+        if (const int failed = writeAll(fd, "meio"_ba))
+            return failed;
+        return ENOSPC; // as a disk that fills after the first piece
+    };
+    const QString error = writeFileAtomically(target, failsHalfway);
+    QVERIFY2(error.contains(u"não há espaço livre no dispositivo"_s), qPrintable(error));
+    QCOMPARE(readBytes(target), "um\r\ndois\r\ntr\xeas\r\n"_ba);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"post.txt"_s});
+}
+
+// A big file is mapped; letting go of the part read leaves its bytes as they are.
+void TestTextFile::mappedFileLetsGoAndReadsTheSame()
+{
+    QByteArray contents(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        contents[i] = char('a' + (i * 31 + i / 4096) % 26);
+    const QString source = path(u"formulario.json"_s);
+    QVERIFY(writeBytes(source, contents));
+    InputBytes input;
+    QCOMPARE(readInput(source, postFileLimit, InputKind::RegularFile, input), QString());
+    QVERIFY(input.view() == contents);
+    input.letGoBefore(1024 * 1024 + 100);
+    input.letGoBefore(512); // already gone: nothing more
+    input.letGoBefore(contents.size() + 4096);
+    QVERIFY(input.view() == contents);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)
