@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/gerador.h"
+#include "app/menu_items.h"
 #include "captures/capturas.h"
 #include "core/tabs/tabs.h"
 #include "ui/effects.h"
@@ -27,9 +28,7 @@ QRect capturesButtonGeometry(const TabDef &tab)
 void Tfrm_principal::addCapturesItem(QMenu *menu)
 {
     menu->addSeparator();
-    QAction *capturas = menu->addAction(capturesCaption);
-    capturas->setObjectName(u"mnu_capturas"_s);
-    connect(capturas, &QAction::triggered, this, &Tfrm_principal::mnu_capturasClick);
+    addNamedAction(menu, u"mnu_capturas"_s, capturesCaption, this, &Tfrm_principal::mnu_capturasClick);
 }
 
 void Tfrm_principal::addCapturesButton(const TabDef &tab, QWidget *page)

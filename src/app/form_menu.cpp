@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "app/gerador.h"
+#include "app/menu_items.h"
 #include "core/form_file.h"
 #include "core/form_writer.h"
 #include "core/generation.h"
@@ -42,14 +43,10 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     QMenu *menu = bar->addMenu(u"Formulário"_s);
     menu->setObjectName(u"mnu_formulario"_s);
     menu->menuAction()->setObjectName(u"mnu_formulario"_s);
-    QAction *abrir = menu->addAction(u"Abrir formulário..."_s);
-    abrir->setObjectName(u"mnu_abrirform"_s);
-    abrir->setShortcut(QKeySequence::Open);
-    connect(abrir, &QAction::triggered, this, &Tfrm_principal::mnu_abrirformClick);
-    QAction *salvar = menu->addAction(u"Salvar formulário..."_s);
-    salvar->setObjectName(u"mnu_salvarform"_s);
-    salvar->setShortcut(QKeySequence::Save);
-    connect(salvar, &QAction::triggered, this, &Tfrm_principal::mnu_salvarformClick);
+    addNamedAction(menu, u"mnu_abrirform"_s, u"Abrir formulário..."_s, this, &Tfrm_principal::mnu_abrirformClick,
+                   QKeySequence::Open);
+    addNamedAction(menu, u"mnu_salvarform"_s, u"Salvar formulário..."_s, this, &Tfrm_principal::mnu_salvarformClick,
+                   QKeySequence::Save);
     QMenu *recentes = menu->addMenu(u"Recentes"_s);
     recentes->setObjectName(u"mnu_recentes"_s);
     // Listed when opened, so start-up reads no folder.

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "app/app_windows.h"
+#include "app/menu_items.h"
 #include "codes/codigos.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
@@ -63,13 +64,6 @@ const QList<ForumLink> &forumSections()
     return list;
 }
 
-QAction *addItem(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
 QMenu *addMenu(QMenuBar *bar, const QString &name, const QString &caption)
 {
     QMenu *menu = bar->addMenu(caption);
@@ -97,18 +91,14 @@ void Tfrm_principal::buildMenu()
     bar->setObjectName(u"mnu_principal"_s);
 
     QMenu *arquivo = addMenu(bar, u"mnu_arquivo"_s, u"Arquivo"_s);
-    connect(addItem(arquivo, u"mnu_ultimopost"_s, u"Último Post"_s), &QAction::triggered, this,
-            &Tfrm_principal::mnu_ultimopostClick);
-    connect(addItem(arquivo, u"mnu_sair"_s, u"Sair"_s), &QAction::triggered, this, &Tfrm_principal::sairClick);
+    addNamedAction(arquivo, u"mnu_ultimopost"_s, u"Último Post"_s, this, &Tfrm_principal::mnu_ultimopostClick);
+    addNamedAction(arquivo, u"mnu_sair"_s, u"Sair"_s, this, &Tfrm_principal::sairClick);
 
     QMenu *kalvora = addMenu(bar, u"mnu_kalvora"_s, u"Kalvora"_s);
-    connect(addItem(kalvora, u"mnu_kalportal"_s, u"Kalvora"_s), &QAction::triggered, this,
-            [] { forum::open(u""); });
+    addNamedAction(kalvora, u"mnu_kalportal"_s, u"Kalvora"_s, this, [] { forum::open(u""); });
     kalvora->addSeparator()->setObjectName(u"N1"_s);
-    for (const ForumLink &link : forumSections()) {
-        connect(addItem(kalvora, link.name, link.caption), &QAction::triggered, this,
-                [path = link.path] { forum::open(path); });
-    }
+    for (const ForumLink &link : forumSections())
+        addNamedAction(kalvora, link.name, link.caption, this, [path = link.path] { forum::open(path); });
 
     QAction *pesquisar = bar->addAction(u"Pesquisar"_s);
     pesquisar->setObjectName(u"mnu_pesquisar"_s);
@@ -118,9 +108,8 @@ void Tfrm_principal::buildMenu()
     connect(upload, &QAction::triggered, this, &Tfrm_principal::Upload1Click);
 
     QMenu *ajuda = addMenu(bar, u"mnu_ajuda"_s, u"Ajuda"_s);
-    connect(addItem(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s), &QAction::triggered, this,
-            [] { forum::open(u"/index.php?act=Help"); });
-    connect(addItem(ajuda, u"mnu_sobre"_s, u"Sobre"_s), &QAction::triggered, this, &Tfrm_principal::mnu_sobreClick);
+    addNamedAction(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s, this, [] { forum::open(u"/index.php?act=Help"); });
+    addNamedAction(ajuda, u"mnu_sobre"_s, u"Sobre"_s, this, &Tfrm_principal::mnu_sobreClick);
 
     buildFormMenu(bar);
 }

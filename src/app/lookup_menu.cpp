@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/gerador.h"
+#include "app/menu_items.h"
 #include "core/lookup/lookup.h"
 #include "core/tabs/tabs.h"
 #include "lookup/key_window.h"
@@ -19,17 +20,11 @@ using namespace Qt::StringLiterals;
 void Tfrm_principal::addLookupItems(QMenu *menu)
 {
     menu->addSeparator();
-    QAction *buscar = menu->addAction(u"Buscar dados..."_s);
-    buscar->setObjectName(u"mnu_buscardados"_s);
-    buscar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    connect(buscar, &QAction::triggered, this, &Tfrm_principal::mnu_buscardadosClick);
-    QAction *desfazer = menu->addAction(u"Desfazer preenchimento"_s);
-    desfazer->setObjectName(u"mnu_desfazerpreenchimento"_s);
-    desfazer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    connect(desfazer, &QAction::triggered, this, &Tfrm_principal::mnu_desfazerpreenchimentoClick);
-    QAction *chave = menu->addAction(u"Chave do TMDB..."_s);
-    chave->setObjectName(u"mnu_chave"_s);
-    connect(chave, &QAction::triggered, this, &Tfrm_principal::mnu_chaveClick);
+    addNamedAction(menu, u"mnu_buscardados"_s, u"Buscar dados..."_s, this, &Tfrm_principal::mnu_buscardadosClick,
+                   QKeySequence(Qt::CTRL | Qt::Key_B));
+    addNamedAction(menu, u"mnu_desfazerpreenchimento"_s, u"Desfazer preenchimento"_s, this,
+                   &Tfrm_principal::mnu_desfazerpreenchimentoClick, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    addNamedAction(menu, u"mnu_chave"_s, u"Chave do TMDB..."_s, this, &Tfrm_principal::mnu_chaveClick);
 }
 
 void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)

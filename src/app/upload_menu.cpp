@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/gerador.h"
+#include "app/menu_items.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/tabs/tabs.h"
 #include "lookup/lookup_window.h"
@@ -17,12 +18,8 @@ using namespace Qt::StringLiterals;
 void Tfrm_principal::addUploadItems(QMenu *menu)
 {
     menu->addSeparator();
-    QAction *enviar = menu->addAction(u"Enviar imagens..."_s);
-    enviar->setObjectName(u"mnu_enviarimagens"_s);
-    connect(enviar, &QAction::triggered, this, &Tfrm_principal::mnu_enviarimagensClick);
-    QAction *envio = menu->addAction(u"Envio de imagens..."_s);
-    envio->setObjectName(u"mnu_envioimagens"_s);
-    connect(envio, &QAction::triggered, this, &Tfrm_principal::mnu_envioimagensClick);
+    addNamedAction(menu, u"mnu_enviarimagens"_s, u"Enviar imagens..."_s, this, &Tfrm_principal::mnu_enviarimagensClick);
+    addNamedAction(menu, u"mnu_envioimagens"_s, u"Envio de imagens..."_s, this, &Tfrm_principal::mnu_envioimagensClick);
 }
 
 // The current tab, when it has screenshot fields; otherwise the member is
