@@ -88,11 +88,15 @@ ByteWriter postWriter(FormFile &file)
 {
     return [&file](int fd) {
         int failed = 0;
+        qint64 written = 0;
         TopicBuffer buffer;
         buffer.drainInto(
-            [&failed, fd](QByteArrayView bytes) {
-                if (!failed)
-                    failed = writeAll(fd, bytes);
+            [&failed, &written, fd](QByteArrayView bytes) {
+                if (failed)
+                    return;
+                failed = writeAll(fd, bytes);
+                startWriteback(fd, written, bytes.size());
+                written += bytes.size();
             },
             outputStretch);
         composeTopic(*file.tab, file.form, buffer); // checked before the output was opened

@@ -1,6 +1,7 @@
 #include "core/json_long_strings.h"
 
 #include "core/huge_pages.h"
+#include "core/plain_runs.h"
 
 #include <QRandomGenerator>
 
@@ -145,6 +146,18 @@ public:
             const uchar *const stretchEnd = m_in + std::min<qsizetype>(m_end - m_in, stretchBytes);
             populateForWriting(m_out, (stretchEnd - m_in) * qsizetype(sizeof(char16_t)));
             while (m_in < stretchEnd) {
+                // The output has a character for every byte up to the
+                // document's end, so sixteen fit wherever sixteen bytes are left.
+                if (m_end - m_in >= 16) {
+                    const char *const in = reinterpret_cast<const char *>(m_in);
+                    if (const int run = plainruns::plainJsonBytes(in)) {
+                        plainruns::widenSixteen(in, m_out);
+                        m_in += run;
+                        m_out += run;
+                        m_afterCr = false;
+                        continue;
+                    }
+                }
                 const uchar c = *m_in;
                 if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
                     *m_out++ = c;

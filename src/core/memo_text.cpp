@@ -1,5 +1,7 @@
 #include "core/memo_text.h"
 
+#include "core/plain_runs.h"
+
 namespace memo {
 
 QStringList lines(const QString &text)
@@ -31,6 +33,12 @@ bool hasOnlyCrLf(QStringView text)
     const char16_t *at = text.utf16();
     const char16_t *const end = at + text.size();
     while (at < end) {
+        if (end - at >= 8) {
+            if (const int run = plainruns::aboveCr(at)) {
+                at += run;
+                continue;
+            }
+        }
         const char16_t c = *at++;
         if (c > u'\r')
             continue;

@@ -1,6 +1,7 @@
 #include "core/text_codec.h"
 
 #include "core/huge_pages.h"
+#include "core/plain_runs.h"
 
 #include <algorithm>
 #include <array>
@@ -111,6 +112,13 @@ public:
         m_ready = upTo;
     }
     void put(char byte) { *m_at++ = byte; }
+    // The first `count` of the eight characters at `at`, each its own byte;
+    // the stretch leaves room for ten bytes a character, so eight fit.
+    void putOwnBytes(const char16_t *at, int count)
+    {
+        plainruns::putOwnBytes(at, m_at);
+        m_at += count;
+    }
     void putReference(char32_t c)
     {
         *m_at++ = '&';
@@ -149,6 +157,13 @@ void appendEncoded(QByteArray &out, QStringView text)
             = at + std::min({qsizetype(end - at), writer.roomInCharacters(), stretchCharacters});
         writer.prepareFor(stretchEnd - at);
         while (at < stretchEnd) {
+            if (stretchEnd - at >= 8) {
+                if (const int run = plainruns::ownByteCharacters(at)) {
+                    writer.putOwnBytes(at, run);
+                    at += run;
+                    continue;
+                }
+            }
             char32_t c = *at++;
             if (c >= 0x20 && c < 0x80) { // nearly every character of a post
                 writer.put(char(c));

@@ -100,6 +100,17 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+void startWriteback(int fd, qint64 offset, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE); // advice: a pipe just says no
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
 namespace {
 
 QByteArray randomTemporaryName(const QString &target)

@@ -32,6 +32,11 @@ QString writeFileAtomically(const QString &path, const ByteWriter &write, FileAc
 
 // Writes all of `bytes` to `fd`; 0, or the errno value of the write that failed.
 int writeAll(int fd, QByteArrayView bytes);
+// Asks the system to start putting on the disk the `length` bytes written at
+// `offset` of a file being made, without waiting: the sync before the file
+// replaces the old one then has little left to wait for. Anything that is no
+// file on a disk (a pipe, a terminal) is left alone.
+void startWriteback(int fd, qint64 offset, qint64 length);
 
 // Makes the folder (and its parents) and gives it mode 0700 when it is the
 // user's own. Returns an empty string, or the error box's message.

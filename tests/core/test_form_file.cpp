@@ -91,6 +91,15 @@ void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
     QTest::newRow("UTF-8 at its bounds")
         << newsForm(repeated("\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
                              "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\\n"_ba, longer));
+    // Plain bytes are read sixteen at a time: whatever ends a run, at any
+    // place of the sixteen, is read as alone.
+    QByteArray everyPlace;
+    for (int k = 0; everyPlace.size() < longer * 4; k = (k + 1) % 20) {
+        for (const QByteArray &special : {R"(\")"_ba, R"(\\)"_ba, R"(\n)"_ba, "\xc3\xa9"_ba, "\x7f"_ba, R"(\u00e9)"_ba,
+                                          "\xe2\x80\x9c"_ba, "\xf0\x9f\x98\x80"_ba})
+            everyPlace += repeated("x"_ba, k) + special;
+    }
+    QTest::newRow("a special at every place of a block") << newsForm(everyPlace);
     QTest::newRow("long title and long memo")
         << newsForm(repeated(R"(m\u00e9mo\n)"_ba, longer), repeated("T\xc3\xadtulo "_ba, longer));
 }

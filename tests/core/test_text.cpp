@@ -32,6 +32,8 @@ private slots:
     void drainedPostIsTheWholePost_data();
     void drainedPostIsTheWholePost();
     void populatingChangesNoByte();
+    void encodeAroundEveryPlaceOfABlock();
+    void crLfAroundEveryPlaceOfABlock();
     void encode_data();
     void encode();
     void decodeMapsEveryByte();
@@ -226,6 +228,41 @@ void TestText::populatingChangesNoByte()
     populateForWriting(block.data() + 123, 300 * 1024 + 5);
     populateForWriting(block.data() + 1, 10); // under the size worth a call
     QVERIFY(block == before);
+}
+
+// Runs of characters that are their own byte go eight at a time: whatever
+// breaks a run, at whatever place of the eight, is written as alone.
+void TestText::encodeAroundEveryPlaceOfABlock()
+{
+    const QString run = u"aé~ ÿ Z"_s.repeated(5); // each its own byte
+    const auto ownBytes = [](QStringView text) { return text.toLatin1(); };
+    const QList<std::pair<QString, QByteArray>> breaks = {
+        {u"\n"_s, "\r\n"_ba},          {u"\r"_s, "\r\n"_ba},          {u"\r\n"_s, "\r\n"_ba},
+        {u"€"_s, "\x80"_ba},            {u"\u0080"_s, "&#128;"_ba},     {u"\u009f"_s, "&#159;"_ba},
+        {u"\u001f"_s, "\x1f"_ba},       {u"\u0100"_s, "&#256;"_ba},     {u"😀"_s, "&#128512;"_ba},
+        {QString(QChar(0xDC00)), "&#56320;"_ba},
+    };
+    for (const auto &[piece, bytes] : breaks) {
+        for (qsizetype at = 0; at <= 17; ++at) {
+            const QString text = run.left(at) + piece + run.mid(at);
+            const QByteArray expected = ownBytes(QStringView(run).left(at)) + bytes + ownBytes(QStringView(run).mid(at));
+            QVERIFY2(textcodec::encode(text) == expected, qPrintable(u"%1 at %2"_s.arg(QString::fromLatin1(bytes)).arg(at)));
+        }
+    }
+}
+
+// Line breaks are looked for eight characters at a time: a lone LF or CR at
+// any place of the eight is made CR LF, a text already in CR LF is kept.
+void TestText::crLfAroundEveryPlaceOfABlock()
+{
+    const QString text = u"abcdefghijklmnopqrstuvwx\r\nyz0123456789"_s;
+    QCOMPARE(memo::withCrLf(text), text);
+    for (const QString &lone : {u"\n"_s, u"\r"_s}) {
+        for (qsizetype at = 0; at <= 20; ++at) {
+            const QString broken = text.left(at) + lone + text.mid(at);
+            QCOMPARE(memo::withCrLf(broken), text.left(at) + u"\r\n"_s + text.mid(at));
+        }
+    }
 }
 
 void TestText::encode_data()
