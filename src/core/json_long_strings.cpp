@@ -119,7 +119,6 @@ class LongStringReader
     // Bytes of the text decoded between two preparations of the room ahead.
     static constexpr qsizetype stretchBytes = 256 * 1024;
 
-
 public:
     // `origin` is where the offsets told to `passed` count from.
     LongStringReader(const char *begin, const char *end, const char *origin, const LongJsonStrings::Progress &passed)

@@ -77,10 +77,10 @@ QString readOnlyReason(const QString &path, const struct stat &status)
     return {};
 }
 
-// Writes all of `bytes`, going on after a short write: the call that fails
-// after one tells the real reason (a disk that fills part-way through).
 } // namespace
 
+// Goes on after a short write: the call that fails after one tells the real
+// reason (a disk that fills part-way through).
 int writeAll(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.data();
