@@ -25,9 +25,9 @@
 
 #include "codes/codigos.h"
 #include "codes/link_check_panel.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/text_codec.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/memory_form.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/form/memory_form.h"
 #include "core/tabs/tabs.h"
 #include "link_test_server.h"
 #include "lookup/lookup_window.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,5 @@
 # The layers include one way: run by CTest as test_layers with -DSOURCE_DIR=src.
-# Every include in src/ names its layer ("core/form.h"), so the rule is read
+# Every include in src/ names its layer ("core/form/form.h"), so the rule is read
 # from the include itself: a folder may include its own layer and the layers
 # it stands on, nothing above. A wrong-way include fails this test with the
 # file, the line and the rule it breaks.

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QPair>
 
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 #include "mediainfo/video_info_button.h"
 #include "app/widget_form.h"
 

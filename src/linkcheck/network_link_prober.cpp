@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core/link_probe.h"
+#include "core/linkcheck/link_probe.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/field_def.h"
+#include "core/form/field_def.h"
 #include "core/lookup/lookup_session.h"
 #include "core/lookup/service_key.h"
 #include "lookup/fill_choice_dialog.h"

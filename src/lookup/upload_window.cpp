@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/field_def.h"
+#include "core/form/field_def.h"
 #include "core/upload/upload_queue.h"
 #include "lookup/fill_choice_dialog.h"
 #include "ui/effects.h"

@@ -13,8 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include "core/spell_words.h"
-#include "core/spelling.h"
+#include "core/spelling/spell_words.h"
+#include "core/spelling/spelling.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;

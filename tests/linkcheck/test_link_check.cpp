@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/link_check.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_check.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/lookup/lookup_session.h"
 #include "link_test_server.h"
 

@@ -20,7 +20,7 @@
 
 #include "app_fixture.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/tabs/tabs.h"
 #include "lookup/lookup_window.h"
 #include "modal_closer.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "recording_effects.h"
-#include "core/memory_form.h"
+#include "core/form/memory_form.h"
 #include "video_fixtures.h"
 #include "mediainfo/video_info_button.h"
 #include "app/widget_form.h"

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/link_prober_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
 #include "link_test_server.h"
 
 // The two image hosts, played by one server on 127.0.0.1: ImgBB's API at

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/upload/upload_command.h"
+#include "core/commands/upload_command.h"
 #include "image_hosts_fixture.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "core/lookup/http_transport_loader.h"
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 
 CreateHttpTransportFunction loadHttpTransportModule(QString *error)
 {
