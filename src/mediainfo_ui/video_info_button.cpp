@@ -1,4 +1,4 @@
-#include "mediainfo/video_info_button.h"
+#include "mediainfo_ui/video_info_button.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "lookup/fill_choice_dialog.h"
+#include "services/fill_choice_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -24,7 +24,7 @@ QTableWidgetItem *textCell(const QString &text)
 
 } // namespace
 
-Tfrm_preencher::Tfrm_preencher(const QList<lookup::FieldChoice> &choices, const QStringList &notes,
+FillChoiceDialog::FillChoiceDialog(const QList<lookup::FieldChoice> &choices, const QStringList &notes,
                                const QString &serviceName, QWidget *parent)
     : QDialog(parent)
     , m_choices(choices)
@@ -78,7 +78,7 @@ Tfrm_preencher::Tfrm_preencher(const QList<lookup::FieldChoice> &choices, const 
     resize(760, 460);
 }
 
-QList<lookup::FieldChoice> Tfrm_preencher::chosen() const
+QList<lookup::FieldChoice> FillChoiceDialog::chosen() const
 {
     QList<lookup::FieldChoice> out;
     for (int row = 0; row < m_choices.size(); ++row) {

@@ -14,12 +14,12 @@ struct TabDef;
 // current text and the fetched one, and a box to tick. The boxes start
 // ticked where the field is still at its opening state, so nothing the
 // member typed is replaced unless they tick it.
-class Tfrm_preencher : public QDialog
+class FillChoiceDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    Tfrm_preencher(const QList<lookup::FieldChoice> &choices, const QStringList &notes, const QString &serviceName,
+    FillChoiceDialog(const QList<lookup::FieldChoice> &choices, const QStringList &notes, const QString &serviceName,
                    QWidget *parent = nullptr);
 
     // The ticked fields, in the table's order.

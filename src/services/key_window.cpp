@@ -1,4 +1,4 @@
-#include "lookup/key_window.h"
+#include "services/key_window.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-Tfrm_chave::Tfrm_chave(const QString &keyName, const QString &serviceName, QWidget *parent)
+KeyWindow::KeyWindow(const QString &keyName, const QString &serviceName, QWidget *parent)
     : QDialog(parent)
     , m_keyName(keyName)
 {
@@ -45,13 +45,13 @@ Tfrm_chave::Tfrm_chave(const QString &keyName, const QString &serviceName, QWidg
     save->setObjectName(u"btn_salvarchave"_s);
     QPushButton *close = buttons->addButton(u"Fechar"_s, QDialogButtonBox::RejectRole);
     close->setObjectName(u"btn_fecharchave"_s);
-    connect(save, &QPushButton::clicked, this, &Tfrm_chave::btn_salvarchaveClick);
+    connect(save, &QPushButton::clicked, this, &KeyWindow::btn_salvarchaveClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(460, sizeHint().height());
 }
 
-void Tfrm_chave::btn_salvarchaveClick()
+void KeyWindow::btn_salvarchaveClick()
 {
     const QString key = m_key->text().trimmed();
     if (key.isEmpty()) {
@@ -60,7 +60,7 @@ void Tfrm_chave::btn_salvarchaveClick()
     }
     m_key->clear();
     m_situation->setText(u"Guardando a chave..."_s);
-    QPointer<Tfrm_chave> self(this);
+    QPointer<KeyWindow> self(this);
     keepServiceKey(m_keyName, key, [self](const QString &situation, const QString &why) {
         if (!self)
             return;

@@ -10,13 +10,13 @@ class QLineEdit;
 // Where the member enters a service's key once. It goes to the desktop's
 // keyring; where no keyring answers, it is kept in memory for the session and
 // the window says so. The key is never shown back, logged or written to a file.
-class Tfrm_chave : public QDialog
+class KeyWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     // `keyName` as the source names it ("tmdb"), `serviceName` as the member reads it.
-    Tfrm_chave(const QString &keyName, const QString &serviceName, QWidget *parent = nullptr);
+    KeyWindow(const QString &keyName, const QString &serviceName, QWidget *parent = nullptr);
 
     void btn_salvarchaveClick();
 

@@ -1,4 +1,4 @@
-#include "lookup/lookup_window.h"
+#include "services/lookup_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,8 +15,8 @@
 #include "core/form/field_def.h"
 #include "core/lookup/lookup_session.h"
 #include "core/lookup/service_key.h"
-#include "lookup/fill_choice_dialog.h"
-#include "lookup/thumbnail_loader.h"
+#include "services/fill_choice_dialog.h"
+#include "services/thumbnail_loader.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
@@ -36,7 +36,7 @@ QSpinBox *numberBox(const QString &name, QWidget *parent)
 
 } // namespace
 
-Tfrm_buscardados::Tfrm_buscardados(const TabDef &tab, Form &form, QWidget *parent)
+LookupWindow::LookupWindow(const TabDef &tab, Form &form, QWidget *parent)
     : QDialog(parent)
     , m_tab(tab)
     , m_form(form)
@@ -47,9 +47,9 @@ Tfrm_buscardados::Tfrm_buscardados(const TabDef &tab, Form &form, QWidget *paren
     buildWindow();
 }
 
-Tfrm_buscardados::~Tfrm_buscardados() = default;
+LookupWindow::~LookupWindow() = default;
 
-void Tfrm_buscardados::buildWindow()
+void LookupWindow::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     auto *prompt = new QLabel(m_source.queryPrompt(), this);
@@ -62,8 +62,8 @@ void Tfrm_buscardados::buildWindow()
     searchRow->addWidget(m_query, 1);
     searchRow->addWidget(m_search);
     layout->addLayout(searchRow);
-    connect(m_query, &QLineEdit::returnPressed, this, &Tfrm_buscardados::btn_buscarClick);
-    connect(m_search, &QPushButton::clicked, this, &Tfrm_buscardados::btn_buscarClick);
+    connect(m_query, &QLineEdit::returnPressed, this, &LookupWindow::btn_buscarClick);
+    connect(m_search, &QPushButton::clicked, this, &LookupWindow::btn_buscarClick);
 
     if (m_tab.lookup->asksSeason) {
         auto *seasonRow = new QHBoxLayout;
@@ -117,9 +117,9 @@ void Tfrm_buscardados::buildWindow()
     buttons->addWidget(m_undoButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    connect(m_take, &QPushButton::clicked, this, &Tfrm_buscardados::btn_usarClick);
-    connect(m_cancel, &QPushButton::clicked, this, &Tfrm_buscardados::btn_cancelarClick);
-    connect(m_undoButton, &QPushButton::clicked, this, &Tfrm_buscardados::btn_desfazerClick);
+    connect(m_take, &QPushButton::clicked, this, &LookupWindow::btn_usarClick);
+    connect(m_cancel, &QPushButton::clicked, this, &LookupWindow::btn_cancelarClick);
+    connect(m_undoButton, &QPushButton::clicked, this, &LookupWindow::btn_desfazerClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     m_thumbnails = new ThumbnailLoader(this);
@@ -130,14 +130,14 @@ void Tfrm_buscardados::buildWindow()
     resize(620, 440);
 }
 
-lookup::Options Tfrm_buscardados::options() const
+lookup::Options LookupWindow::options() const
 {
     if (!m_season)
         return {};
     return {.season = m_season->value(), .episode = m_season->value() > 0 ? m_episode->value() : 0};
 }
 
-void Tfrm_buscardados::setBusy(bool busy, const QString &situation)
+void LookupWindow::setBusy(bool busy, const QString &situation)
 {
     m_progress->setVisible(busy);
     m_cancel->setEnabled(busy);
@@ -146,7 +146,7 @@ void Tfrm_buscardados::setBusy(bool busy, const QString &situation)
     m_situation->setText(situation);
 }
 
-void Tfrm_buscardados::btn_buscarClick()
+void LookupWindow::btn_buscarClick()
 {
     const QString query = m_query->text().simplified();
     if (query.isEmpty()) {
@@ -164,14 +164,14 @@ void Tfrm_buscardados::btn_buscarClick()
     setBusy(true, u"Procurando a chave do "_s + m_source.serviceName() + u"..."_s);
     // The key may come from the keyring, which answers later.
     const quint64 request = ++m_keyRequest;
-    QPointer<Tfrm_buscardados> self(this);
+    QPointer<LookupWindow> self(this);
     servicekey::find(m_source.keyName(), [self, request](const QString &key) {
         if (self && request == self->m_keyRequest)
             self->startSession(key);
     });
 }
 
-void Tfrm_buscardados::startSession(const QString &key)
+void LookupWindow::startSession(const QString &key)
 {
     lookup::SourceSettings settings = m_addresses ? *m_addresses : lookup::sourceAddresses(m_source);
     settings.key = key;
@@ -179,13 +179,13 @@ void Tfrm_buscardados::startSession(const QString &key)
     if (m_timeoutMs > 0)
         m_session->setTimeoutMs(m_timeoutMs);
     connect(m_session.get(), &lookup::Session::progress, this, [this](const QString &step) { setBusy(true, step); });
-    connect(m_session.get(), &lookup::Session::searched, this, &Tfrm_buscardados::showCandidates);
-    connect(m_session.get(), &lookup::Session::fetched, this, &Tfrm_buscardados::offerFill);
-    connect(m_session.get(), &lookup::Session::failed, this, &Tfrm_buscardados::showFailure);
+    connect(m_session.get(), &lookup::Session::searched, this, &LookupWindow::showCandidates);
+    connect(m_session.get(), &lookup::Session::fetched, this, &LookupWindow::offerFill);
+    connect(m_session.get(), &lookup::Session::failed, this, &LookupWindow::showFailure);
     m_session->search(m_pendingQuery, options());
 }
 
-void Tfrm_buscardados::showCandidates(const QList<lookup::Candidate> &candidates)
+void LookupWindow::showCandidates(const QList<lookup::Candidate> &candidates)
 {
     m_candidates = candidates;
     QList<QUrl> thumbnails;
@@ -204,12 +204,12 @@ void Tfrm_buscardados::showCandidates(const QList<lookup::Candidate> &candidates
     emit idle();
 }
 
-void Tfrm_buscardados::btn_usarClick()
+void LookupWindow::btn_usarClick()
 {
     take(m_results->currentItem());
 }
 
-void Tfrm_buscardados::take(QTreeWidgetItem *item)
+void LookupWindow::take(QTreeWidgetItem *item)
 {
     const int row = item ? m_results->indexOfTopLevelItem(item) : -1;
     if (row < 0 || row >= m_candidates.size() || !m_session || m_session->isRunning())
@@ -217,7 +217,7 @@ void Tfrm_buscardados::take(QTreeWidgetItem *item)
     m_session->fetch(m_candidates.at(row), options());
 }
 
-void Tfrm_buscardados::offerFill(const lookup::Fetched &fetched)
+void LookupWindow::offerFill(const lookup::Fetched &fetched)
 {
     setBusy(false, QString());
     const QList<lookup::FieldChoice> choices = lookup::choicesFor(m_tab, m_form, fetched);
@@ -226,7 +226,7 @@ void Tfrm_buscardados::offerFill(const lookup::Fetched &fetched)
         emit idle();
         return;
     }
-    Tfrm_preencher dialog(choices, fetched.notes, m_source.serviceName(), this);
+    FillChoiceDialog dialog(choices, fetched.notes, m_source.serviceName(), this);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) {
         m_situation->setText(u"Nenhum campo preenchido."_s);
         emit idle();
@@ -244,13 +244,13 @@ void Tfrm_buscardados::offerFill(const lookup::Fetched &fetched)
     emit idle();
 }
 
-void Tfrm_buscardados::btn_desfazerClick()
+void LookupWindow::btn_desfazerClick()
 {
     if (undoShownFill(m_form, m_tab, m_undo, m_undoButton, m_situation))
         emit filled();
 }
 
-void Tfrm_buscardados::btn_cancelarClick()
+void LookupWindow::btn_cancelarClick()
 {
     ++m_keyRequest;
     if (m_session)
@@ -260,7 +260,7 @@ void Tfrm_buscardados::btn_cancelarClick()
     emit idle();
 }
 
-void Tfrm_buscardados::showFailure(const lookup::Failure &failure)
+void LookupWindow::showFailure(const lookup::Failure &failure)
 {
     setBusy(false, failure.message);
     effects::messages().show(MessageIcon::Warning, windowTitle(), failure.message);

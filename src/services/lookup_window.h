@@ -26,13 +26,13 @@ class Session;
 // field that would change and ticks what to fill; "Desfazer preenchimento"
 // puts the fields back. Every request runs in the background: the window
 // answers throughout, shows what it does and can be cancelled.
-class Tfrm_buscardados : public QDialog
+class LookupWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    Tfrm_buscardados(const TabDef &tab, Form &form, QWidget *parent = nullptr);
-    ~Tfrm_buscardados() override;
+    LookupWindow(const TabDef &tab, Form &form, QWidget *parent = nullptr);
+    ~LookupWindow() override;
 
     const TabDef &tab() const { return m_tab; }
     // Tests point the searches elsewhere and shorten the deadline; the

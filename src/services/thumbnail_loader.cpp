@@ -1,4 +1,4 @@
-#include "lookup/thumbnail_loader.h"
+#include "services/thumbnail_loader.h"
 
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"

@@ -1,4 +1,4 @@
-#include "lookup/upload_settings_window.h"
+#include "services/upload_settings_window.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -11,12 +11,12 @@
 
 #include "core/lookup/service_key.h"
 #include "core/upload/image_host.h"
-#include "lookup/fill_choice_dialog.h"
-#include "lookup/key_window.h"
+#include "services/fill_choice_dialog.h"
+#include "services/key_window.h"
 
 using namespace Qt::StringLiterals;
 
-Tfrm_envioimagens::Tfrm_envioimagens(QWidget *parent)
+UploadSettingsWindow::UploadSettingsWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"frm_envioimagens"_s);
@@ -26,7 +26,7 @@ Tfrm_envioimagens::Tfrm_envioimagens(QWidget *parent)
     resize(460, sizeHint().height());
 }
 
-void Tfrm_envioimagens::buildWindow()
+void UploadSettingsWindow::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(u"As imagens vão para o primeiro serviço marcado; se ele falhar, para o seguinte."_s, this);
@@ -71,14 +71,14 @@ void Tfrm_envioimagens::buildWindow()
     close->setObjectName(u"btn_fecharenvio"_s);
     layout->addWidget(buttons);
 
-    connect(up, &QPushButton::clicked, this, &Tfrm_envioimagens::btn_subirClick);
-    connect(down, &QPushButton::clicked, this, &Tfrm_envioimagens::btn_descerClick);
-    connect(save, &QPushButton::clicked, this, &Tfrm_envioimagens::btn_salvarenvioClick);
+    connect(up, &QPushButton::clicked, this, &UploadSettingsWindow::btn_subirClick);
+    connect(down, &QPushButton::clicked, this, &UploadSettingsWindow::btn_descerClick);
+    connect(save, &QPushButton::clicked, this, &UploadSettingsWindow::btn_salvarenvioClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 // The hosts in use first, in their order, ticked; the others after them.
-void Tfrm_envioimagens::fillHosts()
+void UploadSettingsWindow::fillHosts()
 {
     QList<const upload::ImageHost *> listed = upload::hostsInOrder();
     const qsizetype inUse = listed.size();
@@ -95,17 +95,17 @@ void Tfrm_envioimagens::fillHosts()
     m_hosts->setCurrentRow(0);
 }
 
-void Tfrm_envioimagens::btn_subirClick()
+void UploadSettingsWindow::btn_subirClick()
 {
     moveCurrent(-1);
 }
 
-void Tfrm_envioimagens::btn_descerClick()
+void UploadSettingsWindow::btn_descerClick()
 {
     moveCurrent(1);
 }
 
-void Tfrm_envioimagens::moveCurrent(int step)
+void UploadSettingsWindow::moveCurrent(int step)
 {
     const int row = m_hosts->currentRow();
     const int target = row + step;
@@ -116,7 +116,7 @@ void Tfrm_envioimagens::moveCurrent(int step)
     m_hosts->setCurrentRow(target);
 }
 
-void Tfrm_envioimagens::btn_salvarenvioClick()
+void UploadSettingsWindow::btn_salvarenvioClick()
 {
     QList<const upload::ImageHost *> hosts;
     for (int i = 0; i < m_hosts->count(); ++i) {
@@ -142,7 +142,7 @@ void Tfrm_envioimagens::btn_salvarenvioClick()
     }
     m_key->clear();
     m_situation->setText(u"Ordem dos serviços salva. Guardando a chave..."_s);
-    QPointer<Tfrm_envioimagens> self(this);
+    QPointer<UploadSettingsWindow> self(this);
     keepServiceKey(upload::imgbb().keyName(), key, [self](const QString &situation, const QString &why) {
         if (!self)
             return;

@@ -9,12 +9,12 @@ class QListWidget;
 // "Envio de imagens": which image hosts the uploads use and in what order
 // (ticked hosts, moved up and down, kept in config.ini), and the ImgBB key,
 // which goes to the desktop's keyring and never to a file.
-class Tfrm_envioimagens : public QDialog
+class UploadSettingsWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Tfrm_envioimagens(QWidget *parent = nullptr);
+    explicit UploadSettingsWindow(QWidget *parent = nullptr);
 
 public slots:
     void btn_subirClick();

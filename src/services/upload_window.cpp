@@ -1,4 +1,4 @@
-#include "lookup/upload_window.h"
+#include "services/upload_window.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 
 #include "core/form/field_def.h"
 #include "core/upload/upload_queue.h"
-#include "lookup/fill_choice_dialog.h"
+#include "services/fill_choice_dialog.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +27,7 @@ QString fieldsCaption(qsizetype count)
 
 } // namespace
 
-Tfrm_enviarimagens::Tfrm_enviarimagens(const TabDef &tab, Form &form, QWidget *parent)
+UploadWindow::UploadWindow(const TabDef &tab, Form &form, QWidget *parent)
     : QDialog(parent)
     , m_tab(tab)
     , m_form(form)
@@ -36,17 +36,17 @@ Tfrm_enviarimagens::Tfrm_enviarimagens(const TabDef &tab, Form &form, QWidget *p
     setObjectName(u"frm_enviarimagens"_s);
     setWindowTitle(u"Enviar imagens - "_s + tab.caption);
     buildWindow();
-    connect(m_queue, &upload::UploadQueue::situation, this, &Tfrm_enviarimagens::showSituation);
-    connect(m_queue, &upload::UploadQueue::sent, this, &Tfrm_enviarimagens::showSent);
+    connect(m_queue, &upload::UploadQueue::situation, this, &UploadWindow::showSituation);
+    connect(m_queue, &upload::UploadQueue::sent, this, &UploadWindow::showSent);
     connect(m_queue, &upload::UploadQueue::hostFailed, this, [this](qsizetype file) { showFailure(file); });
-    connect(m_queue, &upload::UploadQueue::fileDone, this, &Tfrm_enviarimagens::showDone);
-    connect(m_queue, &upload::UploadQueue::finished, this, &Tfrm_enviarimagens::finish);
+    connect(m_queue, &upload::UploadQueue::fileDone, this, &UploadWindow::showDone);
+    connect(m_queue, &upload::UploadQueue::finished, this, &UploadWindow::finish);
     resize(720, 320);
 }
 
-Tfrm_enviarimagens::~Tfrm_enviarimagens() = default;
+UploadWindow::~UploadWindow() = default;
 
-void Tfrm_enviarimagens::buildWindow()
+void UploadWindow::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     m_files = new QTreeWidget(this);
@@ -78,22 +78,22 @@ void Tfrm_enviarimagens::buildWindow()
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(m_cancel, &QPushButton::clicked, this, &Tfrm_enviarimagens::btn_cancelarenvioClick);
-    connect(m_undoButton, &QPushButton::clicked, this, &Tfrm_enviarimagens::btn_desfazerenvioClick);
+    connect(m_cancel, &QPushButton::clicked, this, &UploadWindow::btn_cancelarenvioClick);
+    connect(m_undoButton, &QPushButton::clicked, this, &UploadWindow::btn_desfazerenvioClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void Tfrm_enviarimagens::setTimeouts(int uploadMs, int checkMs)
+void UploadWindow::setTimeouts(int uploadMs, int checkMs)
 {
     m_queue->setTimeouts(uploadMs, checkMs);
 }
 
-bool Tfrm_enviarimagens::isRunning() const
+bool UploadWindow::isRunning() const
 {
     return m_queue->isRunning();
 }
 
-void Tfrm_enviarimagens::upload(const QStringList &files)
+void UploadWindow::upload(const QStringList &files)
 {
     const QStringList wanted = files.mid(0, lookup::screenshotFields(m_tab).size());
     m_files->clear();
@@ -116,7 +116,7 @@ void Tfrm_enviarimagens::upload(const QStringList &files)
     }
 }
 
-void Tfrm_enviarimagens::showSituation(qsizetype file, const QString &text)
+void UploadWindow::showSituation(qsizetype file, const QString &text)
 {
     if (QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file))) {
         item->setText(SituationColumn, text);
@@ -125,7 +125,7 @@ void Tfrm_enviarimagens::showSituation(qsizetype file, const QString &text)
 }
 
 // "Enviando foto.png ao Catbox... 42 %" while the file goes out.
-void Tfrm_enviarimagens::showSent(qsizetype file, int percent)
+void UploadWindow::showSent(qsizetype file, int percent)
 {
     if (QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file))) {
         item->setText(SituationColumn,
@@ -134,7 +134,7 @@ void Tfrm_enviarimagens::showSent(qsizetype file, int percent)
 }
 
 // Each failure stays in view: the line keeps them all, its tip too.
-void Tfrm_enviarimagens::showFailure(qsizetype file)
+void UploadWindow::showFailure(qsizetype file)
 {
     QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file));
     if (!item)
@@ -144,7 +144,7 @@ void Tfrm_enviarimagens::showFailure(qsizetype file)
     item->setToolTip(SituationColumn, failures.join(u'\n'));
 }
 
-void Tfrm_enviarimagens::showDone(qsizetype file)
+void UploadWindow::showDone(qsizetype file)
 {
     m_progress->setValue(static_cast<int>(file + 1));
     QTreeWidgetItem *item = m_files->topLevelItem(static_cast<int>(file));
@@ -164,7 +164,7 @@ void Tfrm_enviarimagens::showDone(qsizetype file)
     item->setText(AddressColumn, result.address.toString());
 }
 
-void Tfrm_enviarimagens::finish(bool cancelled)
+void UploadWindow::finish(bool cancelled)
 {
     m_cancel->setEnabled(false);
     if (cancelled) {
@@ -191,7 +191,7 @@ void Tfrm_enviarimagens::finish(bool cancelled)
 // The addresses into the screenshot fields, in order. Fields still at
 // their opening state take them at once; where the member typed an
 // address, the lookups' choice asks first.
-void Tfrm_enviarimagens::fill(const QStringList &addresses)
+void UploadWindow::fill(const QStringList &addresses)
 {
     QList<QPair<QString, QString>> fieldValues;
     const QStringList fields = lookup::screenshotFields(m_tab);
@@ -207,7 +207,7 @@ void Tfrm_enviarimagens::fill(const QStringList &addresses)
     const bool typedOver = std::any_of(choices.cbegin(), choices.cend(),
                                        [](const lookup::FieldChoice &choice) { return !choice.proposed; });
     if (typedOver) {
-        Tfrm_preencher dialog(choices, {}, u"envio de imagens"_s, this);
+        FillChoiceDialog dialog(choices, {}, u"envio de imagens"_s, this);
         chosen = dialog.exec() == QDialog::Accepted ? dialog.chosen() : QList<lookup::FieldChoice>();
     }
     if (chosen.isEmpty()) {
@@ -220,12 +220,12 @@ void Tfrm_enviarimagens::fill(const QStringList &addresses)
     emit filled();
 }
 
-void Tfrm_enviarimagens::btn_cancelarenvioClick()
+void UploadWindow::btn_cancelarenvioClick()
 {
     m_queue->cancel();
 }
 
-void Tfrm_enviarimagens::btn_desfazerenvioClick()
+void UploadWindow::btn_desfazerenvioClick()
 {
     if (undoShownFill(m_form, m_tab, m_undo, m_undoButton, m_situation))
         emit filled();

@@ -20,13 +20,13 @@ class UploadQueue;
 // with the lookups' per-field choice where the member typed an address, and
 // "Desfazer preenchimento" puts them back. The uploads run on the event
 // loop: the window answers throughout and "Cancelar" stops them.
-class Tfrm_enviarimagens : public QDialog
+class UploadWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    Tfrm_enviarimagens(const TabDef &tab, Form &form, QWidget *parent = nullptr);
-    ~Tfrm_enviarimagens() override;
+    UploadWindow(const TabDef &tab, Form &form, QWidget *parent = nullptr);
+    ~UploadWindow() override;
 
     const TabDef &tab() const { return m_tab; }
     // Tests shorten the time a host and an address are given.

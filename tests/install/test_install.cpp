@@ -54,7 +54,7 @@ struct Module
 QList<Module> modules()
 {
     return {{u"rozevuz_windows"_s, "rozevuz_windows_main"},
-            {linkCheckModule, createLinkProberSymbol},
+            {networkModule, createLinkProberSymbol},
             {imageFetchModule, createImageFetcherSymbol},
             {webViewModule, createWebViewSymbol}};
 }

@@ -12,7 +12,7 @@
 #include "recording_effects.h"
 #include "core/form/memory_form.h"
 #include "video_fixtures.h"
-#include "mediainfo/video_info_button.h"
+#include "mediainfo_ui/video_info_button.h"
 #include "app/widget_form.h"
 
 using namespace Qt::StringLiterals;

@@ -39,7 +39,7 @@ struct ImageHostsFixture
 
     ImageHostsFixture()
     {
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         setModuleMissingForTests(QStringLiteral("rozevuz_keyring"));
         servicekey::forgetSessionKeys();
         qunsetenv("ROZEVUZ_IMGBB_KEY");
@@ -55,7 +55,7 @@ struct ImageHostsFixture
     {
         qunsetenv("ROZEVUZ_IMGBB_KEY");
         setConfigFilePath(QString());
-        resetModuleForTests(linkCheckModule);
+        resetModuleForTests(networkModule);
         resetModuleForTests(QStringLiteral("rozevuz_keyring"));
         servicekey::forgetSessionKeys();
     }

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // What the link checker asks of the network. The asking lives in a module of
-// its own (rozevuz_linkcheck), the only code of the program that links
+// its own (rozevuz_network), the only code of the program that links
 // QtNetwork, loaded the first time a check runs; this header is all the two
 // share.
 

@@ -5,10 +5,10 @@
 CreateLinkProberFunction loadLinkProberModule(QString *error)
 {
     return reinterpret_cast<CreateLinkProberFunction>(
-        resolveModuleSymbol(linkCheckModule, createLinkProberSymbol, error));
+        resolveModuleSymbol(networkModule, createLinkProberSymbol, error));
 }
 
 bool linkProberModuleLoaded()
 {
-    return moduleLoaded(linkCheckModule);
+    return moduleLoaded(networkModule);
 }

@@ -4,10 +4,10 @@
 
 #include "core/linkcheck/link_probe.h"
 
-// The link-check module's name for the module loader (core/modules/module_loader.h).
-inline const QString linkCheckModule = QStringLiteral("rozevuz_linkcheck");
+// The network module's name for the module loader (core/modules/module_loader.h).
+inline const QString networkModule = QStringLiteral("rozevuz_network");
 
-// Opens the link-check module the first time it is asked for and keeps it
+// Opens the network module the first time it is asked for and keeps it
 // open. On failure, returns null and says why in `error`.
 CreateLinkProberFunction loadLinkProberModule(QString *error);
 

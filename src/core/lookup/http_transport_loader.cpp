@@ -6,5 +6,5 @@
 CreateHttpTransportFunction loadHttpTransportModule(QString *error)
 {
     return reinterpret_cast<CreateHttpTransportFunction>(
-        resolveModuleSymbol(linkCheckModule, createHttpTransportSymbol, error));
+        resolveModuleSymbol(networkModule, createHttpTransportSymbol, error));
 }
