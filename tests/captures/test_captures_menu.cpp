@@ -162,7 +162,7 @@ void TestCapturesMenu::menuOnATabWithoutVideoSaysWhichTabsHaveIt()
 
 void TestCapturesMenu::moduleMissingSaysSo()
 {
-    setModuleMissingForTests(framesModule);
+    setModuleMissingForTests(RunTimeModule::Frames);
     QWidget *page = m_app.showTab(u"tbs_filmes"_s);
     m_app.files.answers = {m_clips.blackStartAndFade};
     QTest::mouseClick(page->findChild<QPushButton *>(u"btn_capturasfilme"_s), Qt::LeftButton);

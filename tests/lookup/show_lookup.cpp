@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tab"_s;
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
-    setModuleMissingForTests(u"rozevuz_keyring"_s);
+    setModuleMissingForTests(RunTimeModule::Keyring);
     servicekey::forgetSessionKeys();
     TmdbServer tmdb;
     tmdb.addRecordedReplies();

@@ -115,7 +115,7 @@ private slots:
         m_tmdb->addRecordedReplies();
         m_tmdb->server.add(u"/t/p/w92/cartaz598.jpg"_s, {}); // not a picture: the row keeps no icon
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
         QVERIFY(m_app.open());
         pointConfigAtServer();
@@ -125,7 +125,7 @@ private slots:
     {
         m_app.close();
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
         m_tmdb.reset();
     }
 

@@ -2,13 +2,16 @@
 
 #include "core/modules/module_loader.h"
 
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::Network, createLinkProberSymbol));
+
 CreateLinkProberFunction loadLinkProberModule(QString *error)
 {
     return reinterpret_cast<CreateLinkProberFunction>(
-        resolveModuleSymbol(networkModule, createLinkProberSymbol, error));
+        resolveModuleSymbol(RunTimeModule::Network, createLinkProberSymbol, error));
 }
 
 bool linkProberModuleLoaded()
 {
-    return moduleLoaded(networkModule);
+    return moduleLoaded(RunTimeModule::Network);
 }

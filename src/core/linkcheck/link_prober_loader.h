@@ -3,9 +3,7 @@
 #include <QString>
 
 #include "core/linkcheck/link_probe.h"
-
-// The network module's name for the module loader (core/modules/module_loader.h).
-inline const QString networkModule = QStringLiteral("rozevuz_network");
+#include "core/modules/module_table.h"
 
 // Opens the network module the first time it is asked for and keeps it
 // open. On failure, returns null and says why in `error`.

@@ -9,6 +9,9 @@
 #include "core/modules/module_loader.h"
 #include "core/lookup/keyring.h"
 
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::Keyring, createKeyringSymbol));
+
 namespace servicekey {
 
 using namespace Qt::StringLiterals;
@@ -23,8 +26,6 @@ QHash<QString, QString> &sessionKeys()
     return keys;
 }
 
-const QString keyringModule = u"rozevuz_keyring"_s;
-
 // The keyring made by the module's factory, remade when the loader hands out
 // another factory (a test's seam).
 std::unique_ptr<Keyring> madeKeyring;
@@ -35,7 +36,7 @@ Keyring *keyring(QString *problem)
 {
     QString error;
     const auto create = reinterpret_cast<CreateKeyringFunction>(
-        resolveModuleSymbol(keyringModule, createKeyringSymbol, &error));
+        resolveModuleSymbol(RunTimeModule::Keyring, createKeyringSymbol, &error));
     if (!create) {
         *problem = u"o módulo do chaveiro não pôde ser carregado ("_s + error + u')';
         return nullptr;
