@@ -2,6 +2,7 @@
 // tests' local movie database: no outside address.
 //   show_lookup tab [SHEET]|results|choice|key
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
         main->form().setText(u"edt_nomefilme"_s, u"Título que eu digitei"_s);
     });
     if (what == u"key") {
-        QTimer::singleShot(300, main, [main] { main->mnu_chaveClick(); });
+        QTimer::singleShot(300, main, [main] { main->findChild<QAction *>(u"mnu_chavetmdb"_s)->trigger(); });
     } else if (what != u"tab") {
         QTimer::singleShot(300, main, [main, what] {
             main->mnu_buscardadosClick();

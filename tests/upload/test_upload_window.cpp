@@ -91,7 +91,7 @@ private slots:
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(names.indexOf(u"mnu_chave"_s) + 1, 3),
+        QCOMPARE(names.mid(names.indexOf(u"mnu_chavetmdb"_s) + 1, 3),
                  (QStringList{u"-"_s, u"mnu_enviarimagens"_s, u"mnu_envioimagens"_s}));
     }
 
