@@ -11,6 +11,18 @@ CreateLinkProberFunction loadLinkProberModule(QString *error)
         resolveModuleSymbol(RunTimeModule::Network, createLinkProberSymbol, error));
 }
 
+QString networkModuleFailure(const QString &error)
+{
+    return QStringLiteral("o módulo de rede do programa não pôde ser carregado: ") + error;
+}
+
+QString networkModuleFailureSentence(const QString &error)
+{
+    QString sentence = networkModuleFailure(error);
+    sentence[0] = sentence[0].toUpper();
+    return sentence;
+}
+
 bool linkProberModuleLoaded()
 {
     return moduleLoaded(RunTimeModule::Network);

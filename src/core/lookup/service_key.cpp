@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/commands/command_line.h"
 #include "core/modules/module_loader.h"
 #include "core/lookup/keyring.h"
 
@@ -18,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString keyringService = u"Rozevuz id Arurora - Kalvora"_s;
+// The keys are kept under the program's name.
+const QString keyringService = applicationTitle();
 
 QHash<QString, QString> &sessionKeys()
 {
