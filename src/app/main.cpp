@@ -118,15 +118,16 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Runs `entry` of the windows module, which makes its own application.
-int runInWindowsModule(const char *entry, int argc, char **argv)
+// Runs `entry` of the windows module, which makes its own application; the
+// program ends with `missingStatus` when the module cannot be opened.
+int runInWindowsModule(const char *entry, int argc, char **argv, int missingStatus)
 {
     QString error;
     const auto run = reinterpret_cast<int (*)(int, char **)>(resolveModuleSymbol(RunTimeModule::Windows, entry, &error, SymbolSearch::OwnLibrariesFirst));
     if (!run) {
         std::fprintf(stderr, "rozevuz: as janelas do programa não puderam ser abertas (%s); reinstale o programa.\n",
                      qPrintable(error));
-        return 1;
+        return missingStatus;
     }
     return run(argc, argv);
 }
@@ -145,7 +146,8 @@ int main(int argc, char **argv)
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
     if (!args.isEmpty() && args.first() == u"shots")
-        return runInWindowsModule("rozevuz_shots_main", argc, argv);
+        // As every command: 3 when a module it needs cannot be loaded.
+        return runInWindowsModule("rozevuz_shots_main", argc, argv, 3);
     if (wantsLinkCheck(args))
         return runNetworkCommand(argc, argv, runLinkCheckCommand);
     if (wantsSpellingCheck(args))
@@ -160,5 +162,5 @@ int main(int argc, char **argv)
                    stderr);
         return 1;
     }
-    return runInWindowsModule("rozevuz_windows_main", argc, argv);
+    return runInWindowsModule("rozevuz_windows_main", argc, argv, 1);
 }
