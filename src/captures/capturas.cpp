@@ -199,15 +199,21 @@ void Tfrm_capturas::addCandidate(const QImage &picture, const QImage &thumbnail,
 void Tfrm_capturas::finishRound(int offered, bool cancelled)
 {
     m_roundRunning = false;
+    const bool wasFirstRound = m_firstRound;
     m_firstRound = false;
+    const QString count = QString::number(m_shown.size()) + u" capturas; marque até quatro."_s;
     if (cancelled)
         m_status->setText(u"Cancelado."_s);
     else if (offered == 0 && m_shown.isEmpty())
         m_status->setText(u"Nenhuma imagem lida do vídeo."_s);
     else if (offered == 0)
         m_status->setText(u"O vídeo não tem outras imagens."_s);
+    else if (offered < frames::roundSize && wasFirstRound)
+        m_status->setText(u"O vídeo é curto demais para oito imagens diferentes: "_s + count);
+    else if (offered < frames::roundSize)
+        m_status->setText(u"O vídeo é curto demais para outras oito imagens: "_s + count);
     else
-        m_status->setText(QString::number(m_shown.size()) + u" capturas; marque até quatro."_s);
+        m_status->setText(count);
     updateButtons();
 }
 

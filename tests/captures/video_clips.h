@@ -30,6 +30,16 @@ public:
     QString notAVideo;
     // The black-start clip under a name with accents and spaces.
     QString accented;
+    // A minute at 10 pictures a second, a key frame each ten seconds.
+    QString sparseKeyFrames;
+    // 640×360 stored, shown turned a quarter clockwise (a phone held upright).
+    QString turned;
+    // Five seconds of MPEG-TS, a key frame each second, pictures decoded
+    // before they are shown (B-frames).
+    QString transportStream;
+    // The same two seconds at 10 bits in PQ BT.2020 (HDR), and as SDR.
+    QString hdr;
+    QString sdr;
 
     bool make(const QTemporaryDir &dir, QString *error)
     {
@@ -59,6 +69,40 @@ public:
         }
         text.close();
         return testvideos::make(blackStartAndFade, fading, error) && testvideos::make(accented, fading, error)
-            && testvideos::make(anamorphic, wide, error) && testvideos::make(tooShort, tiny, error);
+            && testvideos::make(anamorphic, wide, error) && testvideos::make(tooShort, tiny, error)
+            && makeLateArrivals(dir, error);
+    }
+
+private:
+    // The clips of the key-frame, turned-picture and HDR cases.
+    bool makeLateArrivals(const QTemporaryDir &dir, QString *error)
+    {
+        testvideos::Clip sparse;
+        sparse.frames = 600;
+        sparse.keyFrameInterval = 100;
+        sparse.encoder = "libx264";
+        sparseKeyFrames = dir.filePath(QStringLiteral("sparse.mkv"));
+        testvideos::Clip phone;
+        phone.width = 640;
+        phone.height = 360;
+        phone.frames = 20;
+        phone.displayRotation = -90;
+        turned = dir.filePath(QStringLiteral("phone.mp4"));
+        testvideos::Clip broadcast;
+        broadcast.encoder = "libx264";
+        broadcast.bFrames = 2;
+        transportStream = dir.filePath(QStringLiteral("broadcast.ts"));
+        testvideos::Clip deep;
+        deep.width = 128;
+        deep.height = 72;
+        deep.frames = 20;
+        deep.encoder = "libx264";
+        sdr = dir.filePath(QStringLiteral("sdr.mkv"));
+        testvideos::Clip pq = deep;
+        pq.pq = true;
+        hdr = dir.filePath(QStringLiteral("hdr.mkv"));
+        return testvideos::make(sparseKeyFrames, sparse, error) && testvideos::make(turned, phone, error)
+            && testvideos::make(transportStream, broadcast, error) && testvideos::make(sdr, deep, error)
+            && testvideos::make(hdr, pq, error);
     }
 };
