@@ -108,6 +108,7 @@ private slots:
     void chosenFramesAreDistinctWholeAndNotDark();
     void sparseKeyFramesStillGiveEightTimesARound();
     void anamorphicComesOutAtItsShownWidth();
+    void turnedVideoComesOutAsPlayersShowIt_data();
     void turnedVideoComesOutAsPlayersShowIt();
     void transportStreamLandsOnTheKeyFrameAtTheTime_data();
     void transportStreamLandsOnTheKeyFrameAtTheTime();
@@ -117,6 +118,7 @@ private slots:
     void shotsExitStatus_data();
     void shotsExitStatus();
     void shotsWritesNamedPngs();
+    void shotsSaysWhenTheClipIsTooShort();
     void shotsThroughTheProgram();
 
 private:
@@ -215,19 +217,30 @@ void TestFramesModule::anamorphicComesOutAtItsShownWidth()
 }
 
 // A phone's clip, stored 640×360 and tagged to be turned a quarter
-// clockwise: upright as the `ffmpeg` command (and every player) shows it.
+// clockwise, and clips turned the other ways: as the `ffmpeg` command (and
+// every player) shows them.
+void TestFramesModule::turnedVideoComesOutAsPlayersShowIt_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("a quarter clockwise") << m_clips.turned << QSize(360, 640);
+    QTest::newRow("upside down") << m_clips.upsideDown << QSize(64, 48);
+    QTest::newRow("a quarter counter-clockwise") << m_clips.turnedBack << QSize(48, 64);
+}
+
 void TestFramesModule::turnedVideoComesOutAsPlayersShowIt()
 {
+    QFETCH(QString, video);
+    QFETCH(QSize, shown);
     QString error;
-    const std::unique_ptr<VideoFrameSource> source = openVideo(m_clips.turned, &error);
+    const std::unique_ptr<VideoFrameSource> source = openVideo(video, &error);
     QVERIFY2(source, qPrintable(error));
     VideoFrame frame;
     QVERIFY2(source->frameAt(1000, &frame, &error), qPrintable(error));
     QCOMPARE(frame.timeMs, 1000);
-    QCOMPARE(frame.width, 360);
-    QCOMPARE(frame.height, 640);
-    QCOMPARE(frame.stride, 360 * 4);
-    const QByteArray reference = ffmpegPicture(m_clips.turned, 1.0);
+    QCOMPARE(QSize(frame.width, frame.height), shown);
+    QCOMPARE(frame.stride, shown.width() * 4);
+    const QByteArray reference = ffmpegPicture(video, 1.0);
     QCOMPARE(reference.size(), frame.pixels.size());
     // The same picture, up to the scalers' rounding; turned the other way
     // the texture would not line up at all.
@@ -370,6 +383,17 @@ void TestFramesModule::shotsWritesNamedPngs()
         QVERIFY2(image.load(path, "PNG"), qPrintable(path));
         QCOMPARE(image.size(), QSize(64, 48));
     }
+}
+
+void TestFramesModule::shotsSaysWhenTheClipIsTooShort()
+{
+    const QString folder = m_dir.filePath(u"short"_s);
+    const CommandResult result = runShots({m_clips.tooShort, u"-n"_s, u"4"_s, u"-o"_s, folder});
+    QCOMPARE(result.status, 0);
+    const qsizetype written = result.out.split(u'\n', Qt::SkipEmptyParts).size();
+    QVERIFY(written > 0 && written < 4);
+    QCOMPARE(result.err, u"rozevuz shots: "_s + m_clips.tooShort
+                             + u": o vídeo é curto demais para 4 imagens diferentes; só %1\n"_s.arg(written));
 }
 
 void TestFramesModule::shotsThroughTheProgram()

@@ -34,6 +34,9 @@ public:
     QString sparseKeyFrames;
     // 640×360 stored, shown turned a quarter clockwise (a phone held upright).
     QString turned;
+    // 64×48 stored, shown upside down and turned a quarter counter-clockwise.
+    QString upsideDown;
+    QString turnedBack;
     // Five seconds of MPEG-TS, a key frame each second, pictures decoded
     // before they are shown (B-frames).
     QString transportStream;
@@ -88,6 +91,13 @@ private:
         phone.frames = 20;
         phone.displayRotation = -90;
         turned = dir.filePath(QStringLiteral("phone.mp4"));
+        testvideos::Clip headstand;
+        headstand.frames = 20;
+        headstand.displayRotation = 180;
+        upsideDown = dir.filePath(QStringLiteral("upside-down.mp4"));
+        testvideos::Clip back = headstand;
+        back.displayRotation = 90;
+        turnedBack = dir.filePath(QStringLiteral("turned-back.mp4"));
         testvideos::Clip broadcast;
         broadcast.encoder = "libx264";
         broadcast.bFrames = 2;
@@ -102,6 +112,7 @@ private:
         pq.pq = true;
         hdr = dir.filePath(QStringLiteral("hdr.mkv"));
         return testvideos::make(sparseKeyFrames, sparse, error) && testvideos::make(turned, phone, error)
+            && testvideos::make(upsideDown, headstand, error) && testvideos::make(turnedBack, back, error)
             && testvideos::make(transportStream, broadcast, error) && testvideos::make(sdr, deep, error)
             && testvideos::make(hdr, pq, error);
     }
