@@ -3,9 +3,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/display.h>
@@ -20,6 +17,7 @@ extern "C" {
 #include <optional>
 
 #include "core/frames/video_frames.h"
+#include "frames/tone_mapper.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,16 +53,10 @@ struct ScalerFreer
     void operator()(SwsContext *scaler) const { sws_freeContext(scaler); }
 };
 
-struct GraphFreer
-{
-    void operator()(AVFilterGraph *graph) const { avfilter_graph_free(&graph); }
-};
-
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using GraphPtr = std::unique_ptr<AVFilterGraph, GraphFreer>;
 
 // How many degrees clockwise a player turns the pictures: the stream's
 // display matrix (a phone held upright), in quarter turns. Mirroring is
@@ -114,97 +106,6 @@ void turn(VideoFrame &frame, int degrees)
     frame = std::move(turned);
 }
 
-// Pictures in PQ or HLG (HDR, BT.2020) as an SDR BT.709 screen shows them.
-// Read as if they were SDR, their shades come out grey and flat.
-bool isHdr(AVColorTransferCharacteristic transfer)
-{
-    return transfer == AVCOL_TRC_SMPTE2084 || transfer == AVCOL_TRC_ARIB_STD_B67;
-}
-
-// HDR pictures tone-mapped to SDR by FFmpeg's filters: zscale to linear
-// light in BT.709's primaries, tonemap to bring the highlights into range,
-// zscale again to BT.709's curve, as RGB.
-class ToneMapper
-{
-public:
-    // `in` tone-mapped into `out` (planar 8-bit RGB).
-    bool map(AVFrame *in, AVColorTransferCharacteristic transfer, AVFrame *out, QString *error)
-    {
-        if (!m_graph || in->width != m_width || in->height != m_height || in->format != m_format
-            || transfer != m_transfer) {
-            if (!build(in, transfer)) {
-                m_graph.reset();
-                *error = u"não foi possível converter a imagem HDR"_s;
-                return false;
-            }
-        }
-        av_frame_unref(out);
-        if (av_buffersrc_add_frame_flags(m_source, in, AV_BUFFERSRC_FLAG_KEEP_REF) < 0
-            || av_buffersink_get_frame(m_sink, out) < 0) {
-            *error = u"não foi possível converter a imagem HDR"_s;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    // Light in units of SDR's white (100 cd/m²): HDR's reference white
-    // (203 cd/m²) and the highlights above it are rolled off by the Möbius
-    // curve, which leaves the shades below its knee as they are. The peak
-    // is the video's own (its content light level or mastering display),
-    // else the filter's 1000 cd/m², where most releases are mastered.
-    static QByteArray chain(AVColorTransferCharacteristic transfer)
-    {
-        const QByteArray from = transfer == AVCOL_TRC_ARIB_STD_B67 ? "arib-std-b67" : "smpte2084";
-        return "zscale=tin=" + from
-               + ":pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,"
-                 "tonemap=tonemap=mobius:param=0.5:desat=0,zscale=t=bt709:p=bt709,format=gbrp";
-    }
-
-    bool build(const AVFrame *in, AVColorTransferCharacteristic transfer)
-    {
-        m_graph.reset(avfilter_graph_alloc());
-        if (!m_graph)
-            return false;
-        m_width = in->width;
-        m_height = in->height;
-        m_format = in->format;
-        m_transfer = transfer;
-        const QByteArray source = "video_size=" + QByteArray::number(in->width) + 'x' + QByteArray::number(in->height)
-                                  + ":pix_fmt=" + QByteArray::number(in->format) + ":time_base=1/1:pixel_aspect=1/1";
-        if (avfilter_graph_create_filter(&m_source, avfilter_get_by_name("buffer"), "in", source.constData(), nullptr,
-                                         m_graph.get())
-                < 0
-            || avfilter_graph_create_filter(&m_sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
-                                            m_graph.get())
-                   < 0)
-            return false;
-        AVFilterInOut *sourceEnd = avfilter_inout_alloc();
-        AVFilterInOut *sinkEnd = avfilter_inout_alloc();
-        bool built = sourceEnd && sinkEnd;
-        if (built) {
-            sourceEnd->name = av_strdup("in");
-            sourceEnd->filter_ctx = m_source;
-            sinkEnd->name = av_strdup("out");
-            sinkEnd->filter_ctx = m_sink;
-            const QByteArray filters = chain(transfer);
-            built = avfilter_graph_parse_ptr(m_graph.get(), filters.constData(), &sinkEnd, &sourceEnd, nullptr) >= 0
-                    && avfilter_graph_config(m_graph.get(), nullptr) >= 0;
-        }
-        avfilter_inout_free(&sourceEnd);
-        avfilter_inout_free(&sinkEnd);
-        return built;
-    }
-
-    GraphPtr m_graph;
-    AVFilterContext *m_source = nullptr; // owned by the graph
-    AVFilterContext *m_sink = nullptr;
-    int m_width = 0;
-    int m_height = 0;
-    int m_format = -1;
-    AVColorTransferCharacteristic m_transfer = AVCOL_TRC_UNSPECIFIED;
-};
-
 class FfmpegVideo final : public VideoFrameSource
 {
 public:
@@ -226,6 +127,43 @@ public:
     bool frameAt(qint64 timeMs, VideoFrame *frame, QString *error) override
     {
         const qint64 target = streamStart() + av_rescale_q(timeMs, milliseconds, m_stream->time_base);
+        if (const std::optional<qint64> near = sendNearKeyFrameAfter(target))
+            return decodeFrom(*near, error) && convert(frame, error);
+        return decodeFromKeyFrameBefore(target, error) && convert(frame, error);
+    }
+
+private:
+    // The quick way, which most containers allow: the seek lands on the key
+    // frame at or after `target`; when it is near, it is sent to the decoder,
+    // alone, and its time returned.
+    std::optional<qint64> sendNearKeyFrameAfter(qint64 target)
+    {
+        if (avformat_seek_file(m_format.get(), m_streamIndex, target, target, INT64_MAX, 0) < 0)
+            return std::nullopt;
+        avcodec_flush_buffers(m_decoder.get());
+        m_waitingForKeyFrame = false;
+        while (av_read_frame(m_format.get(), m_packet.get()) >= 0) {
+            AVPacket *packet = m_packet.get();
+            const qint64 at = shownAt(packet);
+            if (packet->stream_index != m_streamIndex || at == AV_NOPTS_VALUE) {
+                av_packet_unref(packet);
+                continue;
+            }
+            // Not a key frame: the container seeks by decoding time (MPEG-TS).
+            const bool near = (packet->flags & AV_PKT_FLAG_KEY) && at >= target && at <= target + nearKeyFrameSpan();
+            if (near)
+                avcodec_send_packet(m_decoder.get(), packet);
+            av_packet_unref(packet);
+            return near ? std::optional<qint64>(at) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // Decodes into m_frame the first picture at or after `target`, from
+    // before it: the near key frame after it when the scan finds one, else
+    // every picture from the key frame before on.
+    bool decodeFromKeyFrameBefore(qint64 target, QString *error)
+    {
         qint64 from = target;
         qint64 step = std::max<qint64>(nearKeyFrameSpan(), av_rescale_q(1000, milliseconds, m_stream->time_base));
         for (int attempt = 0;; ++attempt) {
@@ -234,16 +172,14 @@ public:
             avcodec_flush_buffers(m_decoder.get());
             m_waitingForKeyFrame = false;
             const KeyFrameScan scan = scanToKeyFrame(target);
-            // The key frame at or after the time, when it is near: only it is decoded.
             if (scan.sentAt)
-                return decodeFrom(*scan.sentAt, error) && convert(frame, error);
-            // Else every picture from the key frame before the time on.
+                return decodeFrom(*scan.sentAt, error);
             if (scan.keyFrameBefore || from < streamStart() || attempt == maxStepsBack) {
                 if (!seekBefore(from, error))
                     return false;
                 avcodec_flush_buffers(m_decoder.get());
                 m_waitingForKeyFrame = true;
-                return decodeFrom(target, error) && convert(frame, error);
+                return decodeFrom(target, error);
             }
             // Landed past the key frame before the time (MPEG-TS): further back.
             from -= step;
@@ -251,7 +187,6 @@ public:
         }
     }
 
-private:
     // How far back the search for the key frame before a time goes, in
     // doubling steps from a second: over four minutes.
     static constexpr int maxStepsBack = 8;
