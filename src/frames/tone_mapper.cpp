@@ -28,22 +28,16 @@ struct FilterLibrary
     decltype(&av_buffersrc_add_frame_flags) addFrame = nullptr;
     decltype(&av_buffersink_get_frame) getFrame = nullptr;
     QString failure; // empty once loaded
-
-    // The library the module was built against, by its major version
-    // (its functions' layout changes with it).
-    static QLibrary *open()
-    {
+    // The library the module was built against, by its major version (its
+    // functions' layout changes with it); loaded for the process's life.
 #ifdef _WIN32
-        auto *library = new QLibrary(u"avfilter-%1"_s.arg(LIBAVFILTER_VERSION_MAJOR));
+    QLibrary library{u"avfilter-%1"_s.arg(LIBAVFILTER_VERSION_MAJOR)};
 #else
-        auto *library = new QLibrary(u"avfilter"_s, LIBAVFILTER_VERSION_MAJOR);
+    QLibrary library{u"avfilter"_s, LIBAVFILTER_VERSION_MAJOR};
 #endif
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        return library;
-    }
 
     template <typename Function>
-    bool resolve(QLibrary &library, const char *name, Function &function)
+    bool resolve(const char *name, Function &function)
     {
         function = reinterpret_cast<Function>(library.resolve(name));
         return function != nullptr;
@@ -51,17 +45,14 @@ struct FilterLibrary
 
     FilterLibrary()
     {
-        QLibrary &library = *open(); // kept loaded for the process's life
-        const bool complete = library.load() && resolve(library, "avfilter_graph_alloc", graphAlloc)
-                              && resolve(library, "avfilter_graph_free", graphFree)
-                              && resolve(library, "avfilter_get_by_name", getByName)
-                              && resolve(library, "avfilter_graph_create_filter", createFilter)
-                              && resolve(library, "avfilter_inout_alloc", inOutAlloc)
-                              && resolve(library, "avfilter_inout_free", inOutFree)
-                              && resolve(library, "avfilter_graph_parse_ptr", parse)
-                              && resolve(library, "avfilter_graph_config", config)
-                              && resolve(library, "av_buffersrc_add_frame_flags", addFrame)
-                              && resolve(library, "av_buffersink_get_frame", getFrame);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        const bool complete = library.load() && resolve("avfilter_graph_alloc", graphAlloc)
+                              && resolve("avfilter_graph_free", graphFree) && resolve("avfilter_get_by_name", getByName)
+                              && resolve("avfilter_graph_create_filter", createFilter)
+                              && resolve("avfilter_inout_alloc", inOutAlloc) && resolve("avfilter_inout_free", inOutFree)
+                              && resolve("avfilter_graph_parse_ptr", parse) && resolve("avfilter_graph_config", config)
+                              && resolve("av_buffersrc_add_frame_flags", addFrame)
+                              && resolve("av_buffersink_get_frame", getFrame);
         if (!complete)
             failure = u"o vídeo é HDR e a biblioteca de filtros do FFmpeg (libavfilter) não pôde ser carregada: "_s
                       + library.errorString();
