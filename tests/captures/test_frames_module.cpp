@@ -112,6 +112,7 @@ private slots:
     void turnedVideoComesOutAsPlayersShowIt();
     void transportStreamLandsOnTheKeyFrameAtTheTime_data();
     void transportStreamLandsOnTheKeyFrameAtTheTime();
+    void hdrIsToneMappedToLookLikeSdr_data();
     void hdrIsToneMappedToLookLikeSdr();
     void clipTooShortGivesWhatItHas();
     void notAVideoIsRefusedWithAReason();
@@ -272,13 +273,21 @@ void TestFramesModule::transportStreamLandsOnTheKeyFrameAtTheTime()
     QCOMPARE(frame.timeMs, shown);
 }
 
-// The same scene made in PQ BT.2020 at 10 bits and as SDR: tone-mapped, the
+// The same scene made in BT.2020 at 10 bits and as SDR: tone-mapped, the
 // HDR picture is about as bright and as contrasted as the SDR one (read as
 // SDR it would be grey and flat), and the dark-picture test judges it so.
+void TestFramesModule::hdrIsToneMappedToLookLikeSdr_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::newRow("PQ") << m_clips.pq;
+    QTest::newRow("HLG") << m_clips.hlg;
+}
+
 void TestFramesModule::hdrIsToneMappedToLookLikeSdr()
 {
+    QFETCH(QString, video);
     QString error;
-    const std::unique_ptr<VideoFrameSource> hdr = openVideo(m_clips.hdr, &error);
+    const std::unique_ptr<VideoFrameSource> hdr = openVideo(video, &error);
     QVERIFY2(hdr, qPrintable(error));
     const std::unique_ptr<VideoFrameSource> sdr = openVideo(m_clips.sdr, &error);
     QVERIFY2(sdr, qPrintable(error));
@@ -291,9 +300,10 @@ void TestFramesModule::hdrIsToneMappedToLookLikeSdr()
     const QByteArray figures = "HDR " + QByteArray::number(tonemapped.mean) + " ± "
                                + QByteArray::number(tonemapped.deviation) + ", SDR " + QByteArray::number(reference.mean)
                                + " ± " + QByteArray::number(reference.deviation);
-    // Read as SDR the same picture is a quarter darker and has half the
-    // contrast; tone-mapped its highlights are rolled off, a little flatter.
-    QVERIFY2(std::abs(tonemapped.mean - reference.mean) < 0.15 * reference.mean, figures.constData());
+    // Read as SDR the PQ picture is a fifth darker with half the contrast,
+    // the HLG one a seventh darker; tone-mapped, within a few hundredths,
+    // the highlights rolled off a little flatter.
+    QVERIFY2(std::abs(tonemapped.mean - reference.mean) < 0.1 * reference.mean, figures.constData());
     QVERIFY2(tonemapped.deviation > 0.75 * reference.deviation && tonemapped.deviation < 1.25 * reference.deviation,
              figures.constData());
     QVERIFY(!frames::looksBlank(hdrFrame));

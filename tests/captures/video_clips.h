@@ -40,8 +40,10 @@ public:
     // Five seconds of MPEG-TS, a key frame each second, pictures decoded
     // before they are shown (B-frames).
     QString transportStream;
-    // The same two seconds at 10 bits in PQ BT.2020 (HDR), and as SDR.
-    QString hdr;
+    // The same two seconds at 10 bits in BT.2020 (HDR) through PQ and
+    // through HLG, and as SDR.
+    QString pq;
+    QString hlg;
     QString sdr;
 
     bool make(const QTemporaryDir &dir, QString *error)
@@ -108,12 +110,15 @@ private:
         deep.frames = 20;
         deep.encoder = "libx264";
         sdr = dir.filePath(QStringLiteral("sdr.mkv"));
-        testvideos::Clip pq = deep;
-        pq.pq = true;
-        hdr = dir.filePath(QStringLiteral("hdr.mkv"));
+        testvideos::Clip perceptual = deep;
+        perceptual.hdr = testvideos::Clip::Hdr::Pq;
+        pq = dir.filePath(QStringLiteral("pq.mkv"));
+        testvideos::Clip hybrid = deep;
+        hybrid.hdr = testvideos::Clip::Hdr::Hlg;
+        hlg = dir.filePath(QStringLiteral("hlg.mkv"));
         return testvideos::make(sparseKeyFrames, sparse, error) && testvideos::make(turned, phone, error)
             && testvideos::make(upsideDown, headstand, error) && testvideos::make(turnedBack, back, error)
             && testvideos::make(transportStream, broadcast, error) && testvideos::make(sdr, deep, error)
-            && testvideos::make(hdr, pq, error);
+            && testvideos::make(pq, perceptual, error) && testvideos::make(hlg, hybrid, error);
     }
 };

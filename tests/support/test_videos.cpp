@@ -37,29 +37,49 @@ void paint(AVFrame *frame, int index, double brightness)
     }
 }
 
-// The 10-bit PQ code of the light an 8-bit SDR shade stands for: BT.1886's
-// gamma 2.4 to light, white at HDR's reference white (203 cd/m², as
-// BT.2408 grades it), then ST 2084's curve.
-uint16_t pqCodeOf(int sdrCode)
+// The light an 8-bit SDR shade stands for, in cd/m²: BT.1886's gamma 2.4,
+// white at HDR's reference white (203 cd/m², as BT.2408 grades it).
+double lightOf(int sdrCode)
 {
     const double shade = std::clamp((sdrCode - 16) / 219.0, 0.0, 1.0);
-    const double light = std::pow(shade, 2.4) * 203.0 / 10000.0;
+    return std::pow(shade, 2.4) * 203.0;
+}
+
+// ST 2084's curve, from light (up to 10,000 cd/m²) to signal.
+double pqSignal(double light)
+{
     constexpr double m1 = 2610.0 / 16384, m2 = 2523.0 / 4096 * 128, c1 = 3424.0 / 4096, c2 = 2413.0 / 4096 * 32,
                      c3 = 2392.0 / 4096 * 32;
-    const double p = std::pow(light, m1);
-    const double signal = std::pow((c1 + c2 * p) / (1 + c3 * p), m2);
+    const double p = std::pow(light / 10000.0, m1);
+    return std::pow((c1 + c2 * p) / (1 + c3 * p), m2);
+}
+
+// HLG's curve (BT.2100) for a 1000 cd/m² screen: the shown light back
+// through the screen's gamma of 1.2 to the scene's, then the OETF.
+double hlgSignal(double light)
+{
+    constexpr double a = 0.17883277, b = 0.28466892, c = 0.55991073;
+    const double scene = std::pow(light / 1000.0, 1 / 1.2);
+    return scene <= 1.0 / 12 ? std::sqrt(3 * scene) : a * std::log(12 * scene - b) + c;
+}
+
+// The 10-bit code of an 8-bit SDR shade's light through the curve.
+uint16_t hdrCodeOf(int sdrCode, Clip::Hdr curve)
+{
+    const double light = lightOf(sdrCode);
+    const double signal = curve == Clip::Hdr::Hlg ? hlgSignal(light) : pqSignal(light);
     return uint16_t(std::lround(64 + signal * 876));
 }
 
-// The 8-bit picture made again at 10 bits: the shades through the PQ curve,
-// the colours as they were.
-void paintPq(AVFrame *frame, const AVFrame *sdr)
+// The 8-bit picture made again at 10 bits: the shades through the HDR
+// curve, the colours as they were.
+void paintHdr(AVFrame *frame, const AVFrame *sdr, Clip::Hdr curve)
 {
     for (int y = 0; y < frame->height; ++y) {
         auto *row = reinterpret_cast<uint16_t *>(frame->data[0] + y * frame->linesize[0]);
         const uint8_t *from = sdr->data[0] + y * sdr->linesize[0];
         for (int x = 0; x < frame->width; ++x)
-            row[x] = pqCodeOf(from[x]);
+            row[x] = hdrCodeOf(from[x], curve);
     }
     for (int plane = 1; plane < 3; ++plane) {
         for (int y = 0; y < frame->height / 2; ++y) {
@@ -172,10 +192,11 @@ bool make(const QString &path, const Clip &clip, QString *error)
     w.codec->framerate = {clip.fps, 1};
     w.codec->gop_size = clip.keyFrameInterval;
     w.codec->max_b_frames = clip.bFrames;
-    w.codec->pix_fmt = clip.pq ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
-    if (clip.pq) {
+    const bool hdr = clip.hdr != Clip::Hdr::None;
+    w.codec->pix_fmt = hdr ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    if (hdr) {
         w.codec->color_primaries = AVCOL_PRI_BT2020;
-        w.codec->color_trc = AVCOL_TRC_SMPTE2084;
+        w.codec->color_trc = clip.hdr == Clip::Hdr::Hlg ? AVCOL_TRC_ARIB_STD_B67 : AVCOL_TRC_SMPTE2084;
         w.codec->colorspace = AVCOL_SPC_BT2020_NCL;
         w.codec->color_range = AVCOL_RANGE_MPEG;
     }
@@ -213,7 +234,7 @@ bool make(const QString &path, const Clip &clip, QString *error)
     }
 
     AVFrame *frame = newFrame(AV_PIX_FMT_YUV420P, clip.width, clip.height);
-    AVFrame *deep = clip.pq ? newFrame(AV_PIX_FMT_YUV420P10LE, clip.width, clip.height) : nullptr;
+    AVFrame *deep = hdr ? newFrame(AV_PIX_FMT_YUV420P10LE, clip.width, clip.height) : nullptr;
     bool ok = true;
     for (int i = 0; i < clip.frames && ok; ++i) {
         av_frame_make_writable(frame);
@@ -221,7 +242,7 @@ bool make(const QString &path, const Clip &clip, QString *error)
         AVFrame *sent = frame;
         if (deep) {
             av_frame_make_writable(deep);
-            paintPq(deep, frame);
+            paintHdr(deep, frame, clip.hdr);
             sent = deep;
         }
         sent->pts = i;
