@@ -208,10 +208,11 @@ void Tfrm_capturas::finishRound(int offered, bool cancelled)
         m_status->setText(u"Nenhuma imagem lida do vídeo."_s);
     else if (offered == 0)
         m_status->setText(u"O vídeo não tem outras imagens."_s);
+    // Short, so that the line stays within a small screen's width.
     else if (offered < frames::roundSize && wasFirstRound)
-        m_status->setText(u"O vídeo é curto demais para oito imagens diferentes: "_s + count);
+        m_status->setText(u"Vídeo curto: só %1 imagens diferentes."_s.arg(offered));
     else if (offered < frames::roundSize)
-        m_status->setText(u"O vídeo é curto demais para outras oito imagens: "_s + count);
+        m_status->setText(u"Vídeo curto: só %1 novas; %2 capturas."_s.arg(offered).arg(m_shown.size()));
     else
         m_status->setText(count);
     updateButtons();

@@ -163,7 +163,8 @@ void TestCapturasWindow::eightOthersAreNewWhereKeyFramesAreSparse()
     QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"16 capturas; marque até quatro."_s);
 }
 
-// Three pictures cannot make eight: the window says so in words.
+// Three pictures cannot make eight: the window says so in words, short
+// enough for the line of a small screen.
 void TestCapturasWindow::clipTooShortSaysSo()
 {
     Tfrm_capturas window;
@@ -171,8 +172,12 @@ void TestCapturasWindow::clipTooShortSaysSo()
     startAndWait(window, m_clips.tooShort);
     const int count = list(window)->count();
     QVERIFY(count > 0 && count <= 3);
-    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(),
-             u"O vídeo é curto demais para oito imagens diferentes: %1 capturas; marque até quatro."_s.arg(count));
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"Vídeo curto: só %1 imagens diferentes."_s.arg(count));
+    QTest::mouseClick(button(window, u"btn_outras"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.roundRunning(), 60'000);
+    // Its pictures are all shown: "Outras oito" finds none.
+    QCOMPARE(list(window)->count(), count);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"O vídeo não tem outras imagens."_s);
 }
 
 void TestCapturasWindow::saveWritesTheTickedFramesAsPng()
