@@ -171,21 +171,21 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
-    void everyAddressAnswering()
+    // Nothing printed and a 0: every address answers, or a server asks to
+    // be asked later, which says nothing against its address.
+    void nothingHeldAgainstThePost_data()
     {
-        const QString path = writePost(u"good.txt"_s, u"[img]"_s + server.url(u"/fine.png"_s) + u"[/img]\n[url="_s
-                                                          + server.url(u"/page.html"_s) + u"]t[/url]"_s);
-        const Run run = runCheck({u"--links"_s, path});
-        QCOMPARE(run.out, QString());
-        QCOMPARE(run.exitCode, 0);
+        QTest::addColumn<QString>("post");
+        QTest::newRow("every address answering")
+            << u"[img]"_s + server.url(u"/fine.png"_s) + u"[/img]\n[url="_s + server.url(u"/page.html"_s) + u"]t[/url]"_s;
+        QTest::newRow("a server asking for time")
+            << u"[img]"_s + server.url(u"/busy.png"_s) + u"[/img]\n[img]"_s + server.url(u"/fine.png"_s) + u"[/img]"_s;
     }
 
-    // A server that asks to be asked later says nothing against the address.
-    void aServerAskingForTimeIsNotHeldAgainstThePost()
+    void nothingHeldAgainstThePost()
     {
-        const QString path = writePost(u"busy.txt"_s, u"[img]"_s + server.url(u"/busy.png"_s) + u"[/img]\n[img]"_s
-                                                          + server.url(u"/fine.png"_s) + u"[/img]"_s);
-        const Run run = runCheck({u"--links"_s, path});
+        QFETCH(QString, post);
+        const Run run = runCheck({u"--links"_s, writePost(u"good.txt"_s, post)});
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 0);
     }
