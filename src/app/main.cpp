@@ -118,6 +118,12 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The windows module's two functions, as its row in the module table lists them.
+constexpr char windowsEntry[] = "rozevuz_windows_main";
+constexpr char shotsEntry[] = "rozevuz_shots_main";
+static_assert(moduleHasEntry(RunTimeModule::Windows, windowsEntry));
+static_assert(moduleHasEntry(RunTimeModule::Windows, shotsEntry));
+
 // Runs `entry` of the windows module, which makes its own application; the
 // program ends with `missingStatus` when the module cannot be opened.
 int runInWindowsModule(const char *entry, int argc, char **argv, int missingStatus)
@@ -147,7 +153,7 @@ int main(int argc, char **argv)
         return runNetworkCommand(argc, argv, runUploadCommand);
     if (!args.isEmpty() && args.first() == u"shots")
         // As every command: 3 when a module it needs cannot be loaded.
-        return runInWindowsModule("rozevuz_shots_main", argc, argv, 3);
+        return runInWindowsModule(shotsEntry, argc, argv, 3);
     if (wantsLinkCheck(args))
         return runNetworkCommand(argc, argv, runLinkCheckCommand);
     if (wantsSpellingCheck(args))
@@ -162,5 +168,5 @@ int main(int argc, char **argv)
                    stderr);
         return 1;
     }
-    return runInWindowsModule("rozevuz_windows_main", argc, argv, 1);
+    return runInWindowsModule(windowsEntry, argc, argv, 1);
 }
