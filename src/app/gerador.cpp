@@ -268,7 +268,7 @@ void Tfrm_principal::fitScreen(const QRect &available)
     // until then, room for a usual title bar and border.
     QSize frame = frameGeometry().size() - size();
     if (frame.isEmpty())
-        frame = QSize(8, 34);
+        frame = usualWindowFrame();
     const QSize room = available.size() - frame;
     if (size().width() <= room.width() && size().height() <= room.height())
         return;

@@ -9,6 +9,8 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -21,6 +23,7 @@
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
 #include "ui/effects.h"
+#include "ui/window_placement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,12 @@ QString clockText(qint64 ms)
         .arg(s / 3600, 2, 10, QChar(u'0'))
         .arg(s / 60 % 60, 2, 10, QChar(u'0'))
         .arg(s % 60, 2, 10, QChar(u'0'));
+}
+
+// The list's width for `columns` thumbnails side by side, with their spacing.
+int listWidthFor(int columns)
+{
+    return columns * (thumbnailSize.width() + 48) + 24;
 }
 
 QPushButton *addButton(QLayout *row, const QString &text, const QString &name, QWidget *parent)
@@ -84,8 +93,10 @@ void Tfrm_capturas::buildControls()
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setSpacing(6);
-    // Room for a round: two rows of four, with their ticks and times.
-    m_list->setMinimumSize(4 * (thumbnailSize.width() + 48) + 24, 2 * (thumbnailSize.height() + 64));
+    // At least two rows of three with their ticks and times, so that the
+    // window fits an 800 x 600 screen; a round of eight shows in two rows of
+    // four where the screen has room (sizeToScreen).
+    m_list->setMinimumSize(listWidthFor(3), 2 * (thumbnailSize.height() + 64));
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, &Tfrm_capturas::itemTicked);
 
@@ -117,6 +128,24 @@ void Tfrm_capturas::buildControls()
     connect(m_save, &QPushButton::clicked, this, &Tfrm_capturas::btn_salvarClick);
     connect(m_openFolder, &QPushButton::clicked, this, &Tfrm_capturas::btn_abrirpastaClick);
     connect(m_send, &QPushButton::clicked, this, &Tfrm_capturas::btn_enviarClick);
+}
+
+void Tfrm_capturas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once: a size the member gives it later is theirs.
+    if (!event->spontaneous() && !m_sizedToScreen) {
+        m_sizedToScreen = true;
+        sizeToScreen();
+    }
+}
+
+// Wide enough for a round of eight in two rows of four, where the screen has room.
+void Tfrm_capturas::sizeToScreen()
+{
+    const QSize wanted(listWidthFor(4) + width() - m_list->width(), height());
+    if (QScreen *where = screen())
+        resize(sizeOnScreen(wanted.expandedTo(size()), where->availableGeometry()));
 }
 
 bool Tfrm_capturas::start(const QString &videoPath)
