@@ -147,6 +147,8 @@ void Tfrm_principal::buildTab(int index)
     markFormKept(*tab);
     addLookupButton(*tab, page);
     addCapturesButton(*tab, page);
+    // Last, so that every button placed above joins the row's order.
+    orderFootRowByPosition(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()
@@ -278,6 +280,8 @@ void Tfrm_principal::fitScreen(const QRect &available)
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"scr_principal"_s);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(takeCentralWidget());
     setCentralWidget(scroll);
     scroll->show();

@@ -1,5 +1,7 @@
 #include "app/tab_page.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QButtonGroup>
@@ -269,4 +271,34 @@ void populateTabPage(const TabDef &tab, QWidget *page)
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide) && standsOnPage(child, page))
             child->show();
     }
+}
+
+namespace {
+
+bool inFootRow(const QWidget *widget, const TabDef &tab)
+{
+    const int middle = widget->geometry().center().y();
+    return (widget->focusPolicy() & Qt::TabFocus) && middle >= tab.footTop && middle < tab.footTop + 28;
+}
+
+} // namespace
+
+void orderFootRowByPosition(const TabDef &tab, QWidget *page)
+{
+    QList<QWidget *> row;
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (inFootRow(child, tab))
+            row.append(child);
+    }
+    auto *generate = page->findChild<QWidget *>(tab.generateButton);
+    if (!generate || row.size() < 2)
+        return;
+    std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    // The row follows the control the table put last before it.
+    QWidget *before = generate->previousInFocusChain();
+    while (row.contains(before))
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, row.first());
+    for (qsizetype i = 1; i < row.size(); ++i)
+        QWidget::setTabOrder(row.at(i - 1), row.at(i));
 }

@@ -14,6 +14,11 @@ class QWidget;
 // the red note and the two buttons at the bottom, in the table's tab order.
 void populateTabPage(const TabDef &tab, QWidget *page);
 
+// The controls of the page's foot row (the row of "Gerar Códigos") take
+// the focus from left to right, after the page's other controls, whatever
+// order they were made in: call it once every button of the row is placed.
+void orderFootRowByPosition(const TabDef &tab, QWidget *page);
+
 // Connects the page's controls to the framework through `form`: each list,
 // radio and box to its reaction, each field with an exit handler to it.
 // `tab` and `form` must outlive the page.
