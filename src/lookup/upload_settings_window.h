@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// "Envio de imagens": which image hosts the uploads use and in what order
+// "Configurar envio de imagens": which image hosts the uploads use and in what order
 // (ticked hosts, moved up and down, kept in config.ini), and the ImgBB key,
 // which goes to the desktop's keyring and never to a file.
 class Tfrm_envioimagens : public QDialog

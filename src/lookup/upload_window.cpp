@@ -56,6 +56,11 @@ void Tfrm_enviarimagens::buildWindow()
     m_files->header()->setStretchLastSection(true);
     m_files->setColumnWidth(FileColumn, 180);
     m_files->setColumnWidth(SituationColumn, 300);
+    // A state is as long as its failures: it wraps, one line per host that
+    // failed, rather than being cut.
+    m_files->setWordWrap(true);
+    m_files->setUniformRowHeights(false);
+    m_files->setTextElideMode(Qt::ElideNone);
     layout->addWidget(m_files, 1);
 
     m_progress = new QProgressBar(this);
@@ -140,7 +145,7 @@ void Tfrm_enviarimagens::showFailure(qsizetype file)
     if (!item)
         return;
     const QStringList failures = m_queue->results().at(file).failures;
-    item->setText(SituationColumn, u"Falhou: "_s + failures.join(u"; "_s));
+    item->setText(SituationColumn, u"Falhou:\n"_s + failures.join(u'\n'));
     item->setToolTip(SituationColumn, failures.join(u'\n'));
 }
 
@@ -152,15 +157,16 @@ void Tfrm_enviarimagens::showDone(qsizetype file)
     if (!item)
         return;
     if (result.address.isEmpty()) {
-        item->setText(SituationColumn, u"Não enviado: "_s + result.failures.join(u"; "_s));
+        item->setText(SituationColumn, u"Não enviado:\n"_s + result.failures.join(u'\n'));
         item->setToolTip(SituationColumn, result.failures.join(u'\n'));
         item->setForeground(SituationColumn, Qt::red);
         return;
     }
     QString situation = u"Enviado ao "_s + result.host;
     if (!result.failures.isEmpty())
-        situation += u" (antes: "_s + result.failures.join(u"; "_s) + u')';
+        situation += u"\nantes:\n"_s + result.failures.join(u'\n');
     item->setText(SituationColumn, situation);
+    item->setToolTip(SituationColumn, situation);
     item->setText(AddressColumn, result.address.toString());
 }
 

@@ -126,9 +126,16 @@ private slots:
         QCOMPARE(fieldText(field.arg(2)), catboxAddress(3));
         QCOMPARE(fieldText(field.arg(3)), u"http://"_s);
         QCOMPARE(rowSituation(window, 0), u"Enviado ao Catbox"_s);
-        QVERIFY2(rowSituation(window, 1).startsWith(u"Não enviado: Catbox: recusou o envio (HTTP 412"_s),
+        QVERIFY2(rowSituation(window, 1).startsWith(u"Não enviado:\nCatbox: recusou o envio: pedido incompleto (HTTP 412"_s),
                  qPrintable(rowSituation(window, 1)));
-        QVERIFY(rowSituation(window, 1).endsWith(u"; ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s));
+        QVERIFY(rowSituation(window, 1).endsWith(u"\nImgBB: sem chave (informe-a em Formulário > Configurar envio de imagens...)"_s));
+        // The whole state shows, one line per host that failed, none cut short.
+        auto *list = window->findChild<QTreeWidget *>(u"lst_envios"_s);
+        QTreeWidgetItem *refused = list->topLevelItem(1);
+        const int lines = int(refused->text(1).count(u'\n')) + 1;
+        QVERIFY(lines >= 3);
+        QVERIFY2(list->visualItemRect(refused).height() >= lines * list->fontMetrics().height(),
+                 qPrintable(QString::number(list->visualItemRect(refused).height())));
         QVERIFY(window->canUndo());
 
         mainWindow()->findChild<QAction *>(u"mnu_desfazerpreenchimento"_s)->trigger();
@@ -232,9 +239,9 @@ private slots:
         Tfrm_enviarimagens *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
         const QString situation = rowSituation(window, 0);
-        QVERIFY2(situation.startsWith(u"Não enviado: ImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s),
+        QVERIFY2(situation.startsWith(u"Não enviado:\nImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s),
                  qPrintable(situation));
-        QVERIFY(situation.contains(u"; Catbox: o endereço devolvido não serve (Não é imagem, text/html)"_s));
+        QVERIFY(situation.contains(u"\nCatbox: o endereço devolvido não serve (Não é imagem, text/html)"_s));
         QCOMPARE(fieldText(u"edt_screen01jogo"_s), u"http://"_s);
         QVERIFY(!window->canUndo());
         QVERIFY(window->findChild<QLabel *>(u"lbl_situacaoenviar"_s)->text().contains(u"1 imagem não foi enviada."_s));
