@@ -15,6 +15,7 @@ class QMenuBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class Tfrm_buscardados;
@@ -102,6 +103,7 @@ protected:
 private:
     void FormShow();
     void fitScreen(const QRect &available);
+    QTabBar *pinTabBar();
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);

@@ -75,7 +75,9 @@ void TestMainWindow::fixedWindowWithTitle()
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(w->findChild<QTabWidget *>(u"pgc_principal"_s)->size(), QSize(844, 614));
+    // On this small screen the tab bar stands outside the scrolled tabs,
+    // whose pages keep their size (test_screen_fit_large: the whole 844 x 614).
+    QCOMPARE(w->findChild<QTabWidget *>(u"pgc_principal"_s)->currentWidget()->size(), QSize(840, 586));
 }
 
 // The offscreen screen is 800 pixels wide, narrower than the tabs: the
