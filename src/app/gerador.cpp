@@ -113,6 +113,7 @@ void Tfrm_principal::buildMenu()
     QMenu *ajuda = addMenu(bar, u"mnu_ajuda"_s, u"Ajuda"_s);
     addNamedAction(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s, this, [] { forum::open(u"/index.php?act=Help"); });
     addNamedAction(ajuda, u"mnu_sobre"_s, u"Sobre"_s, this, &Tfrm_principal::mnu_sobreClick);
+    addManualItem(ajuda);
 
     buildFormMenu(bar);
 }
