@@ -49,6 +49,9 @@ QString clockText(qint64 ms)
         .arg(s % 60, 2, 10, QChar(u'0'));
 }
 
+// A row of thumbnails with their ticks and times.
+const int thumbnailRowHeight = thumbnailSize.height() + 64;
+
 // The list's width for `columns` thumbnails side by side, with their spacing.
 int listWidthFor(int columns)
 {
@@ -96,7 +99,7 @@ void Tfrm_capturas::buildControls()
     // At least two rows of three with their ticks and times, so that the
     // window fits an 800 x 600 screen; a round of eight shows in two rows of
     // four where the screen has room (sizeToScreen).
-    m_list->setMinimumSize(listWidthFor(3), 2 * (thumbnailSize.height() + 64));
+    m_list->setMinimumSize(listWidthFor(3), 2 * thumbnailRowHeight);
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, &Tfrm_capturas::itemTicked);
 
@@ -140,12 +143,19 @@ void Tfrm_capturas::showEvent(QShowEvent *event)
     }
 }
 
-// Wide enough for a round of eight in two rows of four, where the screen has room.
+// Wide enough for a round of eight in two rows of four where the screen has
+// room; where it has not, three rows of three, as tall as it allows.
 void Tfrm_capturas::sizeToScreen()
 {
-    const QSize wanted(listWidthFor(4) + width() - m_list->width(), height());
-    if (QScreen *where = screen())
-        resize(sizeOnScreen(wanted.expandedTo(size()), where->availableGeometry()));
+    QScreen *where = screen();
+    if (!where)
+        return;
+    const QSize around = size() - m_list->size();
+    const QSize fourAcross = QSize(listWidthFor(4), m_list->height()) + around;
+    QSize fitted = sizeOnScreen(fourAcross.expandedTo(size()), where->availableGeometry());
+    if (fitted.width() < fourAcross.width())
+        fitted = sizeOnScreen(QSize(fitted.width(), height() + thumbnailRowHeight), where->availableGeometry());
+    resize(fitted);
 }
 
 bool Tfrm_capturas::start(const QString &videoPath)
