@@ -152,7 +152,7 @@ void Tfrm_principal::buildTab(int index)
     addLookupButton(*tab, page);
     addCapturesButton(*tab, page);
     // Last, so that every button placed above joins the row's order.
-    orderFootRowByPosition(*tab, page);
+    orderAddedButtonsByPosition(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()
