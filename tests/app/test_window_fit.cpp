@@ -19,11 +19,11 @@
 #include "core/lookup/lookup.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/tabs/tabs.h"
-#include "lookup/fill_choice_dialog.h"
-#include "lookup/key_window.h"
-#include "lookup/lookup_window.h"
-#include "lookup/upload_settings_window.h"
-#include "lookup/upload_window.h"
+#include "services/fill_choice_dialog.h"
+#include "services/key_window.h"
+#include "services/lookup_window.h"
+#include "services/upload_settings_window.h"
+#include "services/upload_window.h"
 #include "ui/window_placement.h"
 #include "web/navegador.h"
 #include "web/pesquisar.h"
@@ -62,11 +62,11 @@ const QList<std::pair<const char *, Opener>> &everyWindow()
          [](testsupport::AppFixture &app) -> QWidget * {
              app.showTab(u"tbs_filmes"_s);
              app.windows->frm_principal->findChild<QAction *>(u"mnu_buscardados"_s)->trigger();
-             return app.windows->frm_principal->findChild<Tfrm_buscardados *>();
+             return app.windows->frm_principal->findChild<LookupWindow *>();
          }},
         {"choice",
          [](testsupport::AppFixture &app) -> QWidget * {
-             return new Tfrm_preencher(movieChoices(), {u"Sinopse em inglês: o TMDB não tem a portuguesa."_s},
+             return new FillChoiceDialog(movieChoices(), {u"Sinopse em inglês: o TMDB não tem a portuguesa."_s},
                                        u"TMDB"_s, app.windows->frm_principal);
          }},
         {"captures",
@@ -74,15 +74,15 @@ const QList<std::pair<const char *, Opener>> &everyWindow()
         {"uploads",
          [](testsupport::AppFixture &app) -> QWidget * {
              app.showTab(u"tbs_filmes"_s);
-             return new Tfrm_enviarimagens(*findTab(u"tbs_filmes"_s), app.windows->frm_principal->form(),
+             return new UploadWindow(*findTab(u"tbs_filmes"_s), app.windows->frm_principal->form(),
                                            app.windows->frm_principal);
          }},
         {"settings",
-         [](testsupport::AppFixture &app) -> QWidget * { return new Tfrm_envioimagens(app.windows->frm_principal); }},
+         [](testsupport::AppFixture &app) -> QWidget * { return new UploadSettingsWindow(app.windows->frm_principal); }},
         {"key",
          [](testsupport::AppFixture &app) -> QWidget * {
              const lookup::Source *tmdb = lookup::findSource(u"tmdb-movie"_s);
-             return new Tfrm_chave(tmdb->keyName(), tmdb->serviceName(), app.windows->frm_principal);
+             return new KeyWindow(tmdb->keyName(), tmdb->serviceName(), app.windows->frm_principal);
          }},
     };
     return windows;

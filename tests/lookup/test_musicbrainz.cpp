@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "core/lookup/musicbrainz.h"
 #include "lookup_fixture.h"
 

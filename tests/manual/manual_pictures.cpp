@@ -20,12 +20,12 @@
 #include "captures/capturas.h"
 #include "core/frames/frames_loader.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
-#include "core/spelling.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
+#include "core/spelling/spelling.h"
 #include "core/tabs/tabs.h"
-#include "lookup/lookup_window.h"
-#include "lookup/upload_settings_window.h"
+#include "services/lookup_window.h"
+#include "services/upload_settings_window.h"
 #include "modal_closer.h"
 #include "test_videos.h"
 #include "tmdb_fixture.h"
@@ -81,9 +81,9 @@ void prepareSession(const QTemporaryDir &dir, const TmdbServer &tmdb)
 void lookupPictures(Tfrm_principal *main)
 {
     main->mnu_buscardadosClick();
-    auto *window = main->findChild<Tfrm_buscardados *>();
+    auto *window = main->findChild<LookupWindow *>();
     expect(QTest::qWaitForWindowExposed(window), u"the search window"_s);
-    QSignalSpy idle(window, &Tfrm_buscardados::idle);
+    QSignalSpy idle(window, &LookupWindow::idle);
     window->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
     window->btn_buscarClick();
     expect(idle.wait(10'000), u"the search's results"_s);
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     capturesPicture(main, dir);
     codesPicture(main);
     {
-        Tfrm_envioimagens settings(main);
+        UploadSettingsWindow settings(main);
         settings.show();
         expect(QTest::qWaitForWindowExposed(&settings), u"the upload settings window"_s);
         picture(&settings, u"envio-imagens"_s);
