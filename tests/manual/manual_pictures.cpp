@@ -18,18 +18,16 @@
 #include "app/app_windows.h"
 #include "app/gerador.h"
 #include "captures/capturas.h"
-#include "core/frames/frames_loader.h"
+#include "core/files/settings.h"
 #include "core/lookup/service_key.h"
 #include "core/modules/module_loader.h"
-#include "core/files/settings.h"
 #include "core/spelling/spelling.h"
 #include "core/tabs/tabs.h"
+#include "modal_closer.h"
 #include "services/lookup_window.h"
 #include "services/upload_settings_window.h"
-#include "modal_closer.h"
 #include "test_videos.h"
 #include "tmdb_fixture.h"
-#include "web/web_view_loader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,9 +59,9 @@ void prepareSession(const QTemporaryDir &dir, const TmdbServer &tmdb)
     // The generation's recent form goes to a test folder, never the member's.
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
-    setModuleMissingForTests(u"rozevuz_keyring"_s);
-    setModuleMissingForTests(webViewModule);
-    setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+    setModuleMissingForTests(RunTimeModule::Keyring);
+    setModuleMissingForTests(RunTimeModule::WebView);
+    setModuleFileForTests(RunTimeModule::Frames, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
     // Pictures without red underlines, whatever dictionary the machine has.
     spelling::setDictionaryFolderForTests(dir.filePath(u"sem_dicionario"_s));
     servicekey::forgetSessionKeys();
