@@ -435,7 +435,7 @@ void TestFramesModule::shotsWithoutTheWindowsModule()
     QVERIFY(run.waitForFinished(60'000));
     QCOMPARE(run.exitCode(), 3);
     QVERIFY(run.readAllStandardOutput().isEmpty());
-    QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(u"rozevuz_windows"_s));
+    QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(moduleName(RunTimeModule::Windows)));
 }
 
 QTEST_GUILESS_MAIN(TestFramesModule)
