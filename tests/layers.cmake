@@ -8,7 +8,8 @@
 #   ui                     the core
 #   codes, web, mediainfo  the core and ui; never app, nor one another
 #   linkcheck, spelling,   the core's interface (run-time modules)
-#   keyring, frames
+#   keyring, frames,
+#   torrent
 #   captures               the core and ui (the screenshots window and command)
 #   lookup                 the core and ui (the lookup windows)
 #   app                    every layer
@@ -24,6 +25,7 @@ set(allowed_linkcheck core linkcheck)
 set(allowed_spelling core spelling)
 set(allowed_keyring core keyring)
 set(allowed_frames core frames)
+set(allowed_torrent core torrent)
 set(allowed_captures core ui captures)
 set(allowed_lookup core ui lookup)
 set(allowed_app core ui codes web mediainfo lookup captures app)

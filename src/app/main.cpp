@@ -17,6 +17,7 @@
 #include "core/module_loader.h"
 #include "core/spelling_command.h"
 #include "core/text_file.h"
+#include "core/share/share_command.h"
 #include "core/upload/upload_command.h"
 
 namespace {
@@ -146,6 +147,10 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"torrent")
+        return runHeadless(argc, argv, runTorrentCommand);
+    if (!args.isEmpty() && args.first() == u"ed2k")
+        return runHeadless(argc, argv, runEd2kCommand);
     if (!args.isEmpty() && args.first() == u"shots")
         return runInWindowsModule("rozevuz_shots_main", argc, argv);
     if (wantsLinkCheck(args))

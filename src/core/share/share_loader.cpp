@@ -1,0 +1,8 @@
+#include "core/share/share_loader.h"
+
+#include "core/module_loader.h"
+
+MakeShareFunction loadShareModule(QString *error)
+{
+    return reinterpret_cast<MakeShareFunction>(resolveModuleSymbol(shareModule, makeShareSymbol, error));
+}
