@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/share/piece_size.h"
-#include "core/share/share_command.h"
+#include "core/commands/share_command.h"
 #include "core/share/share_files.h"
 #include "core/share/share_loader.h"
 #include "core/share/share_run.h"

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "core/printable_text.h"
+#include "core/text/printable_text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "core/share/share_loader.h"
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 MakeShareFunction loadShareModule(QString *error)
 {

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "core/printable_text.h"
+#include "core/text/printable_text.h"
 #include "core/share/ed2k_link.h"
 #include "core/share/share_loader.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include "core/share/share_files.h"
 #include "core/share/share_run.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 using namespace Qt::StringLiterals;
 
