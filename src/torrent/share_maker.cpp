@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "core/share/share_job.h"
 #include "torrent/hash_engine.h"
 
@@ -155,9 +157,18 @@ QByteArray encode(const ShareJob &job, const lt::create_torrent &torrent)
 
 bool makeWithTorrent(const ShareJob &job, ShareProgress *progress, ShareResult *result)
 {
+    // The files in byte order of their paths, as mktorrent and most makers
+    // list them, so the same folder gives the same info-hash.
+    std::vector<std::string> paths;
+    QHash<QString, qint64> sizes;
+    for (const ShareFile &file : job.files) {
+        paths.push_back(utf8(torrentPath(job, file)));
+        sizes.insert(torrentPath(job, file), file.size);
+    }
+    std::sort(paths.begin(), paths.end());
     lt::file_storage files;
-    for (const ShareFile &file : job.files)
-        files.add_file(utf8(torrentPath(job, file)), file.size);
+    for (const std::string &path : paths)
+        files.add_file(path, sizes.value(QString::fromStdString(path)));
     if (files.total_size() == 0) {
         result->failure = ShareFailure::Metainfo;
         result->detail = QStringLiteral("todos os arquivos estão vazios");

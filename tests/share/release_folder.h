@@ -30,7 +30,8 @@ inline void makeFile(const QString &path, qint64 size)
     }
 }
 
-// What the walk takes from makeMessyRelease(), in name order, with sizes.
+// What the walk takes from makeMessyRelease(), in the walk's name order
+// (case folded), with sizes.
 struct Entry
 {
     QString name;
@@ -38,10 +39,10 @@ struct Entry
 };
 inline QList<Entry> messyReleaseFiles()
 {
-    return {{QStringLiteral("Filme.mkv"), 12000000},
+    return {{QStringLiteral("extras/um/dois/três.txt"), 1234567},
+            {QStringLiteral("Filme.mkv"), 12000000},
             {QStringLiteral("Legendas/pt-BR/ação|um.srt"), 77777},
-            {QStringLiteral("Legendas/vazia.srt"), 0},
-            {QStringLiteral("extras/um/dois/três.txt"), 1234567}};
+            {QStringLiteral("Legendas/vazia.srt"), 0}};
 }
 
 // The release, and beside it what must be left out: a hidden file, a Sample

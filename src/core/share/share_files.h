@@ -4,12 +4,12 @@
 
 #include "core/share/share_job.h"
 
-// The job's files from what the member chose: a file, or a folder and the
-// files under it, in name order (byte order of their UTF-8 paths, as other
-// torrent makers list them), without hidden files, "Sample" folders, links
-// that lead out of the folder, and no deeper than the walker goes. Sets the
-// job's name and files; returns an empty string, or why the path cannot be
-// shared.
+// The job's files from what the member chose: a file, or a folder walked as
+// every reading of a release walks it (core/release/release_files.h: in name
+// order, no hidden files, no samples, no link out of the folder, bounded).
+// A walk cut short by its limits is refused: a torrent of part of a release
+// would be wrong. Sets the job's name and files; returns an empty string, or
+// why the path cannot be shared.
 QString shareFilesFrom(const QString &path, ShareJob *job);
 
 // A file's modification time in nanoseconds, as the module compares it.
