@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -17,6 +18,7 @@ struct ShareOutcome
     QString error;        // one line for the member; empty when all went well or it was cancelled
     QString torrentPath;  // the .torrent written, if one was asked for
     QStringList ed2kLinks;
+    qint64 totalSize = 0;
 };
 
 // One job on a thread of its own: the hashing, then the .torrent written
@@ -33,22 +35,31 @@ public:
 
     // `torrentPath` is where the .torrent goes when the job asks for one.
     void start(const ShareJob &job, const QString &torrentPath);
+    // The same for the release at `releasePath`, walked on the task's thread
+    // into the job's files (the rest of `job` says what to make and how);
+    // the piece size is chosen there when the job leaves it at 0, and the
+    // .torrent goes beside the release when `torrentPath` is empty. With
+    // `keepOptions`, the .torrent options are written to config.ini first.
+    void startFromRelease(const QString &releasePath, const ShareJob &job, const QString &torrentPath,
+                          bool keepOptions);
     void cancel();
     bool isRunning() const { return m_running; }
     qint64 bytesDone() const { return m_progress ? m_progress->bytesDone.load() : 0; }
-    qint64 totalBytes() const { return m_total; }
+    qint64 totalBytes() const { return m_total.load(); }
     const ShareOutcome &outcome() const { return m_outcome; }
 
 signals:
     void finished();
 
 private:
-    void work(const ShareJob &job, const QString &torrentPath);
+    void launch(const ShareJob &job, const QString &releasePath, const QString &torrentPath, bool keepOptions);
+    void work(ShareJob job, const QString &releasePath, QString torrentPath, bool keepOptions);
     void join();
+    void report(const ShareOutcome &outcome);
 
     std::unique_ptr<ShareProgress> m_progress;
     std::thread m_thread;
     ShareOutcome m_outcome;
-    qint64 m_total = 0;
+    std::atomic<qint64> m_total{0};
     bool m_running = false;
 };
