@@ -1,9 +1,9 @@
 // The sharing section's one pass on a 4 GB file and on a folder of 300 files
 // totalling 4 GB, from a warm cache: MB/s of the .torrent alone, the ed2k
 // links alone and both in one pass, side by side with `mktorrent -t N` and
-// `rhash --ed2k` on the same data, and with each one's floor (SHA-1, and
-// MD4, of the same number of bytes held in memory, on every core, with no
-// file read); the peak memory each run adds to its process; the window's
+// `rhash --ed2k-link` on the same data, and with each one's floor (SHA-1,
+// and MD4 with the AICH's SHA-1, of the same number of bytes held in memory,
+// on every core, with no file read); the peak memory each run adds to its process; the window's
 // longest pause while it hashes. Each figure is a fresh process.
 //
 //   bench_share [FOLDER]     (the data is made there once: 8 GB)
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -109,6 +110,7 @@ Ran timed(const QString &program, const QStringList &args)
     const pid_t child = fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         std::vector<QByteArray> words = {program.toLocal8Bit()};
         for (const QString &arg : args)
@@ -165,7 +167,7 @@ int runJob(const QString &what, const QString &path)
 int runFloor(const QString &what, qint64 total)
 {
     const qint64 unit = what == u"md4" ? 9728000 : 4 * 1024 * 1024;
-    std::vector<unsigned char> bytes(std::size_t(unit));
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(unit));
     std::mt19937_64 random(7);
     for (unsigned char &byte : bytes)
         byte = static_cast<unsigned char>(random());
@@ -178,10 +180,13 @@ int runFloor(const QString &what, qint64 total)
             unsigned char digest[20];
             for (qint64 at = qint64(t) * unit; at < total; at += qint64(threads) * unit) {
                 const std::size_t length = std::size_t(std::min(unit, total - at));
-                if (what == u"md4")
+                // The links' floor is MD4 and the AICH's SHA-1 over the same bytes.
+                if (what == u"md4") {
                     MD4(bytes.data(), length, digest);
-                else
                     SHA1(bytes.data(), length, digest);
+                } else {
+                    SHA1(bytes.data(), length, digest);
+                }
             }
         });
     for (std::thread &thread : pool)
@@ -201,6 +206,10 @@ int runWindow(int argc, char **argv, const QString &path)
     MemoryForm form(tab->fields);
     ShareWindow window(*tab, form);
     window.show();
+    // Its first paint is the window's opening, not the hashing.
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QTest::qWait(200);
     window.setReleasePath(path);
     qint64 longest = 0;
     QElapsedTimer gap;
@@ -226,6 +235,10 @@ int runWindow(int argc, char **argv, const QString &path)
 Ran child(const QString &self, const QStringList &args)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(u"DISPLAY"_s) && !environment.contains(u"QT_QPA_PLATFORM"_s))
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     process.start(self, args);
@@ -271,10 +284,10 @@ void measure(QTextStream &out, const QString &self, const QString &path, const Q
         line(out, u"floor: SHA-1 in memory, every core"_s, sha1.seconds, total, 0);
         const Ran ed2k = child(self, {u"--run"_s, u"ed2k"_s, path});
         line(out, u"ed2k links (rozevuz)"_s, ed2k.seconds, total, ed2k.peakKib);
-        const Ran rhash = timed(u"rhash"_s, {u"--ed2k"_s, u"-r"_s, path});
-        line(out, u"rhash --ed2k"_s, rhash.seconds, total, rhash.peakKib);
+        const Ran rhash = timed(u"rhash"_s, {u"--ed2k-link"_s, u"-r"_s, path});
+        line(out, u"rhash --ed2k-link (MD4 and AICH)"_s, rhash.seconds, total, rhash.peakKib);
         const Ran md4 = child(self, {u"--floor"_s, u"md4"_s, QString::number(total)});
-        line(out, u"floor: MD4 in memory, every core"_s, md4.seconds, total, 0);
+        line(out, u"floor: MD4 + AICH SHA-1 in memory, every core"_s, md4.seconds, total, 0);
         const Ran both = child(self, {u"--run"_s, u"both"_s, path});
         line(out, u"both in one pass (rozevuz)"_s, both.seconds, total, both.peakKib);
         out << QStringLiteral("  torrent/mktorrent %1  torrent/floor %2  ed2k/rhash %3  ed2k/floor %4  "
