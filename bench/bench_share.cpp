@@ -141,7 +141,7 @@ long rssKib()
 // Child: one job; prints its seconds and the memory it added.
 int runJob(const QString &what, const QString &path)
 {
-    setModuleFileForTests(shareModule, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
+    setModuleFileForTests(RunTimeModule::Torrent, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
     ShareJob job;
     shareFilesFrom(path, &job);
     job.makeTorrent = what != u"ed2k";
@@ -199,7 +199,7 @@ int runFloor(const QString &what, qint64 total)
 int runWindow(int argc, char **argv, const QString &path)
 {
     QApplication app(argc, argv);
-    setModuleFileForTests(shareModule, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
+    setModuleFileForTests(RunTimeModule::Torrent, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
     const QString config = QDir::temp().filePath(u"rozevuz-bench-share.ini"_s);
     setConfigFilePath(config);
     const TabDef *tab = findTab(u"tbs_filmes"_s);

@@ -97,7 +97,7 @@ class TestSharePass : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setModuleFileForTests(shareModule, QStringLiteral(ROZEVUZ_TORRENT_MODULE)); }
+    void initTestCase() { setModuleFileForTests(RunTimeModule::Torrent, QStringLiteral(ROZEVUZ_TORRENT_MODULE)); }
 
     void hybridMatchesLibtorrent_data()
     {
@@ -231,13 +231,13 @@ private slots:
         QTemporaryDir home;
         const QString file = home.filePath(u"a.bin"_s);
         makeFile(file, 5000);
-        setModuleMissingForTests(shareModule);
+        setModuleMissingForTests(RunTimeModule::Torrent);
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         const QStringList args = {file, u"-o"_s, home.filePath(u"a.torrent"_s)};
         const int status = command == u"torrent" ? runTorrentCommand(args, outStream, errStream)
                                                  : runEd2kCommand({file}, outStream, errStream);
-        setModuleFileForTests(shareModule, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
+        setModuleFileForTests(RunTimeModule::Torrent, QStringLiteral(ROZEVUZ_TORRENT_MODULE));
         errStream.flush();
         QCOMPARE(status, 3);
         QVERIFY2(err.contains(u"módulo de compartilhamento"_s), qPrintable(err));

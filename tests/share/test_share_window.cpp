@@ -52,7 +52,7 @@ class TestShareWindow : public QObject
     QString memoText(const QString &name) { return m_app.find<QPlainTextEdit>(name)->toPlainText(); }
 
 private slots:
-    void initTestCase() { setModuleFileForTests(shareModule, QStringLiteral(ROZEVUZ_TORRENT_MODULE)); }
+    void initTestCase() { setModuleFileForTests(RunTimeModule::Torrent, QStringLiteral(ROZEVUZ_TORRENT_MODULE)); }
     void init() { QVERIFY(m_app.open()); }
     void cleanup() { m_app.close(); }
 
