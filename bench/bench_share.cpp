@@ -163,14 +163,17 @@ int runJob(const QString &what, const QString &path)
     return result.failure == ShareFailure::None ? 0 : 1;
 }
 
-// Child: the floor, the same bytes hashed from memory on every core.
+// Child: the floor, the bytes hashed from memory on every core: a gigabyte
+// held in memory (far beyond the processor's caches, as the release's bytes
+// are) hashed over and over to the release's size, each thread its share.
 int runFloor(const QString &what, qint64 total)
 {
-    const qint64 unit = what == u"md4" ? 9728000 : 4 * 1024 * 1024;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(unit));
+    const qint64 unit = what == u"md4" ? 9728000 : 2 * 1024 * 1024;
+    const qint64 held = (qint64(1) << 30) / unit * unit;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(held));
     std::mt19937_64 random(7);
-    for (unsigned char &byte : bytes)
-        byte = static_cast<unsigned char>(random());
+    for (std::size_t i = 0; i < bytes.size(); i += 8)
+        bytes[i] = static_cast<unsigned char>(random());
     const int threads = cores();
     QElapsedTimer clock;
     clock.start();
@@ -180,12 +183,13 @@ int runFloor(const QString &what, qint64 total)
             unsigned char digest[20];
             for (qint64 at = qint64(t) * unit; at < total; at += qint64(threads) * unit) {
                 const std::size_t length = std::size_t(std::min(unit, total - at));
+                const unsigned char *data = bytes.data() + at % held;
                 // The links' floor is MD4 and the AICH's SHA-1 over the same bytes.
                 if (what == u"md4") {
-                    MD4(bytes.data(), length, digest);
-                    SHA1(bytes.data(), length, digest);
+                    MD4(data, length, digest);
+                    SHA1(data, length, digest);
                 } else {
-                    SHA1(bytes.data(), length, digest);
+                    SHA1(data, length, digest);
                 }
             }
         });

@@ -44,7 +44,11 @@ struct HashPlan
     bool ed2k = false;             // MD4 chunks and AICH per file
     std::int64_t pieceSize = 0;
     int threads = 1;
-    std::int64_t bufferSize = 1 << 20;
+    // Small enough that the bytes the system copies in are still in the
+    // core's own cache when the hashes read them: on the build machine a
+    // 1 MiB buffer took the copy from 0.6 s to 1.9 s for 4 GB (the copy's
+    // writes pushed the bytes out), 128 KiB kept it at 0.6 s.
+    std::int64_t bufferSize = 128 * 1024;
 };
 
 struct FileEd2k
