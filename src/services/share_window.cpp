@@ -78,6 +78,13 @@ void ShareWindow::buildWindow()
     QPushButton *choose = namedButton(u"btn_escolherlancamento"_s, u"Arquivo..."_s, this);
     connect(choose, &QPushButton::clicked, this, &ShareWindow::chooseRelease);
     release->addWidget(choose);
+    QPushButton *chooseFolder = namedButton(u"btn_escolherpasta"_s, u"Pasta..."_s, this);
+    connect(chooseFolder, &QPushButton::clicked, this, [this] {
+        const QString chosen = effects::files().existingFolder(this, u"Escolher a pasta do lançamento"_s, m_path->text());
+        if (!chosen.isEmpty())
+            m_path->setText(chosen);
+    });
+    release->addWidget(chooseFolder);
     layout->addLayout(release);
 
     auto *what = new QHBoxLayout;

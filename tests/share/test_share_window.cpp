@@ -89,16 +89,24 @@ private slots:
 
     void noModeChosenSetsTheSelector()
     {
-        const QString release = m_app.path(u"Jogo.iso"_s);
-        makeFile(release, 5000000);
+        const QString release = m_app.path(u"Jogo"_s);
+        makeFile(release + u"/Jogo.iso"_s, 5000000);
         m_app.showTab(u"tbs_jogospc"_s);
-        ShareWindow *window = prepare(u"jogo"_s, release);
+        // The folder comes from "Pasta...".
+        m_app.find<QPushButton>(u"btn_compartilhamentojogo"_s)->click();
+        auto *window = mainWindow()->findChild<ShareWindow *>();
         QVERIFY(window);
+        m_app.files.answers = {release};
+        window->findChild<QPushButton *>(u"btn_escolherpasta"_s)->click();
+        QCOMPARE(window->findChild<QLineEdit *>(u"edt_lancamento"_s)->text(), release);
+        QSignalSpy idle(window, &ShareWindow::idle);
+        window->findChild<QPushButton *>(u"btn_preparar"_s)->click();
+        QVERIFY(idle.wait(60000));
         QCOMPARE(m_app.find<QComboBox>(u"cbb_compartjogo"_s)->currentIndex(), 4);
         QVERIFY(m_app.find<QCheckBox>(u"ckb_torjogo"_s)->isChecked());
         QVERIFY(m_app.find<QCheckBox>(u"ckb_ed2kjogo"_s)->isChecked());
         QVERIFY(memoText(u"mem_multed2kjogo"_s).startsWith(u"ed2k://|file|Jogo.iso|5000000|"_s));
-        QVERIFY(QFileInfo::exists(m_app.path(u"Jogo.iso.torrent"_s)));
+        QVERIFY(QFileInfo::exists(m_app.path(u"Jogo.torrent"_s)));
 
         // The main window's undo takes it all back, the section hidden again.
         mainWindow()->findChild<QAction *>(u"mnu_desfazerpreenchimento"_s)->trigger();
