@@ -1,6 +1,7 @@
 #include "core/commands/share_command.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
@@ -185,12 +186,17 @@ int runTorrentCommand(const QStringList &args, QTextStream &out, QTextStream &er
     job.torrent = parsed.options;
     job.torrent.pieceSize = parsed.pieceKib > 0 ? int(parsed.pieceKib * 1024) : automaticPieceSize(totalSize(job), parsed.options.hybrid);
     job.threads = parsed.threads > 0 ? parsed.threads : defaultThreads();
+    // A folder that is not there is said before the hashing, not after it.
+    const QString output = parsed.output.isEmpty() ? torrentFileName(job) : parsed.output;
+    if (const QFileInfo target(output); !target.absoluteDir().exists()) {
+        err << u"rozevuz torrent: a pasta de "_s << printableExcerpt(output) << u" não existe"_s << '\n';
+        return 3;
+    }
     ShareResult result;
     QString moduleError;
     const bool loaded = runWithProgress(job, &result, &moduleError);
     if (!loaded || result.torrent.isEmpty())
         return reportFailure(u"torrent"_s, result, loaded, moduleError, err);
-    const QString output = parsed.output.isEmpty() ? torrentFileName(job) : parsed.output;
     if (const QString reason = writeFileOrStream(output, result.torrent); !reason.isEmpty()) {
         err << u"rozevuz torrent: "_s << reason << '\n';
         return 3;
