@@ -17,6 +17,7 @@
 #include "core/modules/module_loader.h"
 #include "core/commands/spelling_command.h"
 #include "core/files/text_file.h"
+#include "core/commands/share_command.h"
 #include "core/commands/upload_command.h"
 
 namespace {
@@ -151,6 +152,10 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"torrent")
+        return runHeadless(argc, argv, runTorrentCommand);
+    if (!args.isEmpty() && args.first() == u"ed2k")
+        return runHeadless(argc, argv, runEd2kCommand);
     if (!args.isEmpty() && args.first() == u"shots")
         // As every command: 3 when a module it needs cannot be loaded.
         return runInWindowsModule(shotsEntry, argc, argv, 3);
