@@ -50,9 +50,9 @@ void measureSave(Tfrm_principal &window, const TabDef &movie, const QString &fol
     QElapsedTimer timer;
     timer.start();
     const QByteArray json = formFileJson(movie, window.form());
-    const QString error = writeFileAtomically(folder + u"/inteiro.json"_s, json);
+    const Done written = writeFileAtomically(folder + u"/inteiro.json"_s, json);
     std::printf("save, all on the window's thread:   %8.1f ms  (%.1f MB file)%s\n", msSince(timer),
-                json.size() / 1e6, error.isEmpty() ? "" : " WRITE FAILED");
+                json.size() / 1e6, written ? "" : " WRITE FAILED");
 
     timer.restart();
     const CapturedForm captured = captureForm(movie, window.form());

@@ -39,9 +39,8 @@ void composeAndPublish(benchmark::State &state)
     TopicBuffer buffer;
     for (auto _ : state) {
         composeTopic(testsupport::registeredTab(u"TabSheet1"_s), form, buffer);
-        const QString error = publishTopic(buffer);
-        if (!error.isEmpty())
-            state.SkipWithError(error.toLocal8Bit().constData());
+        if (const Done published = publishTopic(buffer); !published)
+            state.SkipWithError(published.error().toLocal8Bit().constData());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
     QDir::setCurrent(previous);

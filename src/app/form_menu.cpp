@@ -82,9 +82,9 @@ void Tfrm_principal::rememberForm(const TabDef &tab)
 {
     // A copy that cannot be written costs the member nothing: the post is out.
     markFormKept(tab);
-    const QString error = recent::remember(recent::defaultFolder(), tab, m_form, QDateTime::currentDateTime());
-    if (!error.isEmpty())
-        qWarning().noquote() << error;
+    const Done kept = recent::remember(recent::defaultFolder(), tab, m_form, QDateTime::currentDateTime());
+    if (!kept)
+        qWarning().noquote() << kept.error();
 }
 
 const TabDef *Tfrm_principal::currentTab() const
@@ -107,14 +107,18 @@ void Tfrm_principal::mnu_abrirformClick()
 bool Tfrm_principal::readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields,
                                   QString &error) const
 {
-    const QByteArray json = readWholeFile(path, &error);
-    FormFile checked;
-    if (error.isEmpty() && !parseFormFile(json, checked, error))
-        error = u"Formulário inválido ("_s + path + u"): "_s + error;
-    if (!error.isEmpty())
+    const Result<QByteArray> json = readWholeFile(path);
+    if (!json) {
+        error = json.error();
         return false;
+    }
+    FormFile checked;
+    if (const Done parsed = parseFormFile(*json, checked); !parsed) {
+        error = u"Formulário inválido ("_s + path + u"): "_s + parsed.error();
+        return false;
+    }
     tab = checked.tab;
-    fields = tabFieldsOf(json);
+    fields = tabFieldsOf(*json);
     return true;
 }
 
@@ -175,9 +179,8 @@ void Tfrm_principal::mnu_salvarformClick()
         effects::files().saveFileName(this, u"Salvar formulário"_s, QString(), formFilter, u"json"_s);
     if (path.isEmpty())
         return;
-    const QString error = writeFileAtomically(path, formFileJson(*tab, m_form));
-    if (!error.isEmpty()) {
-        showErrorBox(error);
+    if (const Done written = writeFileAtomically(path, formFileJson(*tab, m_form)); !written) {
+        showErrorBox(written.error());
         return;
     }
     markFormKept(*tab);

@@ -240,9 +240,8 @@ void Tfrm_principal::generateTopic(const TabDef &tab)
 {
     if (!composeTopic(tab, m_form, m_buffer).isEmpty())
         return;
-    const QString error = publishTopic(m_buffer);
-    if (!error.isEmpty()) {
-        showErrorBox(error);
+    if (const Done published = publishTopic(m_buffer); !published) {
+        showErrorBox(published.error());
         return;
     }
     rememberForm(tab);
@@ -374,10 +373,10 @@ void Tfrm_principal::btn_atualizarClick()
         m_nick->setFocus();
         return;
     }
-    const QString error = writeGeneralSettings(
+    const Done written = writeGeneralSettings(
         {m_form.text(u"edt_grupo"_s), m_form.text(u"edt_imggrupo"_s), m_form.text(u"edt_nick"_s)});
-    if (!error.isEmpty())
-        showErrorBox(error);
+    if (!written)
+        showErrorBox(written.error());
 }
 
 void Tfrm_principal::edt_nickExit()

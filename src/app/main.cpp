@@ -129,14 +129,13 @@ static_assert(moduleHasEntry(RunTimeModule::Windows, shotsEntry));
 // program ends with `missingStatus` when the module cannot be opened.
 int runInWindowsModule(const char *entry, int argc, char **argv, int missingStatus)
 {
-    QString error;
-    const auto run = reinterpret_cast<int (*)(int, char **)>(resolveModuleSymbol(RunTimeModule::Windows, entry, &error, SymbolSearch::OwnLibrariesFirst));
+    const Result<QFunctionPointer> run = resolveModuleSymbol(RunTimeModule::Windows, entry, SymbolSearch::OwnLibrariesFirst);
     if (!run) {
         std::fprintf(stderr, "rozevuz: as janelas do programa não puderam ser abertas (%s); reinstale o programa.\n",
-                     qPrintable(error));
+                     qPrintable(run.error()));
         return missingStatus;
     }
-    return run(argc, argv);
+    return reinterpret_cast<int (*)(int, char **)>(*run)(argc, argv);
 }
 
 } // namespace

@@ -136,9 +136,9 @@ QString pieceText(QByteArrayView post, qsizetype from, qsizetype end)
     return memo::withLf(textcodec::decode(QByteArray::fromRawData(post.data() + from, end - from)));
 }
 
-// Writes the memo's lines in the format of tempcod.txt. Returns the message
-// for the error box, or an empty string when the file was written.
-QString writeCodes(const QString &fileName, const QString &text)
+// Writes the memo's lines in the format of tempcod.txt. On failure, the
+// message for the error box.
+Done writeCodes(const QString &fileName, const QString &text)
 {
     TopicBuffer buffer;
     buffer.addAllLines(text);
@@ -282,12 +282,11 @@ bool Tfrm_codigos::eventFilter(QObject *watched, QEvent *event)
 void Tfrm_codigos::FormShow()
 {
     stopLoading();
-    QString error;
     // A big post is mapped, not copied: its pages come from the system's
     // cache as the pieces are decoded.
-    if (!readWholeFileInto(topicFileName.toString(), m_post, &error)) {
+    if (const Done read = readWholeFileInto(topicFileName.toString(), m_post); !read) {
         // The window still opens, on the text and layout it had.
-        showErrorBox(error);
+        showErrorBox(read.error());
         return;
     }
     loadPost();
@@ -345,10 +344,9 @@ void Tfrm_codigos::btn_salvarClick()
         svd_codigosFileName.clear();
         return;
     }
-    const QString error = writeCodes(svd_codigosFileName, memoText());
-    if (!error.isEmpty()) {
+    if (const Done written = writeCodes(svd_codigosFileName, memoText()); !written) {
         // The name stays, so the member can correct it in the next save.
-        showErrorBox(error);
+        showErrorBox(written.error());
         return;
     }
     effects::messages().show(MessageIcon::Information, u"Informação"_s, u"Arquivo Salvo!"_s);

@@ -133,10 +133,11 @@ void PreviewImages::finish(const QString &address, const QByteArray &bytes, cons
 ImageFetcher *PreviewImages::fetcher(QString *error)
 {
     if (!m_fetcher && m_fetcherError.isEmpty()) {
-        const auto factory = reinterpret_cast<CreateImageFetcherFunction>(
-            resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol, &m_fetcherError));
-        if (factory)
-            m_fetcher.reset(factory(timeoutMs));
+        const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol);
+        if (found)
+            m_fetcher.reset(reinterpret_cast<CreateImageFetcherFunction>(*found)(timeoutMs));
+        else
+            m_fetcherError = found.error();
     }
     *error = m_fetcherError;
     return m_fetcher.get();

@@ -376,11 +376,12 @@ QString Tfrm_navegador::askDownloadFileName(const QString &suggestedName)
         return {};
     // The engine would replace a link with the file: it gets the file that a
     // link of the member's own points at, and another user's link is refused.
-    QString target;
-    if (const QString refused = writeTarget(fileName, target); !refused.isEmpty()) {
-        showErrorBox(refused);
+    const Result<QString> found = writeTarget(fileName);
+    if (!found) {
+        showErrorBox(found.error());
         return {};
     }
+    const QString &target = *found;
     // The next download's dialog starts in the folder chosen here, even
     // when the member keeps the old file.
     m_downloadFolder = QFileInfo(fileName).absolutePath();

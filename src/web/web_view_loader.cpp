@@ -61,7 +61,10 @@ std::unique_ptr<WebView> loadWebView(QWidget *parent, const WebViewEvents *event
         prepareWebEngineFlags();
         createSharedOpenGLContext();
     }
-    const auto factory =
-        reinterpret_cast<CreateWebViewFunction>(resolveModuleSymbol(RunTimeModule::WebView, createWebViewSymbol, error));
-    return factory ? std::unique_ptr<WebView>(factory(parent, events)) : nullptr;
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::WebView, createWebViewSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return std::unique_ptr<WebView>(reinterpret_cast<CreateWebViewFunction>(*found)(parent, events));
 }

@@ -41,9 +41,8 @@ void addSheetRows()
 FormFile loadForm(const QString &sheet, const QString &name)
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(readBytes(dataDir + u'/' + sheet + u'/' + name + u".json"_s), file, error))
-        qFatal("%s/%s: %s", qPrintable(sheet), qPrintable(name), qPrintable(error));
+    if (const Done parsed = parseFormFile(readBytes(dataDir + u'/' + sheet + u'/' + name + u".json"_s), file); !parsed)
+        qFatal("%s/%s: %s", qPrintable(sheet), qPrintable(name), qPrintable(parsed.error()));
     return file;
 }
 

@@ -314,8 +314,7 @@ void TestFilmesPage::widgetsAndMemoryAgree()
 void TestFilmesPage::generatesTheSamePostAsTheComposeCommand()
 {
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(readFile(postsDir + u"/full.json"_s), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(readFile(postsDir + u"/full.json"_s), file)), QString());
     // The member's choices through the window, the texts typed in.
     const sharing::Section s = movieSection();
     for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {

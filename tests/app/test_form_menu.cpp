@@ -85,8 +85,7 @@ void TestFormMenu::openAndSave()
 {
     QFETCH(QString, path);
     FormFile expected;
-    QString error;
-    QVERIFY2(parseFormFile(readAll(path), expected, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(readAll(path), expected)), QString());
     WidgetForm &window = app.windows->frm_principal->form();
     for (const FieldDef &general : generalFields())
         expected.form.setText(general.name, window.text(general.name));
@@ -109,7 +108,7 @@ void TestFormMenu::openAndSave()
     const QString saved = app.path(u"salvo.json"_s);
     trigger(u"mnu_salvarform"_s, saved);
     FormFile reopened;
-    QVERIFY2(parseFormFile(readAll(saved), reopened, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(readAll(saved), reopened)), QString());
     for (const FieldDef &general : generalFields())
         reopened.form.setText(general.name, window.text(general.name));
     const QByteArray post = composed(*expected.tab, expected.form);

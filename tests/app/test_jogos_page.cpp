@@ -234,8 +234,7 @@ void TestJogosPage::generatesTheSamePostAsTheComposeCommand()
 {
     const QString postsDir = testsupport::dataPath(u"tbs_jogospc"_s);
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file)), QString());
     QTest::mouseClick(child(u"rbt_jogopc"_s), Qt::LeftButton);
     for (const FieldDef &f : gameTab().fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)

@@ -121,8 +121,7 @@ void TestProgramasPage::generatesTheSamePostAsTheComposeCommand()
 {
     const QString postsDir = testsupport::dataPath(u"tbs_programas"_s);
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(testsupport::readBytes(postsDir + u"/full.json"_s), file)), QString());
     for (const FieldDef &f : softwareTab().fields) {
         if (f.kind == FieldKind::Combo && file.form.selectedIndex(f.name) >= 0)
             QVERIFY(pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name)));

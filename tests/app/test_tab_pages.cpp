@@ -207,8 +207,7 @@ void TestTabPages::goldenPostsThroughBothForms()
     QVERIFY(!golden.isEmpty());
 
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(testsupport::readBytes(formFile), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(testsupport::readBytes(formFile), file)), QString());
     TopicBuffer buffer;
     QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
     QCOMPARE(buffer.bytes(), golden);

@@ -186,8 +186,7 @@ void TestVideoReleasePages::fourModePostsLinksOnlyInTheirModes()
     openSheet(concert);
     const TabDef &tab = testsupport::registeredTab(concert);
     FormFile file;
-    QString error;
-    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_shows/minimal.json"_s)), file, error));
+    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_shows/minimal.json"_s)), file));
     for (const FieldDef &f : tab.fields) {
         if (f.kind == FieldKind::Combo && f.name != tab.sharing->selector() && file.form.selectedIndex(f.name) >= 0)
             QVERIFY(pickItem(child<QComboBox>(f.name), file.form.selectedIndex(f.name)));

@@ -77,16 +77,14 @@ ComposeRun compose(const QString &form, const QString &post)
 QString checkFormFileProperties(const QByteArray &bytes)
 {
     FormFile first;
-    QString error;
-    if (!parseFormFile(bytes, first, error)) {
+    if (const Done parsed = parseFormFile(bytes, first); !parsed) {
+        const QString &error = parsed.error();
         if (error.contains(u'\n'))
             return u"a message of more than one line: "_s + error.left(longestMessage);
         return messageProblem(error);
     }
-    if (!error.isEmpty())
-        return u"a message for a form that was taken: "_s + error.left(longestMessage);
     FormFile second;
-    if (!parseFormFile(bytes, second, error) || second.tab != first.tab)
+    if (!parseFormFile(bytes, second) || second.tab != first.tab)
         return u"the same bytes read differently the second time"_s;
     for (const FieldDef &field : first.tab->fields) {
         if (first.form.text(field.name) != second.form.text(field.name)

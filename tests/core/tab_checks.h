@@ -22,10 +22,9 @@ using namespace Qt::StringLiterals;
 inline FormFile loadForm(const QString &sheet, const QString &name)
 {
     FormFile file;
-    QString error;
     const QString path = testsupport::dataPath(sheet + u'/' + name + u".json"_s);
-    if (!parseFormFile(testsupport::readBytes(path), file, error))
-        qFatal("%s: %s", qPrintable(path), qPrintable(error));
+    if (const Done parsed = parseFormFile(testsupport::readBytes(path), file); !parsed)
+        qFatal("%s: %s", qPrintable(path), qPrintable(parsed.error()));
     return file;
 }
 

@@ -43,9 +43,8 @@ QString postPath(const QString &sheet, const QString &name, const char *extensio
 FormFile loadForm(const QByteArray &json)
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(json, file, error))
-        qFatal("bad form file: %s", qPrintable(error));
+    if (const Done parsed = parseFormFile(json, file); !parsed)
+        qFatal("bad form file: %s", qPrintable(parsed.error()));
     return file;
 }
 

@@ -32,9 +32,8 @@ QByteArray readFile(const QString &path)
 FormFile loadForm(const QString &name)
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(readFile(postsDir + u'/' + name + u".json"_s), file, error))
-        qFatal("%s: %s", qPrintable(name), qPrintable(error));
+    if (const Done parsed = parseFormFile(readFile(postsDir + u'/' + name + u".json"_s), file); !parsed)
+        qFatal("%s: %s", qPrintable(name), qPrintable(parsed.error()));
     return file;
 }
 
@@ -239,9 +238,9 @@ void TestFilmes::formFileRefusesLabelsAndButtons()
     QFETCH(QString, control);
     const QByteArray json = "{\"tab\": \"tbs_filmes\", \"fields\": {\"" + control.toUtf8() + "\": \"x\"}}";
     FormFile file;
-    QString error;
-    QVERIFY(!parseFormFile(json, file, error));
-    QVERIFY2(error.contains(control), qPrintable(error));
+    const Done parsed = parseFormFile(json, file);
+    QVERIFY(!parsed);
+    QVERIFY2(parsed.error().contains(control), qPrintable(parsed.error()));
 }
 
 QTEST_GUILESS_MAIN(TestFilmes)

@@ -45,10 +45,13 @@ Read read(const QByteArray &json, bool takeLongValues)
 {
     Read r;
     FormFile file;
-    r.ok = takeLongValues ? parseFormFile(QByteArray(json.constData(), json.size()), file, r.error)
-                          : parseFormFile(json, file, r.error);
-    if (!r.ok)
+    const Done parsed = takeLongValues ? parseFormFile(QByteArray(json.constData(), json.size()), file)
+                                       : parseFormFile(json, file);
+    r.ok = bool(parsed);
+    if (!r.ok) {
+        r.error = parsed.error();
         return r;
+    }
     r.memo = file.form.text(u"mem_conteudonot"_s);
     r.title = file.form.text(u"edt_nomenot"_s);
     TopicBuffer buffer;

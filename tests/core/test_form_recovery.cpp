@@ -81,10 +81,9 @@ mode_t modeOf(const QString &path)
 FormFile TestFormRecovery::reopened(const QString &sheet) const
 {
     FormFile file;
-    QString error;
     const QByteArray json = testsupport::readBytes(folder() + u'/' + sheet + u".json"_s);
-    if (!parseFormFile(json, file, error))
-        qWarning() << error;
+    if (const Done parsed = parseFormFile(json, file); !parsed)
+        qWarning() << parsed.error();
     return file;
 }
 
@@ -183,7 +182,7 @@ void TestFormRecovery::draftsAreTheMembersAlone()
     saver->noteChange(m_news);
     saver->flush();
     const QString recentFolder = m_dir->filePath(u"recentes"_s);
-    const QString rememberError = recent::remember(recentFolder, m_news, m_form, QDateTime::currentDateTime());
+    const QString rememberError = failureMessage(recent::remember(recentFolder, m_news, m_form, QDateTime::currentDateTime()));
     ::umask(umaskBefore);
     QCOMPARE(rememberError, QString());
     QCOMPARE(modeOf(folder()), mode_t(0700));

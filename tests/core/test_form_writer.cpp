@@ -26,9 +26,8 @@ QByteArray readAll(const QString &path)
 FormFile parsed(const QByteArray &json)
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(json, file, error))
-        qWarning().noquote() << error;
+    if (const Done parsed = parseFormFile(json, file); !parsed)
+        qWarning().noquote() << parsed.error();
     return file;
 }
 
@@ -149,10 +148,10 @@ void TestFormWriter::recentKeepsTheLastTwentyPerTab()
     const QDateTime start(QDate(2026, 1, 15), QTime(10, 0));
     MemoryForm otherForm(other.fields);
     resetTab(other, otherForm);
-    QCOMPARE(recent::remember(folder.path(), other, otherForm, start), QString());
+    QCOMPARE(failureMessage(recent::remember(folder.path(), other, otherForm, start)), QString());
     for (int i = 1; i <= recent::keptPerTab + 1; ++i) {
         form.setText(titleField, u"Episódio "_s + QString::number(i));
-        QCOMPARE(recent::remember(folder.path(), tab, form, start.addSecs(60 * i)), QString());
+        QCOMPARE(failureMessage(recent::remember(folder.path(), tab, form, start.addSecs(60 * i))), QString());
     }
     const QList<recent::Entry> entries = recent::entries(folder.path(), tab);
     QCOMPARE(entries.size(), recent::keptPerTab);
@@ -178,9 +177,9 @@ void TestFormWriter::recentEntriesKeepTheTitleAsTyped()
     form.setText(u"edt_nomejogo"_s, title);
     const QDateTime when(QDate(2026, 1, 15), QTime(10, 5));
     form.setChecked(u"rbt_jogopc"_s, true);
-    QCOMPARE(recent::remember(folder.path(), game, form, when), QString());
+    QCOMPARE(failureMessage(recent::remember(folder.path(), game, form, when)), QString());
     form.setChecked(u"rbt_jogoc"_s, true);
-    QCOMPARE(recent::remember(folder.path(), game, form, when.addSecs(60)), QString());
+    QCOMPARE(failureMessage(recent::remember(folder.path(), game, form, when.addSecs(60))), QString());
     const QList<recent::Entry> entries = recent::entries(folder.path(), game);
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(0).title, title);

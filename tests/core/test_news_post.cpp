@@ -32,8 +32,7 @@ void TestNewsPost::post()
     QFETCH(QString, formFile);
     QFETCH(QString, golden);
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(readBytes(dataPath(formFile)), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(readBytes(dataPath(formFile)), file)), QString());
     TopicBuffer buffer;
     QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
     const QByteArray expected = readBytes(dataPath(golden));
@@ -60,8 +59,7 @@ void TestNewsPost::refused()
 void TestNewsPost::twiceGivesTheSameBytes()
 {
     FormFile file;
-    QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file));
     TopicBuffer first;
     TopicBuffer second;
     composeTopic(*file.tab, file.form, first);
@@ -72,8 +70,7 @@ void TestNewsPost::twiceGivesTheSameBytes()
 void TestNewsPost::resetRestoresTheDefaults()
 {
     FormFile file;
-    QString error;
-    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(readBytes(dataPath(u"TabSheet1/full.json"_s)), file));
     file.form.highlight(u"edt_nomenot"_s);
     resetTab(testsupport::registeredTab(u"TabSheet1"_s), file.form);
     const QStringList empty = {u"edt_nomenot"_s, u"edt_datanot"_s, u"mem_conteudonot"_s,

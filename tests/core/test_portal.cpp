@@ -22,9 +22,8 @@ const TabDef &portal()
 FormFile fullForm()
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_portal/full.json"_s)), file, error))
-        qFatal("%s", qPrintable(error));
+    if (const Done parsed = parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_portal/full.json"_s)), file); !parsed)
+        qFatal("%s", qPrintable(parsed.error()));
     return file;
 }
 

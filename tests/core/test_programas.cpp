@@ -28,9 +28,8 @@ const TabDef &softwareTab()
 FormFile loadForm(const QString &name)
 {
     FormFile file;
-    QString error;
-    if (!parseFormFile(testsupport::readBytes(postsDir + u'/' + name + u".json"_s), file, error))
-        qFatal("%s: %s", qPrintable(name), qPrintable(error));
+    if (const Done parsed = parseFormFile(testsupport::readBytes(postsDir + u'/' + name + u".json"_s), file); !parsed)
+        qFatal("%s: %s", qPrintable(name), qPrintable(parsed.error()));
     return file;
 }
 

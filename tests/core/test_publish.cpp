@@ -46,11 +46,11 @@ void TestPublish::writesTheBufferIntoTheWorkingDirectory()
     TopicBuffer buffer;
     buffer.add(u"Notícia"_s);
     buffer.addEmpty();
-    QCOMPARE(publishTopic(buffer), QString());
+    QCOMPARE(failureMessage(publishTopic(buffer)), QString());
     QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), "Not\xed" "cia\r\n\r\n"_ba);
     buffer.clear();
     buffer.add(u"b"_s);
-    QCOMPARE(publishTopic(buffer), QString());
+    QCOMPARE(failureMessage(publishTopic(buffer)), QString());
     QCOMPARE(readBytes(m_dir.filePath(u"tempcod.txt"_s)), "b\r\n"_ba);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"tempcod.txt"_s});
 }
@@ -65,7 +65,7 @@ void TestPublish::failedWriteKeepsThePreviousFile()
         testsupport::UnwritableDirectory unwritable(m_dir.path());
         if (!unwritable.ok())
             QSKIP("this file system cannot make a directory unwritable");
-        error = publishTopic(buffer);
+        error = failureMessage(publishTopic(buffer));
     }
     const QString fullPath = QDir::toNativeSeparators(m_dir.filePath(u"tempcod.txt"_s));
     QVERIFY2(error.contains(fullPath), qPrintable(error));
@@ -80,7 +80,7 @@ void TestPublish::largePostIsWrittenWhole()
     const QString line(1000, u'ç');
     for (int i = 0; i < 3000; ++i)
         buffer.add(line);
-    QCOMPARE(publishTopic(buffer), QString());
+    QCOMPARE(failureMessage(publishTopic(buffer)), QString());
     const QByteArray written = readBytes(m_dir.filePath(u"tempcod.txt"_s));
     QCOMPARE(written.size(), 3000 * 1002);
     QCOMPARE(written, buffer.bytes());
@@ -111,7 +111,7 @@ void TestPublish::linkNamedTempcod()
 
     TopicBuffer buffer;
     buffer.add(u"post"_s);
-    const QString error = publishTopic(buffer);
+    const QString error = failureMessage(publishTopic(buffer));
     QVERIFY(QFileInfo(tempcod).isSymLink());
     if (ownedByAnotherUser) {
         QVERIFY2(error.contains(QDir::toNativeSeparators(tempcod)), qPrintable(error));

@@ -96,8 +96,7 @@ void TestShows::bilingualAudioIsNoItemOfTheList()
     QByteArray json = testsupport::readBytes(testsupport::dataPath(sheet + u"/full.json"_s));
     json.replace("\"cbb_idiomashow\": \"Português\"", "\"cbb_idiomashow\": \"Português / Inglês\"");
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(json, file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(json, file)), QString());
     QCOMPARE(file.form.text(u"cbb_idiomashow"_s), u"Português / Inglês"_s);
     QCOMPARE(file.form.selectedIndex(u"cbb_idiomashow"_s), -1);
     TopicBuffer buffer;

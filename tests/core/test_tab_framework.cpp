@@ -256,8 +256,7 @@ void TestTabFramework::everyTabHasGoldenPosts()
         QVERIFY2(folder.exists(golden), qPrintable(folder.filePath(golden)));
     }
     FormFile file;
-    QString error;
-    QVERIFY2(parseFormFile(testsupport::readBytes(folder.filePath(u"full.json"_s)), file, error), qPrintable(error));
+    QCOMPARE(failureMessage(parseFormFile(testsupport::readBytes(folder.filePath(u"full.json"_s)), file)), QString());
     QCOMPARE(file.tab->sheetName, sheet);
     TopicBuffer buffer;
     QCOMPARE(composeTopic(*file.tab, file.form, buffer), QString());
@@ -368,8 +367,7 @@ void TestTabFramework::resetIsDerivedFromTheTable()
 {
     const TabDef &movie = *findTab(u"tbs_filmes"_s);
     FormFile file;
-    QString error;
-    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_filmes/full.json"_s)), file, error));
+    QVERIFY(parseFormFile(testsupport::readBytes(testsupport::dataPath(u"tbs_filmes/full.json"_s)), file));
     resetTab(movie, file.form);
     const MemoryForm opening(movie.fields);
     for (const FieldDef &f : movie.fields) {

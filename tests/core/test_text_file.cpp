@@ -122,7 +122,7 @@ void TestTextFile::linkOfAnotherUserIsRefused()
     if (throughOwnLink)
         QVERIFY(QFile::link(planted, path(u"post.txt"_s)));
 
-    const QString error = writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba);
+    const QString error = failureMessage(writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path(u"post.txt"_s))), qPrintable(error));
     QVERIFY2(error.contains(u"link simbólico de outro usuário"_s), qPrintable(error));
     QCOMPARE(readBytes(victim), "the user's own file\n"_ba);
@@ -135,7 +135,7 @@ void TestTextFile::linkOfTheUsersOwnIsFollowed()
     const QString real = path(u"elsewhere/post.txt"_s);
     QVERIFY(writeBytes(real, "old\r\n"_ba));
     QVERIFY(QFile::link(real, path(u"post.txt"_s)));
-    QCOMPARE(writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba)), QString());
     QVERIFY(QFileInfo(path(u"post.txt"_s)).isSymLink());
     QCOMPARE(readBytes(real), "new\r\n"_ba);
     QCOMPARE(QDir(path(u"elsewhere"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"post.txt"_s});
@@ -145,7 +145,7 @@ void TestTextFile::configLinkedElsewhereKeepsWorking()
 {
     QVERIFY(writeBytes(path(u"shared.ini"_s), "[config]\r\nnick=a\r\n"_ba));
     QVERIFY(QFile::link(path(u"shared.ini"_s), path(u"config.ini"_s)));
-    QCOMPARE(writeIniValue(path(u"config.ini"_s), u"config"_s, u"nick"_s, u"b"_s), QString());
+    QCOMPARE(failureMessage(writeIniValue(path(u"config.ini"_s), u"config"_s, u"nick"_s, u"b"_s)), QString());
     QVERIFY(QFileInfo(path(u"config.ini"_s)).isSymLink());
     QCOMPARE(readBytes(path(u"shared.ini"_s)), "[config]\r\nnick=b\r\n"_ba);
 }
@@ -173,7 +173,7 @@ void TestTextFile::strayTemporariesAreCleanedByTheNextWrite()
     QVERIFY(makeOlder(path(u"tempcod.txt.LiNkEd"_s), 120));
     expected.append(u"tempcod.txt.LiNkEd"_s);
 
-    QCOMPARE(writeFileAtomically(path(u"tempcod.txt"_s), "post\r\n"_ba), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(path(u"tempcod.txt"_s), "post\r\n"_ba)), QString());
     expected.append(u"tempcod.txt"_s);
     expected.sort();
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name), expected);
@@ -184,7 +184,7 @@ void TestTextFile::permissionsOfTheFileAreKept()
 {
     QVERIFY(writeBytes(path(u"post.txt"_s), "old\r\n"_ba));
     QCOMPARE(::chmod(encoded(path(u"post.txt"_s)).constData(), 0640), 0);
-    QCOMPARE(writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(path(u"post.txt"_s), "new\r\n"_ba)), QString());
     struct stat status;
     QCOMPARE(::stat(encoded(path(u"post.txt"_s)).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, 0640u);
@@ -219,7 +219,7 @@ void TestTextFile::failureNamesTheSystemsReason()
         QVERIFY(disk.makeReadOnly());
 
     const QByteArray big(1024 * 1024, 'x'); // far more than the 64 KiB disk holds
-    const QString error = writeFileAtomically(target, big);
+    const QString error = failureMessage(writeFileAtomically(target, big));
     QVERIFY2(error.contains(QDir::toNativeSeparators(target)), qPrintable(error));
     QVERIFY2(error.contains(u": "_s + reason + u'.'), qPrintable(error));
     if (situation != u"missing") {
@@ -234,7 +234,7 @@ void TestTextFile::privateFileIsTheUsersAlone()
     const QString target = path(u"rascunho.json"_s);
     QVERIFY(writeBytes(target, "old"_ba));
     QVERIFY(::chmod(encoded(target).constData(), 0644) == 0);
-    QCOMPARE(writeFileAtomically(target, "new"_ba, FileAccess::Private), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "new"_ba, FileAccess::Private)), QString());
     struct stat status;
     QCOMPARE(::stat(encoded(target).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, 0600u);
@@ -280,12 +280,11 @@ void TestTextFile::readsAreBounded()
         writer.start(u"sh"_s, {u"-c"_s, u"yes > \"$0\" 2>/dev/null"_s, target});
         QVERIFY(writer.waitForStarted());
     }
-    QByteArray bytes;
-    const QString refused = readBounded(target, limit, InputKind(inputKind), bytes);
+    const Result<QByteArray> bytes = readBounded(target, limit, InputKind(inputKind));
     writer.kill();
     writer.waitForFinished();
-    QCOMPARE(refused, reason);
-    QCOMPARE(bytes.size(), reason.isEmpty() ? limit : 0);
+    QCOMPARE(failureMessage(bytes), reason);
+    QCOMPARE(bytes.value_or(QByteArray()).size(), reason.isEmpty() ? limit : 0);
 }
 
 // A file made as it is written (the compose command's post) replaces the
@@ -301,7 +300,7 @@ void TestTextFile::fileWrittenInPieces()
         }
         return 0;
     };
-    QCOMPARE(writeFileAtomically(target, pieces), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, pieces)), QString());
     QCOMPARE(readBytes(target), "um\r\ndois\r\ntr\xeas\r\n"_ba);
 
     const ByteWriter failsHalfway = [](int fd) {
@@ -309,7 +308,7 @@ void TestTextFile::fileWrittenInPieces()
             return failed;
         return ENOSPC; // as a disk that fills after the first piece
     };
-    const QString error = writeFileAtomically(target, failsHalfway);
+    const QString error = failureMessage(writeFileAtomically(target, failsHalfway));
     QVERIFY2(error.contains(u"não há espaço livre no dispositivo"_s), qPrintable(error));
     QCOMPARE(readBytes(target), "um\r\ndois\r\ntr\xeas\r\n"_ba);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"post.txt"_s});
@@ -324,7 +323,7 @@ void TestTextFile::mappedFileLetsGoAndReadsTheSame()
     const QString source = path(u"formulario.json"_s);
     QVERIFY(writeBytes(source, contents));
     InputBytes input;
-    QCOMPARE(readInput(source, postFileLimit, InputKind::RegularFile, input), QString());
+    QCOMPARE(failureMessage(readInput(source, postFileLimit, InputKind::RegularFile, input)), QString());
     QVERIFY(input.view() == contents);
     input.letGoBefore(1024 * 1024 + 100);
     input.letGoBefore(512); // already gone: nothing more

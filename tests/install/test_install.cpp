@@ -218,10 +218,9 @@ void TestInstall::modulesAreFound()
     QFETCH(QString, executableDir);
     QFETCH(QString, expected);
     QVERIFY2(QFileInfo(expected).isFile(), qPrintable(expected));
-    QString error;
-    const QString loaded = loadModuleFrom(module, executableDir, symbol.constData(), &error);
-    QVERIFY2(!loaded.isEmpty(), qPrintable(error));
-    QCOMPARE(QFileInfo(loaded).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+    const Result<QString> loaded = loadModuleFrom(module, executableDir, symbol.constData());
+    QCOMPARE(failureMessage(loaded), QString());
+    QCOMPARE(QFileInfo(*loaded).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
 }
 
 // `rozevuz check --links`, run from the installed tree, reaches a server on
@@ -250,17 +249,17 @@ void TestInstall::installedPreviewModuleFetches()
     LinkTestServer server;
     QVERIFY(server.listen());
     server.addImage(u"/poster.png"_s);
-    QString error;
-    const QString loaded = loadModuleFrom(RunTimeModule::ImageFetch, installed(u"bin"_s), createImageFetcherSymbol, &error);
-    QVERIFY2(!loaded.isEmpty(), qPrintable(error));
-    setModuleFileForTests(RunTimeModule::ImageFetch, loaded);
-    const auto create = reinterpret_cast<CreateImageFetcherFunction>(
-        resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol, &error));
+    const Result<QString> loaded = loadModuleFrom(RunTimeModule::ImageFetch, installed(u"bin"_s), createImageFetcherSymbol);
+    QCOMPARE(failureMessage(loaded), QString());
+    setModuleFileForTests(RunTimeModule::ImageFetch, *loaded);
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol);
     resetModuleForTests(RunTimeModule::ImageFetch);
-    QVERIFY2(create, qPrintable(error));
+    QCOMPARE(failureMessage(found), QString());
+    const auto create = reinterpret_cast<CreateImageFetcherFunction>(*found);
 
     std::unique_ptr<ImageFetcher> fetcher(create(10'000));
     QByteArray bytes;
+    QString error;
     bool done = false;
     fetcher->fetch(server.url(u"/poster.png"_s), [&](const QByteArray &fetched, const QString &reason) {
         bytes = fetched;

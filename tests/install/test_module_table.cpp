@@ -145,20 +145,19 @@ void TestModuleTable::moduleExportsWhatItsRowLists()
     QFETCH(RunTimeModule, module);
     QFETCH(QByteArray, symbol);
     setModuleFileForTests(module, builtModules().value(moduleName(module)));
-    QString error;
-    const QFunctionPointer function = resolveModuleSymbol(module, symbol.constData(), &error);
+    const Result<QFunctionPointer> function = resolveModuleSymbol(module, symbol.constData());
     resetModuleForTests(module);
-    QVERIFY2(function, qPrintable(error));
+    QCOMPARE(failureMessage(function), QString());
+    QVERIFY(*function);
 }
 
 void TestModuleTable::loaderRefusesAFunctionNotListed()
 {
     setModuleFileForTests(RunTimeModule::Network, builtModules().value(moduleName(RunTimeModule::Network)));
-    QString error;
-    const QFunctionPointer function = resolveModuleSymbol(RunTimeModule::Network, "rozevuz_create_keyring", &error);
+    const Result<QFunctionPointer> function = resolveModuleSymbol(RunTimeModule::Network, "rozevuz_create_keyring");
     resetModuleForTests(RunTimeModule::Network);
     QVERIFY(!function);
-    QCOMPARE(error, u"rozevuz_network: a função rozevuz_create_keyring não está na tabela de módulos"_s);
+    QCOMPARE(function.error(), u"rozevuz_network: a função rozevuz_create_keyring não está na tabela de módulos"_s);
 }
 
 void TestModuleTable::readmeTableIsTheTable()

@@ -116,7 +116,7 @@ void TestConfigLocation::savingAfterSeedingLeavesTheSystemFileAlone()
     QVERIFY(QFile::setPermissions(executableDir(), readOnlyFolder));
     setConfigFilePath(locateConfigFile(places()));
 
-    QCOMPARE(writeGeneralSettings({u"Outro"_s, u"http://i/g.png"_s, u"bob"_s}), QString());
+    QCOMPARE(failureMessage(writeGeneralSettings({u"Outro"_s, u"http://i/g.png"_s, u"bob"_s})), QString());
 
     QCOMPARE(fileBytes(besideFile()), systemBytes);
     QCOMPARE(fileBytes(userFile()), "; system-wide\r\n[config]\r\ngrupo=Outro\r\nnick=bob\r\nimggrupo=http://i/g.png\r\n"_ba);

@@ -222,13 +222,13 @@ void TestIniFile::writtenValuesReadBack()
 {
     QFETCH(QString, written);
     QFETCH(QString, readBack);
-    QCOMPARE(writeIniValue(path(), config, u"nick"_s, written), QString());
+    QCOMPARE(failureMessage(writeIniValue(path(), config, u"nick"_s, written)), QString());
     QCOMPARE(IniFile::load(path()).value(config, u"nick"_s), readBack);
 }
 
 void TestIniFile::newFileHasTheThreeKeysInOrder()
 {
-    QCOMPARE(writeGeneralSettings({u"Grupo X"_s, QString(), u"bob"_s}), QString());
+    QCOMPARE(failureMessage(writeGeneralSettings({u"Grupo X"_s, QString(), u"bob"_s})), QString());
     QCOMPARE(fileBytes(path()), "[config]\r\ngrupo=Grupo X\r\nimggrupo=\r\nnick=bob\r\n"_ba);
     const GeneralSettings read = readGeneralSettings();
     QCOMPARE(read.grupo, u"Grupo X"_s);
@@ -248,7 +248,7 @@ void TestIniFile::savingKeepsForeignSectionsAndComments()
                               "\r\n"
                               "[outro]\r\nnick=não mexer\r\n"_ba;
     putFile(path(), before);
-    QCOMPARE(writeGeneralSettings({u"Novo"_s, u"http://i/g.png"_s, u"bob"_s}), QString());
+    QCOMPARE(failureMessage(writeGeneralSettings({u"Novo"_s, u"http://i/g.png"_s, u"bob"_s})), QString());
     const QByteArray expected = "; configuração do gerador\r\n"
                                 "[janela]\r\nx = 10\r\ny=20\r\n\r\n"
                                 "[CONFIG]\r\n"
@@ -279,7 +279,7 @@ void TestIniFile::readOnlyFileIsReportedAndKept()
     putFile(path(), before);
     QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
-    const QString error = writeGeneralSettings({u"G"_s, QString(), u"bob"_s});
+    const QString error = failureMessage(writeGeneralSettings({u"G"_s, QString(), u"bob"_s}));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path())), qPrintable(error));
     QVERIFY(error.endsWith(u'.'));
     QCOMPARE(fileBytes(path()), before);
@@ -297,7 +297,7 @@ void TestIniFile::readOnlyDirectoryIsReported()
         QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     setConfigFilePath(target);
 
-    const QString error = writeGeneralSettings({u"G"_s, QString(), u"bob"_s});
+    const QString error = failureMessage(writeGeneralSettings({u"G"_s, QString(), u"bob"_s}));
     QVERIFY2(error.contains(target), qPrintable(error));
     QVERIFY(!QFile::exists(target));
 }
@@ -309,7 +309,7 @@ void TestIniFile::unreadableFileIsNotReplaced()
     QVERIFY(QDir(m_dir.path()).mkdir(u"config.ini"_s));
     putFile(m_dir.filePath(u"config.ini/dentro.txt"_s), "guardado"_ba);
 
-    const QString error = writeGeneralSettings({u"G"_s, QString(), u"bob"_s});
+    const QString error = failureMessage(writeGeneralSettings({u"G"_s, QString(), u"bob"_s}));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path())), qPrintable(error));
     QVERIFY(QFileInfo(path()).isDir());
     QCOMPARE(fileBytes(m_dir.filePath(u"config.ini/dentro.txt"_s)), "guardado"_ba);
@@ -322,7 +322,7 @@ void TestIniFile::keysBeforeTheFailingOneStayWritten()
     {
         // grupo fits under the limit; the long image address does not.
         const FileSizeLimit limit(4096);
-        error = writeGeneralSettings({u"Novo"_s, u"http://"_s + QString(8000, u'i'), u"bob"_s});
+        error = failureMessage(writeGeneralSettings({u"Novo"_s, u"http://"_s + QString(8000, u'i'), u"bob"_s}));
     }
     QVERIFY2(error.contains(QDir::toNativeSeparators(path())), qPrintable(error));
     QCOMPARE(fileBytes(path()), "[config]\r\nnick=velho\r\ngrupo=Novo\r\n"_ba);

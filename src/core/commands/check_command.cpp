@@ -52,12 +52,12 @@ bool parseCheckArguments(const QStringList &args, CheckArguments &parsed, QStrin
 
 bool readPostToCheck(const QString &path, QString &text, QString &error)
 {
-    QByteArray bytes;
-    if (const QString reason = readBounded(path, postFileLimit, InputKind::FileOrStream, bytes); !reason.isEmpty()) {
-        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
+    const Result<QByteArray> bytes = readBounded(path, postFileLimit, InputKind::FileOrStream);
+    if (!bytes) {
+        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + bytes.error();
         return false;
     }
-    text = memo::withLf(textcodec::decode(bytes));
+    text = memo::withLf(textcodec::decode(*bytes));
     return true;
 }
 

@@ -49,10 +49,11 @@ bool parseArguments(const QStringList &args, Arguments &out, QString &error)
 // A write error names the whole path; only its control characters are escaped.
 constexpr qsizetype writeErrorLimit = 8192;
 
-void readForm(const QString &path, InputBytes &form, QString &error)
+Done readForm(const QString &path, InputBytes &form)
 {
-    if (const QString reason = readInput(path, postFileLimit, InputKind::FileOrStream, form); !reason.isEmpty())
-        error = u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + reason;
+    if (const Done read = readInput(path, postFileLimit, InputKind::FileOrStream, form); !read)
+        return failure(u"não foi possível ler "_s + printableExcerpt(path) + u": "_s + read.error());
+    return {};
 }
 
 // The Geral fields the file leaves out come from config.ini, as at start-up.
@@ -66,17 +67,14 @@ void fillGeneralFromSettings(FormFile &file)
     }
 }
 
-bool writeOutput(const QString &path, const ByteWriter &write, QString &error)
+Done writeOutput(const QString &path, const ByteWriter &write)
 {
     if (path == u"-") {
-        if (const QString reason = writeToStandardOutput(write); !reason.isEmpty()) {
-            error = u"não foi possível escrever na saída padrão: "_s + reason;
-            return false;
-        }
-        return true;
+        if (const Done written = writeToStandardOutput(write); !written)
+            return failure(u"não foi possível escrever na saída padrão: "_s + written.error());
+        return {};
     }
-    error = writeFileOrStream(path, write);
-    return error.isEmpty();
+    return writeFileOrStream(path, write);
 }
 
 // How much of the post is held before it is written out.
@@ -116,15 +114,15 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
         return 2;
     }
     InputBytes json;
-    readForm(arguments.formPath, json, error);
     FormFile file;
     // The file's pages go as the memo is decoded, not after: a big form is
     // not held twice, as its bytes and as its text.
-    const bool parsed = error.isEmpty()
-        && parseFormFile(json.view(), file, error, [&json](qsizetype offset) { json.letGoBefore(offset); });
+    Done parsed = readForm(arguments.formPath, json);
+    if (parsed)
+        parsed = parseFormFile(json.view(), file, [&json](qsizetype offset) { json.letGoBefore(offset); });
     json.release();
     if (!parsed) {
-        err << "rozevuz compose: " << printableExcerpt(arguments.formPath) << ": " << error << Qt::endl;
+        err << "rozevuz compose: " << printableExcerpt(arguments.formPath) << ": " << parsed.error() << Qt::endl;
         return 2;
     }
     fillGeneralFromSettings(file);
@@ -134,8 +132,8 @@ int runComposeCommand(const QStringList &args, QTextStream &err)
         err << "rozevuz compose: campo obrigatório não preenchido: " << failed << Qt::endl;
         return 1;
     }
-    if (!writeOutput(arguments.outPath, postWriter(file), error)) {
-        err << "rozevuz compose: " << printableExcerpt(error, writeErrorLimit) << Qt::endl;
+    if (const Done written = writeOutput(arguments.outPath, postWriter(file)); !written) {
+        err << "rozevuz compose: " << printableExcerpt(written.error(), writeErrorLimit) << Qt::endl;
         return 3;
     }
     return 0;

@@ -162,9 +162,8 @@ int writeForm(const TabDef &tab, const lookup::Fetched &fetched, const QString &
         out.flush();
         return 0;
     }
-    const QString error = writeFileAtomically(output, json);
-    if (!error.isEmpty()) {
-        err << "rozevuz lookup: " << error << Qt::endl;
+    if (const Done written = writeFileAtomically(output, json); !written) {
+        err << "rozevuz lookup: " << written.error() << Qt::endl;
         return 3;
     }
     return 0;

@@ -197,8 +197,8 @@ int runTorrentCommand(const QStringList &args, QTextStream &out, QTextStream &er
     const bool loaded = runWithProgress(job, &result, &moduleError);
     if (!loaded || result.torrent.isEmpty())
         return reportFailure(u"torrent"_s, result, loaded, moduleError, err);
-    if (const QString reason = writeFileOrStream(output, result.torrent); !reason.isEmpty()) {
-        err << u"rozevuz torrent: "_s << reason << '\n';
+    if (const Done written = writeFileOrStream(output, result.torrent); !written) {
+        err << u"rozevuz torrent: "_s << written.error() << '\n';
         return 3;
     }
     out << result.magnet << '\n';

@@ -28,12 +28,12 @@ constexpr int temporaryNameLength = 6;
 // A file that nobody may write is read-only even for root, whom the
 // permission bits do not stop: its owner marked it so on purpose. The reason
 // is the system's when it has one (a read-only file system, say).
-QString readOnlyReason(const QString &path, const struct stat &status)
+Done writable(const QString &path, const struct stat &status)
 {
     if (::access(encodedPath(path).constData(), W_OK) != 0)
-        return reasonOfError(errno);
+        return failure(reasonOfError(errno));
     if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return reasonOfError(EACCES);
+        return failure(reasonOfError(EACCES));
     return {};
 }
 
@@ -172,16 +172,20 @@ int openTemporary(const QString &target, Temporary &temporary, bool allowUnnamed
     return temporary.fd.isOpen() ? 0 : errno;
 }
 
-enum class Outcome { Done, RetryNamed };
+// What a write through the temporary file came to: the file's outcome, or
+// "write again into a named file" (no /proc to name an unnamed one).
+struct Outcome
+{
+    Done done;
+    bool retryNamed = false;
+};
 
 Outcome writeThroughTemporary(const QString &target, const ByteWriter &write, const struct stat *previous,
-                              FileAccess access, bool allowUnnamed, QString &error)
+                              FileAccess access, bool allowUnnamed)
 {
     Temporary temporary;
-    if (const int failed = openTemporary(target, temporary, allowUnnamed)) {
-        error = fileFailure(u"criar"_s, target, reasonOfError(failed));
-        return Outcome::Done;
-    }
+    if (const int failed = openTemporary(target, temporary, allowUnnamed))
+        return {failure(fileFailure(u"criar"_s, target, reasonOfError(failed)))};
     if (access == FileAccess::Private)
         ::fchmod(temporary.fd.get(), 0600);
     else if (previous)
@@ -191,37 +195,34 @@ Outcome writeThroughTemporary(const QString &target, const ByteWriter &write, co
         failed = errno;
     if (!failed && temporary.name.isEmpty() && !nameUnnamedFile(temporary.fd.get(), target, temporary.name)) {
         temporary.name.clear();
-        return Outcome::RetryNamed; // no /proc, say: write again into a named file
+        return {{}, true}; // no /proc, say: write again into a named file
     }
     if (!failed && ::rename(temporary.name.constData(), encodedPath(target).constData()) != 0)
         failed = errno;
     if (failed) {
         if (!temporary.name.isEmpty())
             ::unlink(temporary.name.constData());
-        error = fileFailure(u"gravar"_s, target, reasonOfError(failed));
-        return Outcome::Done;
+        return {failure(fileFailure(u"gravar"_s, target, reasonOfError(failed)))};
     }
     temporary.fd.reset();
     syncFolder(target);
-    return Outcome::Done;
+    return {};
 }
 
 } // namespace
 
-QString writeTarget(const QString &path, QString &target)
+Result<QString> writeTarget(const QString &path)
 {
     QString current = QFileInfo(path).absoluteFilePath();
     for (int hop = 0; hop < maxLinkHops; ++hop) {
         struct stat status;
-        if (::lstat(encodedPath(current).constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            target = current;
-            return {};
-        }
+        if (::lstat(encodedPath(current).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
         if (status.st_uid != ::geteuid())
-            return fileFailure(u"gravar"_s, path, u"é um link simbólico de outro usuário"_s);
+            return failure(fileFailure(u"gravar"_s, path, u"é um link simbólico de outro usuário"_s));
         current = QFileInfo(QFile::symLinkTarget(current)).absoluteFilePath();
     }
-    return fileFailure(u"gravar"_s, path, reasonOfError(ELOOP));
+    return failure(fileFailure(u"gravar"_s, path, reasonOfError(ELOOP)));
 }
 
 namespace {
@@ -230,45 +231,46 @@ namespace {
 // file may start unnamed and be written again into a named one where it
 // cannot be given a name (no /proc). Bytes made as they are written cannot
 // be made again: their file has a name from the start.
-QString replaceAtomically(const QString &path, const ByteWriter &write, FileAccess access, bool writeTwice)
+Done replaceAtomically(const QString &path, const ByteWriter &write, FileAccess access, bool writeTwice)
 {
-    QString target;
-    if (QString refused = writeTarget(path, target); !refused.isEmpty())
-        return refused;
+    const Result<QString> found = writeTarget(path);
+    if (!found)
+        return failure(found.error());
+    const QString &target = *found;
     struct stat previous;
     const bool exists = ::stat(encodedPath(target).constData(), &previous) == 0;
     if (exists && S_ISDIR(previous.st_mode))
-        return fileFailure(u"gravar"_s, path, u"é uma pasta, não um arquivo"_s);
+        return failure(fileFailure(u"gravar"_s, path, u"é uma pasta, não um arquivo"_s));
     if (exists && !S_ISREG(previous.st_mode))
-        return fileFailure(u"gravar"_s, path, u"não é um arquivo comum; só um arquivo comum é substituído"_s);
+        return failure(fileFailure(u"gravar"_s, path, u"não é um arquivo comum; só um arquivo comum é substituído"_s));
     if (exists) {
-        if (const QString reason = readOnlyReason(target, previous); !reason.isEmpty())
-            return fileFailure(u"gravar"_s, target, reason);
+        if (const Done open = writable(target, previous); !open)
+            return failure(fileFailure(u"gravar"_s, target, open.error()));
     }
     removeStrayTemporaries(target);
-    QString error;
     const struct stat *kept = exists ? &previous : nullptr;
-    if (writeThroughTemporary(target, write, kept, access, writeTwice, error) == Outcome::RetryNamed)
-        writeThroughTemporary(target, write, kept, access, false, error);
-    return error;
+    Outcome outcome = writeThroughTemporary(target, write, kept, access, writeTwice);
+    if (outcome.retryNamed)
+        outcome = writeThroughTemporary(target, write, kept, access, false);
+    return outcome.done;
 }
 
 } // namespace
 
-QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
+Done writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access)
 {
     return replaceAtomically(path, [&bytes](int fd) { return writeAll(fd, bytes); }, access, true);
 }
 
-QString writeFileAtomically(const QString &path, const ByteWriter &write, FileAccess access)
+Done writeFileAtomically(const QString &path, const ByteWriter &write, FileAccess access)
 {
     return replaceAtomically(path, write, access, false);
 }
 
-QString makePrivateFolder(const QString &path)
+Done makePrivateFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        return withFullStop(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(path));
+        return failure(withFullStop(u"Não foi possível criar a pasta "_s + QDir::toNativeSeparators(path)));
     struct stat status;
     const QByteArray name = encodedPath(path);
     if (::lstat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()

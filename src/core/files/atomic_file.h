@@ -6,12 +6,14 @@
 
 #include <functional>
 
+#include "core/result.h"
+
 // The one atomic writer: every file the program writes goes through it.
 
 // Writes a whole file atomically: either the new bytes are there in full or the
-// previous file is untouched. Returns an empty string on success, otherwise a
-// message naming the file's full path and the system's reason, ending with a
-// full stop. A read-only file is refused rather than replaced.
+// previous file is untouched. On failure the message names the file's full
+// path and the system's reason, ending with a full stop. A read-only file is
+// refused rather than replaced.
 //
 // A symbolic link at `path` is followed only when the current user owns it
 // (see writeTarget). The bytes go to a temporary file beside the target, which
@@ -22,7 +24,8 @@
 // A private file (a member's draft) is written with mode 0600 whatever the
 // umask and whatever mode the previous file had.
 enum class FileAccess { AsUmask, Private };
-QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess access = FileAccess::AsUmask);
+[[nodiscard]] Done writeFileAtomically(const QString &path, const QByteArray &bytes,
+                                       FileAccess access = FileAccess::AsUmask);
 
 // Writes a file's bytes, in as many pieces as it likes, to the descriptor it
 // is given; returns 0, or the errno value of the write that failed. A file
@@ -30,7 +33,8 @@ QString writeFileAtomically(const QString &path, const QByteArray &bytes, FileAc
 using ByteWriter = std::function<int(int fd)>;
 // As above, the bytes coming from `write`, which is called once. The
 // temporary file always has a name while it is written.
-QString writeFileAtomically(const QString &path, const ByteWriter &write, FileAccess access = FileAccess::AsUmask);
+[[nodiscard]] Done writeFileAtomically(const QString &path, const ByteWriter &write,
+                                       FileAccess access = FileAccess::AsUmask);
 
 // Writes all of `bytes` to `fd`; 0, or the errno value of the write that failed.
 int writeAll(int fd, QByteArrayView bytes);
@@ -41,8 +45,8 @@ int writeAll(int fd, QByteArrayView bytes);
 void startWriteback(int fd, qint64 offset, qint64 length);
 
 // Makes the folder (and its parents) and gives it mode 0700 when it is the
-// user's own. Returns an empty string, or the error box's message.
-QString makePrivateFolder(const QString &path);
+// user's own. On failure, the error box's message.
+[[nodiscard]] Done makePrivateFolder(const QString &path);
 
 // Whether `path` is a regular file (not a link) that the user owns: a folder
 // that others can write may hold files another user placed there.
@@ -51,7 +55,6 @@ bool isOwnRegularFile(const QString &path);
 // The file that a write to `path` lands in. A symbolic link is followed only
 // when the current user owns it: in a folder that others can write (a shared
 // folder, /tmp) another user's link may have been planted to make this program
-// overwrite a file of the user's. On success returns an empty string and sets
-// `target` to the absolute path to write; otherwise returns the error box's
-// message, naming `path` and the reason.
-QString writeTarget(const QString &path, QString &target);
+// overwrite a file of the user's. The absolute path to write, or the error
+// box's message, naming `path` and the reason.
+[[nodiscard]] Result<QString> writeTarget(const QString &path);

@@ -22,22 +22,23 @@ QString limitReason(qint64 limit)
 
 // Whether what is open may be read: a regular file always; a pipe or a
 // terminal only when the member named it.
-QString refusal(int fd, InputKind kind)
+Done mayRead(int fd, InputKind kind)
 {
     struct stat status;
     if (::fstat(fd, &status) != 0)
-        return reasonOfError(errno);
+        return failure(reasonOfError(errno));
     if (S_ISREG(status.st_mode))
         return {};
     if (S_ISDIR(status.st_mode))
-        return u"é uma pasta, não um arquivo"_s;
+        return failure(u"é uma pasta, não um arquivo"_s);
     const bool stream = S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || ::isatty(fd);
     if (stream && kind == InputKind::FileOrStream)
         return {};
-    return u"não é um arquivo comum"_s;
+    return failure(u"não é um arquivo comum"_s);
 }
 
-QString readAtMost(int fd, qint64 limit, QByteArray &bytes)
+// Into `bytes`, which are empty after a failure.
+Done readAtMost(int fd, qint64 limit, QByteArray &bytes)
 {
     constexpr qint64 piece = 1024 * 1024;
     bytes.clear();
@@ -53,14 +54,14 @@ QString readAtMost(int fd, qint64 limit, QByteArray &bytes)
         if (got < 0) {
             const int failed = errno;
             bytes.clear();
-            return reasonOfError(failed);
+            return failure(reasonOfError(failed));
         }
         bytes.resize(before + got);
         if (got == 0)
             return {};
         if (bytes.size() > limit) {
             bytes.clear();
-            return limitReason(limit);
+            return failure(limitReason(limit));
         }
     }
 }
@@ -77,7 +78,7 @@ struct OpenedInput
     int fd = -1;
 };
 
-QString openInput(const QString &path, qint64 limit, InputKind kind, OpenedInput &in)
+Done openInput(const QString &path, qint64 limit, InputKind kind, OpenedInput &in)
 {
     if (path == u"-" && kind == InputKind::FileOrStream) {
         in.fd = STDIN_FILENO;
@@ -87,14 +88,14 @@ QString openInput(const QString &path, qint64 limit, InputKind kind, OpenedInput
         const int nonBlocking = kind == InputKind::RegularFile ? O_NONBLOCK : 0;
         in.owned.reset(::open(encodedPath(path).constData(), O_RDONLY | O_CLOEXEC | nonBlocking));
         if (!in.owned.isOpen())
-            return reasonOfError(errno);
+            return failure(reasonOfError(errno));
         in.fd = in.owned.get();
     }
-    if (QString refused = refusal(in.fd, kind); !refused.isEmpty())
-        return refused;
+    if (Done allowed = mayRead(in.fd, kind); !allowed)
+        return allowed;
     struct stat status;
     if (::fstat(in.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > limit)
-        return limitReason(limit);
+        return failure(limitReason(limit));
     return {};
 }
 
@@ -103,13 +104,15 @@ constexpr qint64 mapFrom = 1024 * 1024;
 
 } // namespace
 
-QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes)
+Result<QByteArray> readBounded(const QString &path, qint64 limit, InputKind kind)
 {
-    bytes.clear();
     OpenedInput in;
-    if (QString reason = openInput(path, limit, kind, in); !reason.isEmpty())
-        return reason;
-    return readAtMost(in.fd, limit, bytes);
+    if (Done opened = openInput(path, limit, kind, in); !opened)
+        return failure(opened.error());
+    QByteArray bytes;
+    if (Done read = readAtMost(in.fd, limit, bytes); !read)
+        return failure(read.error());
+    return bytes;
 }
 
 InputBytes::~InputBytes()
@@ -145,12 +148,12 @@ void InputBytes::letGoBefore(qsizetype offset)
     m_letGoUpTo = whole;
 }
 
-QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input)
+Done readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input)
 {
     input.release();
     OpenedInput in;
-    if (QString reason = openInput(path, limit, kind, in); !reason.isEmpty())
-        return reason;
+    if (Done opened = openInput(path, limit, kind, in); !opened)
+        return opened;
     struct stat status;
     if (::fstat(in.fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= mapFrom) {
         void *const mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, in.fd, 0);
@@ -164,23 +167,17 @@ QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes 
     return readAtMost(in.fd, limit, input.m_read);
 }
 
-bool readWholeFileInto(const QString &path, InputBytes &input, QString *error, qint64 limit)
+Done readWholeFileInto(const QString &path, InputBytes &input, qint64 limit)
 {
-    if (const QString reason = readInput(path, limit, InputKind::RegularFile, input); !reason.isEmpty()) {
-        if (error)
-            *error = fileFailure(u"ler"_s, path, reason);
-        return false;
-    }
-    return true;
+    if (const Done read = readInput(path, limit, InputKind::RegularFile, input); !read)
+        return failure(fileFailure(u"ler"_s, path, read.error()));
+    return {};
 }
 
-QByteArray readWholeFile(const QString &path, QString *error, qint64 limit)
+Result<QByteArray> readWholeFile(const QString &path, qint64 limit)
 {
-    QByteArray bytes;
-    if (const QString reason = readBounded(path, limit, InputKind::RegularFile, bytes); !reason.isEmpty()) {
-        if (error)
-            *error = fileFailure(u"ler"_s, path, reason);
-        return {};
-    }
+    Result<QByteArray> bytes = readBounded(path, limit, InputKind::RegularFile);
+    if (!bytes)
+        return failure(fileFailure(u"ler"_s, path, bytes.error()));
     return bytes;
 }

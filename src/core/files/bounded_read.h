@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "core/result.h"
+
 // Reading a file whole, never more than a limit, and mapping a big one.
 
 // The most a post or a form file may be: far above any real one.
@@ -16,9 +18,9 @@ inline constexpr qint64 postFileLimit = 64 * 1024 * 1024;
 // expected, which would hang the read) is refused before reading.
 enum class InputKind { RegularFile, FileOrStream };
 
-// Reads `path` into `bytes`, at most `limit` bytes: a longer one is refused
-// without reading it all. Returns an empty string, or the reason in one line.
-QString readBounded(const QString &path, qint64 limit, InputKind kind, QByteArray &bytes);
+// Reads `path`, at most `limit` bytes: a longer one is refused without
+// reading it all. The bytes, or the reason in one line.
+[[nodiscard]] Result<QByteArray> readBounded(const QString &path, qint64 limit, InputKind kind);
 
 // The bytes of a file read once from start to end, as the compose command
 // reads a form. A big regular file is mapped rather than copied: its pages
@@ -43,7 +45,7 @@ public:
     void letGoBefore(qsizetype offset);
 
 private:
-    friend QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
+    friend Done readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
     QByteArray m_read;
     void *m_mapped = nullptr;
     qsizetype m_mappedSize = 0;
@@ -51,10 +53,10 @@ private:
 };
 
 // As readBounded, into `input`.
-QString readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
-// As readWholeFile, into `input`; false with the message in `error`.
-bool readWholeFileInto(const QString &path, InputBytes &input, QString *error, qint64 limit = postFileLimit);
+[[nodiscard]] Done readInput(const QString &path, qint64 limit, InputKind kind, InputBytes &input);
+// As readWholeFile, into `input`.
+[[nodiscard]] Done readWholeFileInto(const QString &path, InputBytes &input, qint64 limit = postFileLimit);
 
-// Reads a whole regular file of at most `limit` bytes; on failure `error`
-// gets a message like the one above.
-QByteArray readWholeFile(const QString &path, QString *error, qint64 limit = postFileLimit);
+// Reads a whole regular file of at most `limit` bytes; on failure the message
+// names the file's full path and the reason, as the writer's do.
+[[nodiscard]] Result<QByteArray> readWholeFile(const QString &path, qint64 limit = postFileLimit);

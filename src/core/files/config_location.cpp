@@ -25,10 +25,8 @@ void seedFrom(const QString &systemFile, const QString &userFile)
 {
     if (!QDir().mkpath(QFileInfo(userFile).absolutePath()))
         return;
-    QString error;
-    const QByteArray bytes = readWholeFile(systemFile, &error, IniFile::sizeLimit);
-    if (error.isEmpty())
-        writeFileAtomically(userFile, bytes);
+    if (const Result<QByteArray> bytes = readWholeFile(systemFile, IniFile::sizeLimit))
+        (void)writeFileAtomically(userFile, *bytes);
 }
 
 } // namespace

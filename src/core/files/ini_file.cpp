@@ -159,13 +159,12 @@ private:
 
 IniFile IniFile::load(const QString &path)
 {
-    QByteArray bytes;
-    const QString refused = readBounded(path, sizeLimit, InputKind::RegularFile, bytes);
-    if (refused.isEmpty())
-        return fromBytes(bytes);
+    const Result<QByteArray> bytes = readBounded(path, sizeLimit, InputKind::RegularFile);
+    if (bytes)
+        return fromBytes(*bytes);
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         std::fprintf(stderr, "rozevuz: %s ignorado: %s\n", qPrintable(printableExcerpt(path, 200)),
-                     qPrintable(refused));
+                     qPrintable(bytes.error()));
     return {};
 }
 
@@ -213,15 +212,14 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     m_bytes.insert(at, added);
 }
 
-QString writeIniValue(const QString &path, const QString &section, const QString &key, const QString &value)
+Done writeIniValue(const QString &path, const QString &section, const QString &key, const QString &value)
 {
     IniFile ini;
     if (QFileInfo::exists(path)) {
-        QString error;
-        const QByteArray bytes = readWholeFile(path, &error, IniFile::sizeLimit);
-        if (!error.isEmpty())
-            return error;
-        ini = IniFile::fromBytes(bytes);
+        const Result<QByteArray> bytes = readWholeFile(path, IniFile::sizeLimit);
+        if (!bytes)
+            return failure(bytes.error());
+        ini = IniFile::fromBytes(*bytes);
     }
     ini.setValue(section, key, value);
     return writeFileAtomically(path, ini.bytes());

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/result.h"
+
 // An INI file with the classic Windows profile rules:
 // - section and key names match without regard to case;
 // - blanks around names and values are dropped;
@@ -44,7 +46,7 @@ private:
 };
 
 // Writes one key into the file at `path`, creating the file when missing, with
-// an atomic replace. Returns an empty string on success, otherwise a message
-// naming the file's full path. An existing file that cannot be read is left
-// alone rather than replaced by one holding only the new key.
-QString writeIniValue(const QString &path, const QString &section, const QString &key, const QString &value);
+// an atomic replace. On failure the message names the file's full path. An
+// existing file that cannot be read is left alone rather than replaced by one
+// holding only the new key.
+[[nodiscard]] Done writeIniValue(const QString &path, const QString &section, const QString &key, const QString &value);

@@ -39,7 +39,7 @@ GeneralSettings readGeneralSettings()
     return {ini.value(section, u"grupo"_s), ini.value(section, u"imggrupo"_s), ini.value(section, u"nick"_s)};
 }
 
-QString writeGeneralSettings(const GeneralSettings &settings)
+Done writeGeneralSettings(const GeneralSettings &settings)
 {
     const QString path = configFilePath();
     const std::pair<QString, const QString &> keys[] = {
@@ -48,9 +48,8 @@ QString writeGeneralSettings(const GeneralSettings &settings)
         {u"nick"_s, settings.nick},
     };
     for (const auto &[key, value] : keys) {
-        const QString error = writeIniValue(path, section, key, value);
-        if (!error.isEmpty())
-            return error;
+        if (Done written = writeIniValue(path, section, key, value); !written)
+            return written;
     }
     return {};
 }

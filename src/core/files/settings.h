@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/result.h"
+
 // The member's three settings, kept in section "config" of config.ini.
 struct GeneralSettings
 {
@@ -24,6 +26,5 @@ GeneralSettings readGeneralSettings();
 
 // Writes grupo, imggrupo and nick in that order, each with its own atomic
 // write, and stops at the first that fails: the keys before it stay written.
-// Returns an empty string on success, otherwise the message for the error
-// box, naming the file's full path.
-QString writeGeneralSettings(const GeneralSettings &settings);
+// On failure, the message for the error box, naming the file's full path.
+[[nodiscard]] Done writeGeneralSettings(const GeneralSettings &settings);

@@ -29,17 +29,18 @@ bool isStandardOutput(const QString &target)
 
 } // namespace
 
-QString writeToStandardOutput(const QByteArray &bytes)
+Done writeToStandardOutput(const QByteArray &bytes)
 {
     return writeToStandardOutput([&bytes](int fd) { return writeAll(fd, bytes); });
 }
 
-QString writeToStandardOutput(const ByteWriter &write)
+Done writeToStandardOutput(const ByteWriter &write)
 {
     if (standardOutputWasClosed)
-        return u"a saída padrão está fechada"_s;
-    const int failed = write(STDOUT_FILENO);
-    return failed ? reasonOfError(failed) : QString();
+        return failure(u"a saída padrão está fechada"_s);
+    if (const int failed = write(STDOUT_FILENO))
+        return failure(reasonOfError(failed));
+    return {};
 }
 
 void reserveStandardStreams()
@@ -60,41 +61,42 @@ void reserveStandardStreams()
 namespace {
 
 // A stream is written by `write`; a regular file or a new name by `replace`.
-QString writeFileOrStreamBy(const QString &path, const ByteWriter &write, const std::function<QString()> &replace)
+Done writeFileOrStreamBy(const QString &path, const ByteWriter &write, const std::function<Done()> &replace)
 {
     if (isStandardOutput(QFileInfo(path).absoluteFilePath())) {
-        const QString reason = writeToStandardOutput(write);
-        return reason.isEmpty() ? reason : fileFailure(u"gravar"_s, path, reason);
+        if (const Done written = writeToStandardOutput(write); !written)
+            return failure(fileFailure(u"gravar"_s, path, written.error()));
+        return {};
     }
     // The links on the way must be the user's own, as for any write.
-    QString target;
-    if (QString refused = writeTarget(path, target); !refused.isEmpty())
-        return refused;
+    if (const Result<QString> target = writeTarget(path); !target)
+        return failure(target.error());
     // The kernel follows the name itself: "/dev/fd/63" of "-o >(...)" is a
     // link to a pipe that has no name of its own to follow.
     struct stat status;
     if (::stat(encodedPath(path).constData(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
         return replace();
     if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode))
-        return fileFailure(u"gravar"_s, path, u"não é um arquivo comum, um dispositivo de caracteres nem um FIFO"_s);
+        return failure(
+            fileFailure(u"gravar"_s, path, u"não é um arquivo comum, um dispositivo de caracteres nem um FIFO"_s));
     Descriptor fd(::open(encodedPath(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.isOpen())
-        return fileFailure(u"gravar"_s, path, reasonOfError(errno));
+        return failure(fileFailure(u"gravar"_s, path, reasonOfError(errno)));
     if (const int failed = write(fd.get()))
-        return fileFailure(u"gravar"_s, path, reasonOfError(failed));
+        return failure(fileFailure(u"gravar"_s, path, reasonOfError(failed)));
     return {};
 }
 
 } // namespace
 
-QString writeFileOrStream(const QString &path, const QByteArray &bytes)
+Done writeFileOrStream(const QString &path, const QByteArray &bytes)
 {
     return writeFileOrStreamBy(
         path, [&bytes](int fd) { return writeAll(fd, bytes); },
         [&] { return writeFileAtomically(path, bytes); });
 }
 
-QString writeFileOrStream(const QString &path, const ByteWriter &write)
+Done writeFileOrStream(const QString &path, const ByteWriter &write)
 {
     return writeFileOrStreamBy(path, write, [&] { return writeFileAtomically(path, write); });
 }

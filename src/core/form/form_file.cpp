@@ -45,12 +45,15 @@ bool isToggle(FieldKind kind)
     return kind == FieldKind::Check || kind == FieldKind::Radio;
 }
 
-QString typeProblem(const FieldDef &field, const QJsonValue &value)
+Done typeFits(const FieldDef &field, const QJsonValue &value)
 {
     if (!isInputKind(field.kind))
-        return u"o controle "_s + field.name + u" não é um campo do formulário"_s;
-    if (isToggle(field.kind))
-        return value.isBool() ? QString() : u"o campo "_s + field.name + u" espera true ou false"_s;
+        return failure(u"o controle "_s + field.name + u" não é um campo do formulário"_s);
+    if (isToggle(field.kind)) {
+        if (!value.isBool())
+            return failure(u"o campo "_s + field.name + u" espera true ou false"_s);
+        return {};
+    }
     if (field.kind == FieldKind::Combo) {
         if (value.isString())
             return {};
@@ -58,7 +61,7 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
         const bool shaped = value.isObject() && o.value(u"text").isString() && o.value(u"index").isDouble()
             && o.size() == 2;
         if (!shaped)
-            return u"o campo "_s + field.name + u" espera um texto ou {\"text\": ..., \"index\": N}"_s;
+            return failure(u"o campo "_s + field.name + u" espera um texto ou {\"text\": ..., \"index\": N}"_s);
         // Range first: converting a double beyond int's range is undefined.
         const double index = o.value(u"index").toDouble();
         // A list that a reaction fills has no items to check against yet;
@@ -66,10 +69,12 @@ QString typeProblem(const FieldDef &field, const QJsonValue &value)
         const double upperBound = field.items.isEmpty() ? double(std::numeric_limits<int>::max())
                                                         : double(field.items.size());
         if (!(index >= -1 && index < upperBound) || index != std::trunc(index))
-            return u"o campo "_s + field.name + u" não tem o item de índice "_s + shownNumber(index);
+            return failure(u"o campo "_s + field.name + u" não tem o item de índice "_s + shownNumber(index));
         return {};
     }
-    return value.isString() ? QString() : u"o campo "_s + field.name + u" espera um texto"_s;
+    if (!value.isString())
+        return failure(u"o campo "_s + field.name + u" espera um texto"_s);
+    return {};
 }
 
 void applyToggle(const TabDef &tab, Form &form, const QString &name, FieldKind kind, bool on)
@@ -196,64 +201,47 @@ void applyFields(const TabDef &tab, Form &form, const QJsonObject &fields, const
 
 // Parses the bytes and lets go of them as soon as they are read: with a big
 // memo every copy counts.
-bool readRootObject(QByteArray &&json, const LongJsonStrings &strings, QJsonObject &root, QString &error)
+Result<QJsonObject> readRootObject(QByteArray &&json, const LongJsonStrings &strings)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        error = u"não é um JSON válido: "_s + parseError.errorString() + u" (posição "_s
-            + QString::number(strings.originalPosition(parseError.offset)) + u')';
-        return false;
-    }
-    if (const QString key = firstRepeatedKey(json); !key.isNull()) {
-        error = u"chave repetida no arquivo: "_s + printableExcerpt(key);
-        return false;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return failure(u"não é um JSON válido: "_s + parseError.errorString() + u" (posição "_s
+                       + QString::number(strings.originalPosition(parseError.offset)) + u')');
+    if (const QString key = firstRepeatedKey(json); !key.isNull())
+        return failure(u"chave repetida no arquivo: "_s + printableExcerpt(key));
     json = QByteArray();
-    if (!doc.isObject()) {
-        error = u"o arquivo deve conter um objeto JSON"_s;
-        return false;
-    }
-    root = doc.object();
-    return true;
+    if (!doc.isObject())
+        return failure(u"o arquivo deve conter um objeto JSON"_s);
+    return doc.object();
 }
 
-bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &out, QString &error)
+Done parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &out)
 {
-    QJsonObject root;
-    if (!readRootObject(std::move(json), strings, root, error))
-        return false;
+    const Result<QJsonObject> read = readRootObject(std::move(json), strings);
+    if (!read)
+        return failure(read.error());
+    const QJsonObject &root = *read;
     const QJsonValue tabValue = root.value(u"tab");
     const TabDef *tab = tabValue.isString() ? findTab(strings.text(tabValue)) : nullptr;
-    if (!tab) {
-        error = tabValue.isString() ? u"aba desconhecida: "_s + printableExcerpt(strings.text(tabValue))
-                                    : u"falta o nome da aba em \"tab\""_s;
-        return false;
-    }
+    if (!tab)
+        return failure(tabValue.isString() ? u"aba desconhecida: "_s + printableExcerpt(strings.text(tabValue))
+                                           : u"falta o nome da aba em \"tab\""_s);
     const QJsonValue fieldsValue = root.value(u"fields");
-    if (!fieldsValue.isUndefined() && !fieldsValue.isObject()) {
-        error = u"\"fields\" deve ser um objeto"_s;
-        return false;
-    }
+    if (!fieldsValue.isUndefined() && !fieldsValue.isObject())
+        return failure(u"\"fields\" deve ser um objeto"_s);
     for (const QString &key : root.keys()) {
-        if (key != u"tab" && key != u"fields") {
-            error = u"chave desconhecida no arquivo: "_s + printableExcerpt(key);
-            return false;
-        }
+        if (key != u"tab" && key != u"fields")
+            return failure(u"chave desconhecida no arquivo: "_s + printableExcerpt(key));
     }
     const QJsonObject fields = fieldsValue.toObject();
 
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldDef *field = findField(*tab, it.key());
-        if (!field) {
-            error = u"a aba "_s + tab->sheetName + u" não tem o controle "_s + printableExcerpt(it.key());
-            return false;
-        }
-        const QString problem = typeProblem(*field, it.value());
-        if (!problem.isEmpty()) {
-            error = problem;
-            return false;
-        }
+        if (!field)
+            return failure(u"a aba "_s + tab->sheetName + u" não tem o controle "_s + printableExcerpt(it.key()));
+        if (Done fits = typeFits(*field, it.value()); !fits)
+            return fits;
     }
 
     out.tab = tab;
@@ -263,46 +251,42 @@ bool parseObject(QByteArray &&json, const LongJsonStrings &strings, FormFile &ou
     applyFields(*tab, out.form, fields, strings);
     for (int i = 0; i < 3; ++i)
         out.setsGeneral[i] = fields.contains(generalFields().at(i).name);
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
+Done parseFormFile(const QByteArray &json, FormFile &out)
 {
-    if (const QString problem = jsonStringProblem(json); !problem.isEmpty()) {
-        error = u"não é um JSON válido: "_s + problem;
-        return false;
-    }
-    return parseObject(QByteArray(json), LongJsonStrings(), out, error);
+    if (const Done strings = checkJsonStrings(json); !strings)
+        return failure(u"não é um JSON válido: "_s + strings.error());
+    return parseObject(QByteArray(json), LongJsonStrings(), out);
 }
 
 namespace {
 
 // What is left of a document once its long strings are taken out.
-bool parseLeft(QByteArray &&left, const LongJsonStrings &strings, FormFile &out, QString &error)
+Done parseLeft(QByteArray &&left, const LongJsonStrings &strings, FormFile &out)
 {
-    if (const QString problem = jsonStringProblem(left, strings); !problem.isEmpty()) {
-        error = u"não é um JSON válido: "_s + problem;
-        return false;
-    }
-    return parseObject(std::move(left), strings, out, error);
+    if (const Done checked = checkJsonStrings(left, strings); !checked)
+        return failure(u"não é um JSON válido: "_s + checked.error());
+    return parseObject(std::move(left), strings, out);
 }
 
 } // namespace
 
-bool parseFormFile(QByteArray &&json, FormFile &out, QString &error)
+Done parseFormFile(QByteArray &&json, FormFile &out)
 {
     LongJsonStrings strings;
     QByteArray left = strings.takeFrom(json);
     json = QByteArray();
-    return parseLeft(std::move(left), strings, out, error);
+    return parseLeft(std::move(left), strings, out);
 }
 
-bool parseFormFile(QByteArrayView json, FormFile &out, QString &error, const LongJsonStrings::Progress &passed)
+Done parseFormFile(QByteArrayView json, FormFile &out, const LongJsonStrings::Progress &passed)
 {
     LongJsonStrings strings;
-    return parseLeft(strings.takeFrom(json, LongJsonStrings::longFrom, passed), strings, out, error);
+    return parseLeft(strings.takeFrom(json, LongJsonStrings::longFrom, passed), strings, out);
 }
 
 void applyFormFields(const TabDef &tab, Form &form, const QJsonObject &fields)

@@ -22,10 +22,10 @@ QString fileFor(const QString &folder, const TabDef &tab)
 }
 
 // A draft is the member's alone: the folder 0700, the file 0600.
-QString writeForm(const QString &folder, const CapturedForm &form)
+Done writeForm(const QString &folder, const CapturedForm &form)
 {
-    if (QString error = makePrivateFolder(folder); !error.isEmpty())
-        return error;
+    if (Done made = makePrivateFolder(folder); !made)
+        return made;
     return writeFileAtomically(fileFor(folder, *form.tab), formFileJson(form), FileAccess::Private);
 }
 
@@ -134,9 +134,8 @@ void AutoSaver::writerLoop()
         m_pending.erase(next);
         m_writing = true;
         lock.unlock();
-        const QString error = writeForm(m_folder, form);
-        if (!error.isEmpty())
-            qWarning().noquote() << error;
+        if (const Done written = writeForm(m_folder, form); !written)
+            qWarning().noquote() << written.error();
         lock.relock();
         m_writing = false;
         m_idle.wakeAll();

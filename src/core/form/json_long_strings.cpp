@@ -272,7 +272,7 @@ bool longerThan(QByteArrayView json, qsizetype open, qsizetype threshold)
 
 } // namespace
 
-QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken)
+Done checkJsonStrings(QByteArrayView json, const LongJsonStrings &taken)
 {
     for (qsizetype i = 0; i < json.size(); ++i) {
         if (json[i] != '"')
@@ -281,15 +281,15 @@ QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken)
         if (close < 0)
             return {}; // not closed: the JSON reader says so
         if (const auto problem = stringProblem(json, i, close))
-            return problem->message.arg(taken.originalPosition(problem->position));
+            return failure(problem->message.arg(taken.originalPosition(problem->position)));
         i = close;
     }
     return {};
 }
 
-QString jsonStringProblem(QByteArrayView json)
+Done checkJsonStrings(QByteArrayView json)
 {
-    return jsonStringProblem(json, LongJsonStrings());
+    return checkJsonStrings(json, LongJsonStrings());
 }
 
 QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold, const Progress &passed)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "core/result.h"
+
 // Index of the quote that closes the JSON string whose opening quote is at
 // `open`, skipping escaped characters, or -1 when the text ends first. The
 // one scanner of JSON strings: the long-string taker and the form reader's
@@ -19,11 +21,11 @@ class LongJsonStrings;
 
 // Qt's JSON reader lets through what JSON refuses inside a string: a raw
 // control character (NUL, the escape that starts a terminal colour code), an
-// unknown escape ("\q"), half of a surrogate pair ("\ud800" alone). Returns
-// the first such problem in `json`, in one line with its position (in the
-// file as it was before `taken` took its strings out), or an empty string.
-QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken);
-QString jsonStringProblem(QByteArrayView json);
+// unknown escape ("\q"), half of a surrogate pair ("\ud800" alone). Fails
+// with the first such problem in `json`, in one line with its position
+// (in the file as it was before `taken` took its strings out).
+[[nodiscard]] Done checkJsonStrings(QByteArrayView json, const LongJsonStrings &taken);
+[[nodiscard]] Done checkJsonStrings(QByteArrayView json);
 
 // Qt's JSON reader holds a long string value several times over while it
 // reads it (its own copy of the text, the document's, the text it hands

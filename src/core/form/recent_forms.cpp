@@ -85,20 +85,20 @@ QString defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/recentes"_s;
 }
 
-QString remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when)
+Done remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when)
 {
     // The member's forms are theirs alone: folders 0700, files 0600.
     QDir dir(folder + u'/' + tab.sheetName);
     for (const QString &path : {folder, dir.path()}) {
-        if (QString error = makePrivateFolder(path); !error.isEmpty())
-            return error;
+        if (Done made = makePrivateFolder(path); !made)
+            return made;
     }
     const QString detail = detailOf(tab, form);
     const QString name = when.toString(stampFormat) + u'-' + fileSafe(titleOf(tab, form))
         + (detail.isEmpty() ? QString() : detailMark + fileSafe(detail)) + u".json"_s;
-    const QString error = writeFileAtomically(dir.filePath(name), formFileJson(tab, form), FileAccess::Private);
-    if (!error.isEmpty())
-        return error;
+    if (Done written = writeFileAtomically(dir.filePath(name), formFileJson(tab, form), FileAccess::Private);
+        !written)
+        return written;
     QStringList names = fileNames(dir);
     while (names.size() > keptPerTab)
         dir.remove(names.takeFirst());

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/result.h"
+
 class Form;
 struct TabDef;
 
@@ -27,8 +29,8 @@ struct Entry
 QString defaultFolder();
 
 // Keeps a copy of `form` and drops the oldest beyond `keptPerTab` for that
-// tab. Returns an empty string or the reason the copy was not written.
-QString remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when);
+// tab. On failure, the reason the copy was not written.
+[[nodiscard]] Done remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when);
 
 // A tab's recent forms, newest first.
 QList<Entry> entries(const QString &folder, const TabDef &tab);

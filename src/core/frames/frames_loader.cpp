@@ -7,5 +7,10 @@ static_assert(moduleHasEntry(RunTimeModule::Frames, openVideoSymbol));
 
 OpenVideoFunction loadFramesModule(QString *error)
 {
-    return reinterpret_cast<OpenVideoFunction>(resolveModuleSymbol(RunTimeModule::Frames, openVideoSymbol, error));
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Frames, openVideoSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return reinterpret_cast<OpenVideoFunction>(*found);
 }

@@ -7,8 +7,12 @@ static_assert(moduleHasEntry(RunTimeModule::Network, createLinkProberSymbol));
 
 CreateLinkProberFunction loadLinkProberModule(QString *error)
 {
-    return reinterpret_cast<CreateLinkProberFunction>(
-        resolveModuleSymbol(RunTimeModule::Network, createLinkProberSymbol, error));
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Network, createLinkProberSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return reinterpret_cast<CreateLinkProberFunction>(*found);
 }
 
 QString networkModuleFailure(const QString &error)

@@ -8,6 +8,10 @@ static_assert(moduleHasEntry(RunTimeModule::Network, createHttpTransportSymbol))
 
 CreateHttpTransportFunction loadHttpTransportModule(QString *error)
 {
-    return reinterpret_cast<CreateHttpTransportFunction>(
-        resolveModuleSymbol(RunTimeModule::Network, createHttpTransportSymbol, error));
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Network, createHttpTransportSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return reinterpret_cast<CreateHttpTransportFunction>(*found);
 }

@@ -36,13 +36,12 @@ CreateKeyringFunction madeBy = nullptr;
 // The keyring, from its module; null with `problem` set when there is none.
 Keyring *keyring(QString *problem)
 {
-    QString error;
-    const auto create = reinterpret_cast<CreateKeyringFunction>(
-        resolveModuleSymbol(RunTimeModule::Keyring, createKeyringSymbol, &error));
-    if (!create) {
-        *problem = u"o módulo do chaveiro não pôde ser carregado ("_s + error + u')';
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Keyring, createKeyringSymbol);
+    if (!found) {
+        *problem = u"o módulo do chaveiro não pôde ser carregado ("_s + found.error() + u')';
         return nullptr;
     }
+    const auto create = reinterpret_cast<CreateKeyringFunction>(*found);
     if (create != madeBy) {
         madeKeyring.reset(create());
         madeBy = create;

@@ -45,39 +45,40 @@ constexpr bool sanitized = __has_feature(address_sanitizer);
 constexpr bool sanitized = false;
 #endif
 
-QFunctionPointer resolveIn(const QString &fileName, const char *symbol, SymbolSearch search, QString *error,
-                           QString *openedFileName)
+// A function found, and the file it was found in.
+struct Found
+{
+    QFunctionPointer function = nullptr;
+    QString fileName;
+};
+
+Result<Found> resolveIn(const QString &fileName, const char *symbol, SymbolSearch search)
 {
     auto library = std::make_unique<QLibrary>(fileName);
     if (search == SymbolSearch::OwnLibrariesFirst && !sanitized)
         library->setLoadHints(QLibrary::DeepBindHint);
     const QFunctionPointer function = library->resolve(symbol);
-    if (!function) {
-        *error = library->errorString();
-        return nullptr;
-    }
-    *openedFileName = library->fileName();
+    if (!function)
+        return failure(library->errorString());
+    Found found{function, library->fileName()};
     keptLibraries().push_back(std::move(library));
-    return function;
+    return found;
 }
 
-QFunctionPointer resolveFrom(RunTimeModule module, const QString &executableDir, const char *symbol,
-                             SymbolSearch search, QString *error, QString *openedFileName)
+Result<Found> resolveFrom(RunTimeModule module, const QString &executableDir, const char *symbol,
+                          SymbolSearch search)
 {
-    if (!moduleHasEntry(module, symbol)) {
-        *error = moduleName(module) + u": a função "_s + QLatin1StringView(symbol)
-            + u" não está na tabela de módulos"_s;
-        return nullptr;
-    }
+    if (!moduleHasEntry(module, symbol))
+        return failure(moduleName(module) + u": a função "_s + QLatin1StringView(symbol)
+                       + u" não está na tabela de módulos"_s);
     QStringList reasons;
     for (const QString &candidate : moduleCandidates(module, executableDir)) {
-        QString reason;
-        if (const QFunctionPointer function = resolveIn(candidate, symbol, search, &reason, openedFileName))
-            return function;
-        reasons.append(reason);
+        Result<Found> found = resolveIn(candidate, symbol, search);
+        if (found)
+            return found;
+        reasons.append(found.error());
     }
-    *error = reasons.isEmpty() ? moduleName(module) + u": módulo ausente"_s : reasons.join(u"; ");
-    return nullptr;
+    return failure(reasons.isEmpty() ? moduleName(module) + u": módulo ausente"_s : reasons.join(u"; "));
 }
 
 // The windows are themselves a module, opened before any application object
@@ -102,12 +103,14 @@ QStringList moduleCandidates(RunTimeModule module, const QString &executableDir)
             QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + name))};
 }
 
-QFunctionPointer resolveModuleSymbol(RunTimeModule module, const char *symbol, QString *error, SymbolSearch search)
+Result<QFunctionPointer> resolveModuleSymbol(RunTimeModule module, const char *symbol, SymbolSearch search)
 {
     QFunctionPointer &function = resolved()[moduleName(module)][QByteArray(symbol)];
     if (!function) {
-        QString openedFileName;
-        function = resolveFrom(module, executableFolder(), symbol, search, error, &openedFileName);
+        const Result<Found> found = resolveFrom(module, executableFolder(), symbol, search);
+        if (!found)
+            return failure(found.error());
+        function = found->function;
     }
     return function;
 }
@@ -120,11 +123,12 @@ bool moduleLoaded(RunTimeModule module)
     return false;
 }
 
-QString loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol, QString *error)
+Result<QString> loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol)
 {
-    QString openedFileName;
-    resolveFrom(module, executableDir, symbol, SymbolSearch::ProgramFirst, error, &openedFileName);
-    return openedFileName;
+    const Result<Found> found = resolveFrom(module, executableDir, symbol, SymbolSearch::ProgramFirst);
+    if (!found)
+        return failure(found.error());
+    return found->fileName;
 }
 
 void setModuleFileForTests(RunTimeModule module, const QString &fileName)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/modules/module_table.h"
+#include "core/result.h"
 
 // Run-time modules: the shared libraries that carry a heavy library (the
 // browser engine, the network, ...) so that the program's start-up never links
@@ -35,10 +36,9 @@
 enum class SymbolSearch { ProgramFirst, OwnLibrariesFirst };
 
 // The function `symbol` of the module `module`, opening the module on the
-// first call. On failure returns null and says, for each place tried, why
-// in `error`.
-QFunctionPointer resolveModuleSymbol(RunTimeModule module, const char *symbol, QString *error,
-                                     SymbolSearch search = SymbolSearch::ProgramFirst);
+// first call. On failure the message says, for each place tried, why.
+[[nodiscard]] Result<QFunctionPointer> resolveModuleSymbol(RunTimeModule module, const char *symbol,
+                                                           SymbolSearch search = SymbolSearch::ProgramFirst);
 
 // Whether `module` is open in this process already.
 bool moduleLoaded(RunTimeModule module);
@@ -47,9 +47,9 @@ bool moduleLoaded(RunTimeModule module);
 QStringList moduleCandidates(RunTimeModule module, const QString &executableDir);
 
 // Opens `module` as an executable in `executableDir` would, and returns the
-// file it was opened from, or an empty string with the reasons in `error`.
+// file it was opened from, or the reasons it was not.
 // For the installed-tree test; the program itself uses resolveModuleSymbol().
-QString loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol, QString *error);
+[[nodiscard]] Result<QString> loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol);
 
 // The test seam. Tests name the file that `module` is opened from, or say it
 // is missing; either forgets what was opened before, so the next

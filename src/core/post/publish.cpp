@@ -3,7 +3,7 @@
 #include "core/files/text_file.h"
 #include "core/post/topic_buffer.h"
 
-QString publishTopic(const TopicBuffer &buffer)
+Done publishTopic(const TopicBuffer &buffer)
 {
     return writeFileAtomically(topicFileName.toString(), buffer.bytes());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QString>
 
 class TopicBuffer;
@@ -7,6 +9,6 @@ class TopicBuffer;
 // The topic file: a bare name, so it lives in the working directory.
 inline constexpr QStringView topicFileName = u"tempcod.txt";
 
-// Saves the post to tempcod.txt in the working directory, atomically. Returns
-// an empty string on success, otherwise the message for the error box.
-QString publishTopic(const TopicBuffer &buffer);
+// Saves the post to tempcod.txt in the working directory, atomically. On
+// failure, the message for the error box.
+[[nodiscard]] Done publishTopic(const TopicBuffer &buffer);

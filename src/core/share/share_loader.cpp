@@ -7,5 +7,10 @@ static_assert(moduleHasEntry(RunTimeModule::Torrent, makeShareSymbol));
 
 MakeShareFunction loadShareModule(QString *error)
 {
-    return reinterpret_cast<MakeShareFunction>(resolveModuleSymbol(RunTimeModule::Torrent, makeShareSymbol, error));
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Torrent, makeShareSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return reinterpret_cast<MakeShareFunction>(*found);
 }

@@ -84,9 +84,10 @@ void ShareTask::work(ShareJob job, const QString &releasePath, QString torrentPa
         if (job.makeTorrent) {
             // A cancel that comes while the file is written comes too late
             // to matter: the file is whole or not there.
-            outcome.error = writeFileAtomically(torrentPath, outcome.result.torrent);
-            if (outcome.error.isEmpty())
+            if (const Done written = writeFileAtomically(torrentPath, outcome.result.torrent); written)
                 outcome.torrentPath = torrentPath;
+            else
+                outcome.error = written.error();
         }
         if (job.makeEd2k)
             outcome.ed2kLinks = ed2kLinks(job, outcome.result);

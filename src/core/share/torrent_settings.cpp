@@ -41,8 +41,8 @@ QString writeTorrentSettings(const TorrentOptions &options)
         {u"formato"_s, options.hybrid ? u"híbrido"_s : u"v1"_s},
     };
     for (const auto &[key, value] : keys) {
-        if (const QString error = writeIniValue(path, section, key, value); !error.isEmpty())
-            return error;
+        if (const Done written = writeIniValue(path, section, key, value); !written)
+            return written.error();
     }
     return {};
 }

@@ -7,6 +7,10 @@ static_assert(moduleHasEntry(RunTimeModule::Spelling, createSpellCheckerSymbol))
 
 CreateSpellCheckerFunction loadSpellCheckerModule(QString *error)
 {
-    return reinterpret_cast<CreateSpellCheckerFunction>(
-        resolveModuleSymbol(RunTimeModule::Spelling, createSpellCheckerSymbol, error));
+    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Spelling, createSpellCheckerSymbol);
+    if (!found) {
+        *error = found.error();
+        return nullptr;
+    }
+    return reinterpret_cast<CreateSpellCheckerFunction>(*found);
 }

@@ -146,7 +146,7 @@ QString addToPersonalList(const QString &path, const QString &word)
     words.append(word);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return withFullStop(u"Não foi possível criar a pasta "_s + QFileInfo(path).absolutePath());
-    return writeFileAtomically(path, listBytes(words));
+    return failureMessage(writeFileAtomically(path, listBytes(words)));
 }
 
 bool checkEnabled()
@@ -156,7 +156,7 @@ bool checkEnabled()
 
 QString setCheckEnabled(bool enabled)
 {
-    return writeIniValue(configFilePath(), iniSection, iniKey, enabled ? u"1"_s : u"0"_s);
+    return failureMessage(writeIniValue(configFilePath(), iniSection, iniKey, enabled ? u"1"_s : u"0"_s));
 }
 
 std::unique_ptr<Speller> Speller::open(QString *error)

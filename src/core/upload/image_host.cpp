@@ -46,7 +46,7 @@ QString writeHostOrder(const QList<const ImageHost *> &hosts)
     QStringList ids;
     for (const ImageHost *host : hosts)
         ids.append(host->id());
-    return writeIniValue(configFilePath(), imagesSection, orderKey, ids.join(u','));
+    return failureMessage(writeIniValue(configFilePath(), imagesSection, orderKey, ids.join(u',')));
 }
 
 QUrl hostBase(const ImageHost &host)
