@@ -149,7 +149,7 @@ int runJob(const QString &what, const QString &path)
     job.threads = cores();
     job.torrent.pieceSize = automaticPieceSize(totalSize(job), false);
     QString error;
-    loadShareModule(&error); // loaded before the baseline: the module's own pages are not the job's
+    (void)loadShareModule(); // loaded before the baseline: the module's own pages are not the job's
     const long before = rssKib();
     ShareProgress progress;
     ShareResult result;

@@ -18,16 +18,15 @@ int main(int argc, char **argv)
         setModuleFileForTests(RunTimeModule::Network, QString::fromLocal8Bit(argv[1]));
     QElapsedTimer timer;
     timer.start();
-    QString error;
-    const CreateLinkProberFunction create = loadLinkProberModule(&error);
+    const Result<CreateLinkProberFunction> create = loadLinkProberModule();
     if (!create) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(create.error()));
         return 1;
     }
     const double loaded = timer.nsecsElapsed() / 1e6;
     const LinkProbeLimits limits;
     const LinkProbeEvents events;
-    std::unique_ptr<LinkProber> prober(create(&limits, &events));
+    std::unique_ptr<LinkProber> prober((*create)(&limits, &events));
     std::printf("%.3f %.3f\n", loaded, timer.nsecsElapsed() / 1e6);
     return 0;
 }

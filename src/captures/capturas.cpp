@@ -160,13 +160,12 @@ void Tfrm_capturas::sizeToScreen()
 
 bool Tfrm_capturas::start(const QString &videoPath)
 {
-    QString error;
-    const OpenVideoFunction openVideo = loadFramesModule(&error);
+    const Result<OpenVideoFunction> openVideo = loadFramesModule();
     if (!openVideo) {
         effects::messages().show(MessageIcon::Error, windowTitle(),
                                  u"As capturas do vídeo precisam das bibliotecas do FFmpeg, que não puderam ser "
                                  "carregadas ("_s
-                                     + error + u")."_s);
+                                     + openVideo.error() + u")."_s);
         return false;
     }
     stopWorker();
@@ -179,7 +178,7 @@ bool Tfrm_capturas::start(const QString &videoPath)
     m_folder->setText(QDir::toNativeSeparators(defaultFolder(videoPath)));
     m_thread = new QThread(this);
     m_thread->setObjectName(u"capturas"_s);
-    m_worker = new FrameWorker(openVideo, videoPath, thumbnailSize);
+    m_worker = new FrameWorker(*openVideo, videoPath, thumbnailSize);
     m_worker->moveToThread(m_thread);
     connect(m_worker, &FrameWorker::candidateReady, this, &Tfrm_capturas::addCandidate);
     connect(m_worker, &FrameWorker::roundProgress, this, [this](int done, int total) {

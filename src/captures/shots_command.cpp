@@ -93,13 +93,13 @@ int runShotsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << u"rozevuz shots: "_s << shown(parsed.video) << u": arquivo não encontrado\n"_s;
         return 2;
     }
-    const OpenVideoFunction openVideo = loadFramesModule(&error);
+    const Result<OpenVideoFunction> openVideo = loadFramesModule();
     if (!openVideo) {
-        err << u"rozevuz shots: o módulo de capturas do vídeo não pôde ser carregado ("_s << shown(error)
+        err << u"rozevuz shots: o módulo de capturas do vídeo não pôde ser carregado ("_s << shown(openVideo.error())
             << u")\n"_s;
         return 3;
     }
-    const std::unique_ptr<VideoFrameSource> video(openVideo(parsed.video, &error));
+    const std::unique_ptr<VideoFrameSource> video((*openVideo)(parsed.video, &error));
     if (!video) {
         err << u"rozevuz shots: "_s << shown(parsed.video) << u": "_s << shown(error) << u'\n';
         return 2;

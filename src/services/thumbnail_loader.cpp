@@ -42,14 +42,13 @@ void ThumbnailLoader::next()
     if (m_busy || m_waiting.isEmpty())
         return;
     if (!m_transport) {
-        QString error;
-        const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
+        const Result<CreateHttpTransportFunction> create = loadHttpTransportModule();
         if (!create) {
             // The search itself has said so already; the list goes without pictures.
             m_waiting.clear();
             return;
         }
-        m_transport.reset(create());
+        m_transport.reset((*create)());
     }
     const QPair<int, QUrl> waiting = m_waiting.dequeue();
     const int row = waiting.first;

@@ -183,13 +183,13 @@ void Tfrm_navegador::ensureView()
     if (m_viewTried)
         return;
     m_viewTried = true;
-    QString error;
-    m_view = loadWebView(centralWidget(), &m_events, &error);
-    if (m_view) {
+    Result<std::unique_ptr<WebView>> view = loadWebView(centralWidget(), &m_events);
+    if (view) {
+        m_view = std::move(*view);
         m_pageArea->addWidget(m_view->widget(), 1);
         return;
     }
-    auto *missing = new QLabel(u"O navegador embutido não pôde ser carregado.\n%1"_s.arg(error), centralWidget());
+    auto *missing = new QLabel(u"O navegador embutido não pôde ser carregado.\n%1"_s.arg(view.error()), centralWidget());
     missing->setObjectName(u"lbl_semnavegador"_s);
     missing->setAlignment(Qt::AlignCenter);
     missing->setWordWrap(true);

@@ -55,16 +55,15 @@ void prepareWebEngineFlags()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
-std::unique_ptr<WebView> loadWebView(QWidget *parent, const WebViewEvents *events, QString *error)
+Result<std::unique_ptr<WebView>> loadWebView(QWidget *parent, const WebViewEvents *events)
 {
     if (!moduleLoaded(RunTimeModule::WebView)) {
         prepareWebEngineFlags();
         createSharedOpenGLContext();
     }
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::WebView, createWebViewSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return std::unique_ptr<WebView>(reinterpret_cast<CreateWebViewFunction>(*found)(parent, events));
+    const Result<CreateWebViewFunction> create =
+        moduleFunction<CreateWebViewFunction>(RunTimeModule::WebView, createWebViewSymbol);
+    if (!create)
+        return failure(create.error());
+    return std::unique_ptr<WebView>((*create)(parent, events));
 }

@@ -25,10 +25,12 @@ namespace {
 
 std::unique_ptr<VideoFrameSource> openVideo(const QString &path, QString *error)
 {
-    const OpenVideoFunction open = loadFramesModule(error);
-    if (!open)
+    const Result<OpenVideoFunction> open = loadFramesModule();
+    if (!open) {
+        *error = open.error();
         return nullptr;
-    return std::unique_ptr<VideoFrameSource>(open(path, error));
+    }
+    return std::unique_ptr<VideoFrameSource>((*open)(path, error));
 }
 
 struct CommandResult

@@ -5,12 +5,7 @@
 // The module table lists the function asked for here.
 static_assert(moduleHasEntry(RunTimeModule::Frames, openVideoSymbol));
 
-OpenVideoFunction loadFramesModule(QString *error)
+Result<OpenVideoFunction> loadFramesModule()
 {
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Frames, openVideoSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return reinterpret_cast<OpenVideoFunction>(*found);
+    return moduleFunction<OpenVideoFunction>(RunTimeModule::Frames, openVideoSymbol);
 }

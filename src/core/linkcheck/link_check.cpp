@@ -86,10 +86,12 @@ bool LinkCheck::ensureProber(QString *error)
 {
     if (m_prober)
         return true;
-    const CreateLinkProberFunction create = loadLinkProberModule(error);
-    if (!create)
+    const Result<CreateLinkProberFunction> create = loadLinkProberModule();
+    if (!create) {
+        *error = create.error();
         return false;
-    m_prober.reset(create(&m_limits, &m_events));
+    }
+    m_prober.reset((*create)(&m_limits, &m_events));
     return true;
 }
 

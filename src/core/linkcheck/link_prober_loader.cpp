@@ -5,14 +5,9 @@
 // The module table lists the function asked for here.
 static_assert(moduleHasEntry(RunTimeModule::Network, createLinkProberSymbol));
 
-CreateLinkProberFunction loadLinkProberModule(QString *error)
+Result<CreateLinkProberFunction> loadLinkProberModule()
 {
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Network, createLinkProberSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return reinterpret_cast<CreateLinkProberFunction>(*found);
+    return moduleFunction<CreateLinkProberFunction>(RunTimeModule::Network, createLinkProberSymbol);
 }
 
 QString networkModuleFailure(const QString &error)

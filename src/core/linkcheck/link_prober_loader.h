@@ -4,10 +4,11 @@
 
 #include "core/linkcheck/link_probe.h"
 #include "core/modules/module_table.h"
+#include "core/result.h"
 
 // Opens the network module the first time it is asked for and keeps it
-// open. On failure, returns null and says why in `error`.
-CreateLinkProberFunction loadLinkProberModule(QString *error);
+// open. On failure, the reason.
+[[nodiscard]] Result<CreateLinkProberFunction> loadLinkProberModule();
 
 // Whether the module is open in this process already.
 bool linkProberModuleLoaded();

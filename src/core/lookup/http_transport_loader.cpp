@@ -6,12 +6,7 @@
 // The module table lists the function asked for here.
 static_assert(moduleHasEntry(RunTimeModule::Network, createHttpTransportSymbol));
 
-CreateHttpTransportFunction loadHttpTransportModule(QString *error)
+Result<CreateHttpTransportFunction> loadHttpTransportModule()
 {
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Network, createHttpTransportSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return reinterpret_cast<CreateHttpTransportFunction>(*found);
+    return moduleFunction<CreateHttpTransportFunction>(RunTimeModule::Network, createHttpTransportSymbol);
 }

@@ -130,13 +130,12 @@ bool Session::ensureTransport()
 {
     if (m_transport)
         return true;
-    QString error;
-    const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
+    const Result<CreateHttpTransportFunction> create = loadHttpTransportModule();
     if (!create) {
-        fail({Failure::Kind::NoModule, networkModuleFailureSentence(error)});
+        fail({Failure::Kind::NoModule, networkModuleFailureSentence(create.error())});
         return false;
     }
-    m_transport.reset(create());
+    m_transport.reset((*create)());
     return true;
 }
 

@@ -40,6 +40,14 @@ enum class SymbolSearch { ProgramFirst, OwnLibrariesFirst };
 [[nodiscard]] Result<QFunctionPointer> resolveModuleSymbol(RunTimeModule module, const char *symbol,
                                                            SymbolSearch search = SymbolSearch::ProgramFirst);
 
+// As resolveModuleSymbol(), the function as the type `F` its module gives it.
+template<class F>
+[[nodiscard]] Result<F> moduleFunction(RunTimeModule module, const char *symbol,
+                                       SymbolSearch search = SymbolSearch::ProgramFirst)
+{
+    return resolveModuleSymbol(module, symbol, search).map([](QFunctionPointer f) { return reinterpret_cast<F>(f); });
+}
+
 // Whether `module` is open in this process already.
 bool moduleLoaded(RunTimeModule module);
 

@@ -5,12 +5,7 @@
 // The module table lists the function asked for here.
 static_assert(moduleHasEntry(RunTimeModule::Torrent, makeShareSymbol));
 
-MakeShareFunction loadShareModule(QString *error)
+Result<MakeShareFunction> loadShareModule()
 {
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Torrent, makeShareSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return reinterpret_cast<MakeShareFunction>(*found);
+    return moduleFunction<MakeShareFunction>(RunTimeModule::Torrent, makeShareSymbol);
 }

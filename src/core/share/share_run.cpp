@@ -11,10 +11,12 @@ using namespace Qt::StringLiterals;
 
 bool runShareJob(const ShareJob &job, ShareProgress *progress, ShareResult *result, QString *moduleError)
 {
-    const MakeShareFunction make = loadShareModule(moduleError);
-    if (!make)
+    const Result<MakeShareFunction> make = loadShareModule();
+    if (!make) {
+        *moduleError = make.error();
         return false;
-    make(job, progress, result);
+    }
+    (*make)(job, progress, result);
     return true;
 }
 

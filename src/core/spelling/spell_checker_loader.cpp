@@ -5,12 +5,7 @@
 // The module table lists the function asked for here.
 static_assert(moduleHasEntry(RunTimeModule::Spelling, createSpellCheckerSymbol));
 
-CreateSpellCheckerFunction loadSpellCheckerModule(QString *error)
+Result<CreateSpellCheckerFunction> loadSpellCheckerModule()
 {
-    const Result<QFunctionPointer> found = resolveModuleSymbol(RunTimeModule::Spelling, createSpellCheckerSymbol);
-    if (!found) {
-        *error = found.error();
-        return nullptr;
-    }
-    return reinterpret_cast<CreateSpellCheckerFunction>(*found);
+    return moduleFunction<CreateSpellCheckerFunction>(RunTimeModule::Spelling, createSpellCheckerSymbol);
 }

@@ -4,7 +4,8 @@
 
 #include "core/spelling/spell_checker.h"
 #include "core/modules/module_table.h"
+#include "core/result.h"
 
 // Opens the spelling module the first time it is asked for and keeps it open.
-// On failure, returns null and says why in `error`.
-CreateSpellCheckerFunction loadSpellCheckerModule(QString *error);
+// On failure, the reason.
+[[nodiscard]] Result<CreateSpellCheckerFunction> loadSpellCheckerModule();

@@ -166,10 +166,12 @@ std::unique_ptr<Speller> Speller::open(QString *error)
         *error = u"o dicionário de português do Brasil (hunspell-pt-br) não está instalado"_s;
         return nullptr;
     }
-    const CreateSpellCheckerFunction create = loadSpellCheckerModule(error);
-    if (!create)
+    const Result<CreateSpellCheckerFunction> create = loadSpellCheckerModule();
+    if (!create) {
+        *error = create.error();
         return nullptr;
-    std::unique_ptr<SpellChecker> checker(create(files.affix, files.dictionary, error));
+    }
+    std::unique_ptr<SpellChecker> checker((*create)(files.affix, files.dictionary, error));
     if (!checker)
         return nullptr;
     auto speller = std::make_unique<Speller>(std::move(checker));

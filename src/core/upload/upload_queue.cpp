@@ -84,16 +84,22 @@ bool UploadQueue::ensureModule(QString *error)
 {
     if (m_transport && m_prober)
         return true;
-    const CreateHttpTransportFunction createTransport = loadHttpTransportModule(error);
-    const CreateLinkProberFunction createProber = createTransport ? loadLinkProberModule(error) : nullptr;
-    if (!createProber)
+    const Result<CreateHttpTransportFunction> createTransport = loadHttpTransportModule();
+    if (!createTransport) {
+        *error = createTransport.error();
         return false;
-    m_transport.reset(createTransport());
+    }
+    const Result<CreateLinkProberFunction> createProber = loadLinkProberModule();
+    if (!createProber) {
+        *error = createProber.error();
+        return false;
+    }
+    m_transport.reset((*createTransport)());
     m_transport->setUploadProgress([this](qint64 sent, qint64 total) {
         if (m_running)
             emit this->sent(m_file, static_cast<int>(sent * 100 / total));
     });
-    m_prober.reset(createProber(&m_limits, &m_events));
+    m_prober.reset((*createProber)(&m_limits, &m_events));
     return true;
 }
 
