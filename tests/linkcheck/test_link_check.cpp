@@ -62,6 +62,9 @@ private slots:
         server.add(u"/no-content.gif"_s, {.status = 204, .contentType = "image/gif", .body = ""});
         // `curl -sL -w '%{http_code}'` says 429: the server asks to be asked less often.
         server.add(u"/limited.png"_s, {.status = 429, .contentType = "text/html", .body = "slow down"});
+        // Two Content-Type lines, a page's then a picture's; `curl -s -o /dev/null
+        // -w '%{content_type}'` reads the last one, "image/png".
+        server.add(u"/two-types.png"_s, {.contentType = "text/html", .extraHeaders = "Content-Type: image/png\r\n"});
         server.answerer = [](const LinkTestServer::Request &request) -> std::optional<LinkTestServer::Route> {
             if (request.path == u"/head-hangs.png"_s && request.method == "HEAD")
                 return LinkTestServer::Route{.silent = true};
@@ -106,6 +109,8 @@ private slots:
             << u"[img]"_s + root + u"/no-ranges.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 200"_s << answers;
         QTest::newRow("no content where a picture goes")
             << u"[img]"_s + root + u"/no-content.gif[/img]"_s << int(LinkStatus::NotAnImage) << u"HTTP 204"_s << answers;
+        QTest::newRow("two types, the last a picture's")
+            << u"[img]"_s + root + u"/two-types.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 200"_s << answers;
         QTest::newRow("too many requests")
             << u"[img]"_s + root + u"/limited.png[/img]"_s << int(LinkStatus::RateLimited) << u"HTTP 429"_s << answers;
         QTest::newRow("a refused connection")
