@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QTimer>
 
 #include "core/text_file.h"
@@ -47,8 +48,9 @@ private:
     // once and answers the member while the rest arrives.
     void loadPost();
     bool loading() const;
-    void tellOfCharacterReferences(QByteArrayView post);
+    void tellOfCharacterReferences();
     void appendNextPiece();
+    void wholePostLoaded();
     void finishLoading();
     void stopLoading();
     QString memoText() const;
@@ -80,6 +82,26 @@ private:
         bool operator==(const PostMark &) const = default;
     };
     PostMark m_toldPost;
+    // The characters of the post that travel as "&#N;" because the forum's
+    // code page cannot hold them, each once in the order they first appear,
+    // and the post's mark: both found a piece at a time as the post loads,
+    // so the first show does no work on the whole post. The references are
+    // ASCII, so the post's bytes are read as they are.
+    class ReferenceScan
+    {
+    public:
+        void scan(QByteArrayView post, qsizetype from, qsizetype end);
+
+        QList<char32_t> characters;
+        PostMark mark;
+
+    private:
+        void markUpTo(QByteArrayView post, qsizetype end);
+
+        QSet<char32_t> m_seen;
+        qsizetype m_markedUpTo = 0;
+    };
+    ReferenceScan m_references;
     // The post being loaded, as tempcod.txt holds it, and where the part
     // still to append begins.
     InputBytes m_post;
