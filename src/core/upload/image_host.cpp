@@ -67,9 +67,18 @@ lookup::Request postTo(const QUrl &base, const QString &path)
     return {.url = url, .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}}, .spacingMs = 0};
 }
 
-UploadRequest finished(lookup::Request request, const MultipartForm &form)
+UploadRequest finished(lookup::Request request, MultipartForm form)
 {
-    return {.request = std::move(request), .body = form.body(), .contentType = form.contentType()};
+    return {.request = std::move(request), .form = std::move(form)};
+}
+
+// The form's boundary for `picture`, in none of `fields`.
+std::optional<QByteArray> boundaryOf(const PictureFile &picture, const QList<QByteArray> &fields)
+{
+    QByteArray boundary = boundaryFor(fields, *picture.file);
+    if (boundary.isEmpty())
+        return std::nullopt;
+    return boundary;
 }
 
 // ImgBB's API v1: POST {base}/1/upload with the key and the image as form
@@ -82,14 +91,17 @@ public:
     QString keyName() const override { return u"imgbb"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://api.imgbb.com"_s); }
 
-    UploadRequest request(const QUrl &base, const QString &key, const QString &fileName,
-                          const QByteArray &content) const override
+    std::optional<UploadRequest> request(const QUrl &base, const QString &key,
+                                         const PictureFile &picture) const override
     {
+        const std::optional<QByteArray> boundary = boundaryOf(picture, {key.toUtf8()});
+        if (!boundary)
+            return std::nullopt;
         // The key travels in the body, never in the address, which may be shown.
-        MultipartForm form(boundaryFor({content, key.toUtf8()}));
+        MultipartForm form(*boundary);
         form.addField("key", key.toUtf8());
-        form.addFile("image", fileName, imageContentType(fileName, content), content);
-        return finished(postTo(base, u"/1/upload"_s), form);
+        form.setFile("image", picture.name, imageContentType(picture.name, picture.head));
+        return finished(postTo(base, u"/1/upload"_s), std::move(form));
     }
 
     HostAnswer read(const lookup::Reply &reply) const override
@@ -121,13 +133,16 @@ public:
     QString name() const override { return u"Catbox"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://catbox.moe"_s); }
 
-    UploadRequest request(const QUrl &base, const QString &, const QString &fileName,
-                          const QByteArray &content) const override
+    std::optional<UploadRequest> request(const QUrl &base, const QString &,
+                                         const PictureFile &picture) const override
     {
-        MultipartForm form(boundaryFor({content}));
+        const std::optional<QByteArray> boundary = boundaryOf(picture, {});
+        if (!boundary)
+            return std::nullopt;
+        MultipartForm form(*boundary);
         form.addField("reqtype", "fileupload");
-        form.addFile("fileToUpload", fileName, imageContentType(fileName, content), content);
-        return finished(postTo(base, u"/user/api.php"_s), form);
+        form.setFile("fileToUpload", picture.name, imageContentType(picture.name, picture.head));
+        return finished(postTo(base, u"/user/api.php"_s), std::move(form));
     }
 
     HostAnswer read(const lookup::Reply &reply) const override
@@ -210,9 +225,11 @@ QByteArray uploadUserAgent()
     return "RozevuzIdArurora/" ROZEVUZ_VERSION " (envio de imagens)";
 }
 
-QByteArray imageContentType(const QString &fileName, const QByteArray &content)
+QByteArray imageContentType(const QString &fileName, const QByteArray &head)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(fileName, content);
+    // The magic numbers the database knows lie in the first few kilobytes:
+    // it reads no further in a file either.
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(fileName, head);
     return type.name().startsWith(u"image/") ? type.name().toLatin1() : QByteArray("application/octet-stream");
 }
 
