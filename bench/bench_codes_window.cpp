@@ -1,8 +1,9 @@
-// How long the codes window takes to open on a big post, and to copy and save
-// it. Prints milliseconds per step, the longest pause of the window's thread
-// against its goal (50 ms), and the time to the whole post against a bare
-// memo's filled with the same text in the same run (goal: 1.1 x); asserts
-// nothing.
+// How long the codes window takes to open on a big post (1, 10 and 64 MB),
+// and to copy and save it. Prints milliseconds per step, the first show
+// against its goal (under 20 ms) and against a bare memo shown with the same
+// first piece, the longest pause of the window's thread against its goal
+// (50 ms), and the time to the whole post against a bare memo's filled with
+// the same text in the same run (goal: 1.1 x); asserts nothing.
 //
 //   build/bench/bench_codes_window [RUNS]      (offscreen unless a display is chosen)
 
@@ -38,6 +39,7 @@ QByteArray postOfSize(qsizetype size)
         "[tdkv]V\xed" "deo:[/tdkv][tdkv]XviD 1.1.2 - 640x272 - 23,976 fps[/tdkv]",
         "[shot]http://i123.tinypic.com/abcdef.jpg[/shot]",
         "Sinopse: uma hist\xf3" "ria de a\xe7\xe3o e ver\xe3o na cidade, com \x93" "aspas\x94 e \x80.",
+        "T\xedtulo original: &#26085;&#26412;",
         "",
     };
     QByteArray post;
@@ -123,9 +125,23 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
         saved.append(timeMs([&] { save->click(); }));
     }
     // Where the opening goes: decoding the file, and filling a bare memo,
-    // shown and painted as the window's is.
-    QList<double> decoded, filled;
+    // shown and painted as the window's is; and the same memo's first show
+    // with the window's first piece of the post (64 KB), its anchor.
+    QList<double> decoded, filled, bareShown;
     const QByteArray bytes = postOfSize(size);
+    QString firstPiece = textcodec::decode(bytes.first(bytes.lastIndexOf('\n', 64 * 1024) + 1));
+    firstPiece.remove(u'\r');
+    for (int run = 0; run < runs; ++run) {
+        QPlainTextEdit bare;
+        bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+        bare.resize(shownMemo->size());
+        bareShown.append(timeMs([&] {
+            bare.setPlainText(firstPiece);
+            bare.show();
+            bare.repaint();
+            QCoreApplication::processEvents();
+        }));
+    }
     QPlainTextEdit memo;
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
     memo.resize(shownMemo->size());
@@ -147,6 +163,9 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     report("longest pause while loading", size, longestPause);
     report("  of which: decode", size, decoded);
     report("bare memo setPlainText", size, filled);
+    report("bare memo, first piece shown", size, bareShown);
+    std::printf("%6.1f MB  first show %.1f ms (goal: under 20 ms), %.2f x a bare memo shown with the first piece\n",
+                double(size) / (1024.0 * 1024.0), median(shown), median(shown) / median(bareShown));
     std::printf("%6.1f MB  longest pause %.1f ms (goal: at most 50 ms); whole post %.2f x a bare memo "
                 "(goal: at most 1.10 x)\n",
                 double(size) / (1024.0 * 1024.0), median(longestPause), median(complete) / median(filled));
@@ -169,7 +188,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     Tfrm_codigos window; // created once, as the program does
-    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(10) << 20})
+    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(10) << 20, qsizetype(64) << 20})
         benchSize(window, size, runs, dir.path());
     return 0;
 }
