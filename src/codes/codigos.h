@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QTimer>
 
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 class QLabel;
 class QPlainTextEdit;

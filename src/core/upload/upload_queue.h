@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/link_probe.h"
+#include "core/linkcheck/link_probe.h"
 #include "core/upload/image_host.h"
 
 namespace lookup {
