@@ -23,9 +23,9 @@
 
 #include "bench_server.h"
 #include "child_run.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
 #include "core/upload/upload_queue.h"
 
 using namespace Qt::StringLiterals;
@@ -157,7 +157,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString program = programFolder(dir.path(), server);
     setConfigFilePath(program + u"/config.ini"_s);
-    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
     for (const qsizetype megabytes : sizes) {
         const QString picture = pictureOf(dir.path(), megabytes);
         benchCommands(server, program, picture, megabytes, runs);
