@@ -90,7 +90,7 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     // A document counts one character more than its text: the final block end.
     const auto whole = [&] { return shownMemo->document()->characterCount() - 1 >= expected.size(); };
 
-    QList<double> shown, complete, longestPause, copied, saved;
+    QList<double> shown, complete, longestPause, afterPause, copied, saved;
     for (int run = 0; run < runs; ++run) {
         window.hide();
         QCoreApplication::processEvents();
@@ -118,6 +118,14 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
                                                              [](double ms) { return ms > 50; })),
                         steps.isEmpty() ? 0.0 : steps.last());
         complete.append(sinceShow.nsecsElapsed() / 1e6);
+        // The post shown before is let go of meanwhile, a piece at a time.
+        QElapsedTimer after;
+        after.start();
+        double longestAfter = 0;
+        while (after.elapsed() < 1500)
+            longestAfter = std::max(longestAfter, timeMs([] { QCoreApplication::processEvents(); }));
+        longest = std::max(longest, longestAfter);
+        afterPause.append(longestAfter);
         longestPause.append(longest);
         copied.append(timeMs([&] { copy->click(); }));
         dialogs.answers = {dir + u"/saved.txt"_s};
@@ -161,6 +169,7 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     report("open window (time to shown)", size, shown);
     report("whole post in the memo", size, complete);
     report("longest pause while loading", size, longestPause);
+    report("  of which: 1.5 s after", size, afterPause);
     report("  of which: decode", size, decoded);
     report("bare memo setPlainText", size, filled);
     report("bare memo, first piece shown", size, bareShown);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -96,6 +97,9 @@ constexpr qsizetype smallestPieceLength = 16 * 1024;
 constexpr qsizetype largestPieceLength = 1024 * 1024;
 constexpr qint64 pieceBudgetNs = 20'000'000;
 constexpr int memoNarrowWidth = 500;
+// Characters of a post shown before from which the memo sets it aside
+// rather than take it apart before the next one shows.
+constexpr qsizetype setAsideFrom = 256 * 1024;
 constexpr int indexWidth = 150;
 constexpr int areaTop = 24;
 constexpr int areaHeight = 454;
@@ -184,6 +188,9 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     m_nextPiece.setSingleShot(true);
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
+    m_letGoOfPiece.setSingleShot(true);
+    m_letGoOfPiece.setInterval(0);
+    connect(&m_letGoOfPiece, &QTimer::timeout, this, &Tfrm_codigos::letGoOfNextPiece);
     m_preview = new CodesPreview(this, mem_codigos, [this] { return wholePostText(); });
 }
 
@@ -314,9 +321,48 @@ void Tfrm_codigos::FormShow()
         showErrorBox(error);
         return;
     }
+    setAsideShownPost();
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
     loadPost();
+}
+
+// A big post shown before would be taken apart, and laid out again at the
+// memo's new width, before the new one could show: its document is set
+// aside instead, for a fresh one, and let go of a piece at a time once the
+// new post is in (or the window hidden), so that the two never share a turn.
+void Tfrm_codigos::setAsideShownPost()
+{
+    QTextDocument *shown = mem_codigos->document();
+    if (shown->characterCount() < setAsideFrom)
+        return;
+    auto *fresh = new QTextDocument(mem_codigos);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(shown->defaultFont());
+    fresh->setDefaultTextOption(shown->defaultTextOption());
+    fresh->setDocumentMargin(shown->documentMargin());
+    // Its owner would delete it, all at once, when the memo takes the new one.
+    shown->setParent(nullptr);
+    mem_codigos->setDocument(fresh);
+    shown->setUndoRedoEnabled(false);
+    m_setAside.emplace_back(shown);
+}
+
+void Tfrm_codigos::letGoOfNextPiece()
+{
+    if (m_setAside.empty())
+        return;
+    QTextDocument *document = m_setAside.front().get();
+    QElapsedTimer took;
+    took.start();
+    QTextCursor cursor(document);
+    cursor.setPosition(int(std::min<qsizetype>(m_letGoLength, document->characterCount() - 1)), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_letGoLength = nextPieceLength(m_letGoLength, took.nsecsElapsed());
+    if (document->characterCount() <= 1)
+        m_setAside.pop_front();
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start();
 }
 
 // Once per post, when the whole of it has gone into the memo: the same post
@@ -461,6 +507,8 @@ void Tfrm_codigos::appendNextPiece()
 void Tfrm_codigos::wholePostLoaded()
 {
     m_post.release();
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start();
     tellOfCharacterReferences();
 }
 
@@ -485,6 +533,8 @@ void Tfrm_codigos::stopLoading()
 void Tfrm_codigos::hideEvent(QHideEvent *event)
 {
     stopLoading();
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start();
     QDialog::hideEvent(event);
 }
 

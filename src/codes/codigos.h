@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextDocument>
 #include <QSet>
 #include <QTimer>
+
+#include <deque>
+#include <memory>
 
 #include "core/files/text_file.h"
 
@@ -52,6 +56,8 @@ private:
     void appendNextPiece();
     void wholePostLoaded();
     void finishLoading();
+    void setAsideShownPost();
+    void letGoOfNextPiece();
     void stopLoading();
     QString memoText() const;
     // The memo's text once the whole post is in it.
@@ -110,6 +116,11 @@ private:
     // A timer, not a posted call: it fires once per turn of the event loop,
     // after the member's input has been handled.
     QTimer m_nextPiece;
+    // Posts shown before, taken apart a piece at a time after the next one
+    // shows, oldest first.
+    std::deque<std::unique_ptr<QTextDocument>> m_setAside;
+    qsizetype m_letGoLength = 64 * 1024; // characters, sized as the pieces that load
+    QTimer m_letGoOfPiece;
     // The length counter and the preview with the tag check.
     CodesPreview *m_preview = nullptr;
 };
