@@ -157,7 +157,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString program = programFolder(dir.path(), server);
     setConfigFilePath(program + u"/config.ini"_s);
-    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
     for (const qsizetype megabytes : sizes) {
         const QString picture = pictureOf(dir.path(), megabytes);
         benchCommands(server, program, picture, megabytes, runs);
