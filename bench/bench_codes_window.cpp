@@ -5,7 +5,8 @@
 // (50 ms), and the time to the whole post against a bare memo's filled with
 // the same text in the same run (goal: 1.1 x); asserts nothing.
 //
-//   build/bench/bench_codes_window [RUNS]      (offscreen unless a display is chosen)
+//   build/bench/bench_codes_window [RUNS] [MEGABYTES...]   (default 1, 10 and 64 MB;
+//                                                          offscreen unless a display is chosen)
 
 #include <QApplication>
 #include <QDir>
@@ -198,7 +199,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     Tfrm_codigos window; // created once, as the program does
-    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(10) << 20, qsizetype(64) << 20})
+    QList<qsizetype> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(QString::fromLocal8Bit(argv[i]).toLongLong() << 20);
+    if (sizes.isEmpty())
+        sizes = {qsizetype(1) << 20, qsizetype(10) << 20, qsizetype(64) << 20};
+    for (const qsizetype size : std::as_const(sizes))
         benchSize(window, size, runs, dir.path());
     return 0;
 }
