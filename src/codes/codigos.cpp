@@ -100,6 +100,8 @@ constexpr int memoNarrowWidth = 500;
 // Characters of a post shown before from which the memo sets it aside
 // rather than take it apart before the next one shows.
 constexpr qsizetype setAsideFrom = 256 * 1024;
+// The length counter measures a post 100 ms after it changes.
+constexpr int letGoDelayMs = 300;
 constexpr int indexWidth = 150;
 constexpr int areaTop = 24;
 constexpr int areaHeight = 454;
@@ -189,7 +191,6 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
     m_letGoOfPiece.setSingleShot(true);
-    m_letGoOfPiece.setInterval(0);
     connect(&m_letGoOfPiece, &QTimer::timeout, this, &Tfrm_codigos::letGoOfNextPiece);
     m_preview = new CodesPreview(this, mem_codigos, [this] { return wholePostText(); });
 }
@@ -346,6 +347,15 @@ void Tfrm_codigos::setAsideShownPost()
     mem_codigos->setDocument(fresh);
     shown->setUndoRedoEnabled(false);
     m_setAside.emplace_back(shown);
+    m_letGoLength = firstPieceLength;
+}
+
+// After the length counter has measured the new post, so that the two never
+// share a turn of the event loop.
+void Tfrm_codigos::letGoOfSetAsideLater()
+{
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start(letGoDelayMs);
 }
 
 void Tfrm_codigos::letGoOfNextPiece()
@@ -362,7 +372,7 @@ void Tfrm_codigos::letGoOfNextPiece()
     if (document->characterCount() <= 1)
         m_setAside.pop_front();
     if (!m_setAside.empty())
-        m_letGoOfPiece.start();
+        m_letGoOfPiece.start(0);
 }
 
 // Once per post, when the whole of it has gone into the memo: the same post
@@ -507,8 +517,7 @@ void Tfrm_codigos::appendNextPiece()
 void Tfrm_codigos::wholePostLoaded()
 {
     m_post.release();
-    if (!m_setAside.empty())
-        m_letGoOfPiece.start();
+    letGoOfSetAsideLater();
     tellOfCharacterReferences();
 }
 
@@ -533,8 +542,7 @@ void Tfrm_codigos::stopLoading()
 void Tfrm_codigos::hideEvent(QHideEvent *event)
 {
     stopLoading();
-    if (!m_setAside.empty())
-        m_letGoOfPiece.start();
+    letGoOfSetAsideLater();
     QDialog::hideEvent(event);
 }
 

@@ -57,6 +57,7 @@ private:
     void wholePostLoaded();
     void finishLoading();
     void setAsideShownPost();
+    void letGoOfSetAsideLater();
     void letGoOfNextPiece();
     void stopLoading();
     QString memoText() const;
