@@ -31,7 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A post of about `size` bytes made of lines like the ones the generators write.
+// A post of about `size` bytes, and no more, made of lines like the ones the
+// generators write.
 QByteArray postOfSize(qsizetype size)
 {
     const QList<QByteArray> lines = {
@@ -45,7 +46,8 @@ QByteArray postOfSize(qsizetype size)
     };
     QByteArray post;
     post.reserve(size + 128);
-    for (qsizetype i = 0; post.size() < size; ++i)
+    // At most `size`: the biggest post the window opens is 64 MB.
+    for (qsizetype i = 0; post.size() + lines.at(i % lines.size()).size() + 2 <= size; ++i)
         post += lines.at(i % lines.size()) + "\r\n";
     return post;
 }
