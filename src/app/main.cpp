@@ -15,6 +15,7 @@
 #include "core/link_check_command.h"
 #include "core/lookup/lookup_command.h"
 #include "core/module_loader.h"
+#include "core/release/release_command.h"
 #include "core/spelling_command.h"
 #include "core/text_file.h"
 #include "core/upload/upload_command.h"
@@ -49,6 +50,12 @@ int runLookup(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runLookupCommand(commandArguments(argc, argv).mid(1), out, err);
+}
+
+// `release SHEET PATH`: reads a release's own files without a window.
+int runRelease(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return release::runReleaseCommand(args, out, err, {});
 }
 
 // `check --links FILE`: the post's addresses, checked without a window.
@@ -146,6 +153,8 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"release")
+        return runHeadless(argc, argv, runRelease);
     if (!args.isEmpty() && args.first() == u"shots")
         return runInWindowsModule("rozevuz_shots_main", argc, argv);
     if (wantsLinkCheck(args))

@@ -114,7 +114,7 @@ bool isYear(const QString &text)
         return false;
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok && value >= 1900 && value <= 2039;
+    return ok && value >= 1880 && value <= 2039;
 }
 
 bool isNumber(const QString &text)
