@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/form_file.h"
-#include "core/release/release_command.h"
+#include "core/form/form_file.h"
+#include "core/commands/release_command.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 
@@ -310,6 +310,22 @@ private slots:
         QFETCH(QString, message);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
+    }
+
+    void theProgramTakesTheCommand()
+    {
+        QProcess help;
+        help.start(QStringLiteral(ROZEVUZ_BINARY), {u"--help"_s});
+        QVERIFY(help.waitForFinished(30'000));
+        QVERIFY(QString::fromUtf8(help.readAllStandardOutput()).contains(u"rozevuz release ABA CAMINHO"_s));
+
+        QTemporaryDir dir;
+        QProcess release;
+        release.start(QStringLiteral(ROZEVUZ_BINARY), {u"release"_s, u"Filmes"_s, makeMovie(dir.path()), u"--facts"_s});
+        QVERIFY(release.waitForFinished(30'000));
+        QCOMPARE(release.exitCode(), 0);
+        const QJsonObject facts = QJsonDocument::fromJson(release.readAllStandardOutput()).object();
+        QCOMPARE(facts.value(u"name"_s).toObject().value(u"title"_s).toString(), u"Cidade de Deus"_s);
     }
 
     void aMissingModuleExitsWithThree()
