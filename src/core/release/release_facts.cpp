@@ -145,6 +145,7 @@ ReleaseFacts readRelease(const QString &path, const QList<ReleaseReader *> &read
         return facts;
     facts.name = parseReleaseName(releaseNameOf(facts.listing));
     readNfo(facts);
+    facts.subtitleFiles = !filesWithExtension(facts.listing, {u"srt"_s, u"ass"_s, u"ssa"_s, u"sub"_s, u"idx"_s}).isEmpty();
     for (ReleaseReader *reader : readers) {
         if (limits.cancelled && limits.cancelled())
             break;

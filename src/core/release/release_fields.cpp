@@ -27,10 +27,16 @@ class Values
 public:
     explicit Values(const TabDef &tab) : m_tab(tab) {}
 
+    // The first value given for a field is the one it takes.
     void add(const QString &field, const QString &value, bool offerOnly = false)
     {
-        if (!value.isEmpty() && m_tab.field(field))
-            m_values.append({field, value, offerOnly});
+        if (value.isEmpty() || !m_tab.field(field))
+            return;
+        for (const FieldValue &given : m_values) {
+            if (given.field == field)
+                return;
+        }
+        m_values.append({field, value, offerOnly});
     }
 
     QStringList items(const QString &field) const
@@ -78,6 +84,82 @@ QPair<QString, QString> splitAtDash(const QString &title)
     return {title.left(dash), title.mid(dash + 3)};
 }
 
+// The audio language item: one language its item, Portuguese and English
+// together "Português / Inglês", anything else "Outro"; empty when no stream
+// is tagged.
+QString languageItem(const QList<StreamFacts> &streams, const QStringList &items)
+{
+    static const QHash<QString, QString> names = {
+        {u"pt"_s, u"Português"_s}, {u"por"_s, u"Português"_s}, {u"en"_s, u"Inglês"_s},  {u"eng"_s, u"Inglês"_s},
+        {u"es"_s, u"Espanhol"_s},  {u"spa"_s, u"Espanhol"_s},  {u"it"_s, u"Italiano"_s}, {u"ita"_s, u"Italiano"_s},
+        {u"ja"_s, u"Japonês"_s},   {u"jpn"_s, u"Japonês"_s},
+    };
+    QStringList languages;
+    bool unnamed = false;
+    for (const StreamFacts &stream : streams) {
+        const QString code = stream.language.section(u'-', 0, 0).toLower();
+        if (stream.kind != StreamFacts::Kind::Audio || code.isEmpty() || code == u"und"_s)
+            continue;
+        const QString name = names.value(code);
+        unnamed = unnamed || name.isEmpty();
+        if (!name.isEmpty() && !languages.contains(name))
+            languages.append(name);
+    }
+    if (languages.isEmpty() && !unnamed)
+        return {};
+    QString wanted = u"Outro"_s;
+    if (!unnamed && languages.size() == 1)
+        wanted = languages.first();
+    else if (!unnamed && languages.size() == 2 && languages.contains(u"Português"_s) && languages.contains(u"Inglês"_s))
+        wanted = u"Português / Inglês"_s;
+    return items.contains(wanted) ? wanted : (items.contains(u"Outro"_s) ? u"Outro"_s : QString());
+}
+
+// About 4:3 "Tela Cheia (4x3)", about 16:9 "WideScreen (16x9)", else "Outra".
+QString screenItem(double aspect)
+{
+    if (aspect <= 0)
+        return {};
+    if (aspect > 1.25 && aspect < 1.42)
+        return u"Tela Cheia (4x3)"_s;
+    if (aspect > 1.70 && aspect < 1.86)
+        return u"WideScreen (16x9)"_s;
+    return u"Outra"_s;
+}
+
+const StreamFacts *firstStream(const QList<StreamFacts> &streams, StreamFacts::Kind kind)
+{
+    for (const StreamFacts &stream : streams) {
+        if (stream.kind == kind)
+            return &stream;
+    }
+    return nullptr;
+}
+
+// What the video's streams say, over what its name says.
+void addStreams(Values &values, const QString &suffix, const ReleaseFacts &facts)
+{
+    const QList<StreamFacts> &streams = facts.streams;
+    if (const StreamFacts *video = firstStream(streams, StreamFacts::Kind::Video)) {
+        const QString videoCodec = u"cbb_videocodec"_s + suffix;
+        if (!video->codec.isEmpty())
+            values.add(videoCodec, codecItem(video->codec, values.items(videoCodec)));
+        if (video->width > 0 && video->height > 0)
+            values.add(u"edt_resolucao"_s + suffix,
+                       QString::number(video->width) + u" x "_s + QString::number(video->height));
+        values.add(u"edt_frame"_s + suffix, video->frameRate);
+        values.add(u"cbb_formato"_s + suffix, screenItem(video->displayAspect));
+    }
+    if (const StreamFacts *audio = firstStream(streams, StreamFacts::Kind::Audio); audio && !audio->codec.isEmpty()) {
+        const QString audioCodec = u"cbb_audiocodec"_s + suffix;
+        values.add(audioCodec, codecItem(audio->codec, values.items(audioCodec)));
+    }
+    const QString language = u"cbb_idioma"_s + suffix;
+    values.add(language, languageItem(streams, values.items(language)));
+    if (firstStream(streams, StreamFacts::Kind::Subtitle) || facts.subtitleFiles)
+        values.add(u"cbb_legenda"_s + suffix, u"No Arquivo"_s);
+}
+
 void addVideo(Values &values, const QString &suffix, const ReleaseFacts &facts)
 {
     const ReleaseName &name = facts.name;
@@ -97,6 +179,8 @@ void addVideo(Values &values, const QString &suffix, const ReleaseFacts &facts)
     const QString media = u"cbb_midias"_s + suffix;
     values.add(media, mediaItem(std::max(videoParts(facts.listing), name.discs), videoBytes, values.items(media)));
     values.add(u"edt_tamanho"_s + suffix, videoBytes > 0 ? sizeText(videoBytes) : QString());
+    // The streams come first: a field takes the first value given for it.
+    addStreams(values, suffix, facts);
     const QString videoCodec = u"cbb_videocodec"_s + suffix;
     const QString audioCodec = u"cbb_audiocodec"_s + suffix;
     if (!name.videoCodec.isEmpty())
