@@ -54,6 +54,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     addLookupItems(menu);
     addUploadItems(menu);
     addCapturesItem(menu);
+    addReleaseItems(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

@@ -147,6 +147,7 @@ void Tfrm_principal::buildTab(int index)
     markFormKept(*tab);
     addLookupButton(*tab, page);
     addCapturesButton(*tab, page);
+    addReleaseButton(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()

@@ -15,7 +15,6 @@
 #include "core/commands/link_check_command.h"
 #include "core/commands/lookup_command.h"
 #include "core/modules/module_loader.h"
-#include "mediainfo/media_info_library.h"
 #include "mediainfo/release_video.h"
 #include "core/commands/release_command.h"
 #include "core/commands/spelling_command.h"
@@ -57,17 +56,9 @@ int runLookup(int argc, char **argv)
 // `release SHEET PATH`: reads a release's own files without a window.
 // The video's streams come through MediaInfo, loaded only when the release
 // has a video file.
-release::ReleaseReaders releaseReaders(release::ReleaseKind kind)
-{
-    release::ReleaseReaders readers;
-    if (kind == release::ReleaseKind::Video)
-        readers.push_back(std::make_unique<MediaInfoReleaseReader>(MediaInfoLibrary::defaultFileName()));
-    return readers;
-}
-
 int runRelease(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    return release::runReleaseCommand(args, out, err, releaseReaders);
+    return release::runReleaseCommand(args, out, err, releaseReadersFor);
 }
 
 // `check --links FILE`: the post's addresses, checked without a window.

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/gerador.h"
+#include "app/release_reading.h"
 #include "app/menu_items.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/tabs/tabs.h"
@@ -79,6 +80,8 @@ void Tfrm_principal::mnu_envioimagensClick()
 // The fill to undo on the current tab: the latest, the lookup's or the upload's.
 bool Tfrm_principal::undoLatestFill(const TabDef &tab)
 {
+    if (m_releaseReading && m_lastFiller.value(&tab) == m_releaseReading && undoReleaseFill(tab))
+        return true;
     LookupWindow *lookupWindow = m_lookupWindows.value(&tab);
     UploadWindow *uploadWindow = m_uploadWindows.value(&tab);
     const bool uploadFirst = m_lastFiller.value(&tab) == uploadWindow;
@@ -90,5 +93,5 @@ bool Tfrm_principal::undoLatestFill(const TabDef &tab)
         lookupWindow->btn_desfazerClick();
         return true;
     }
-    return false;
+    return undoReleaseFill(tab);
 }

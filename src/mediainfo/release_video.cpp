@@ -64,3 +64,11 @@ void MediaInfoReleaseReader::read(release::ReleaseFacts &facts)
         }
     }
 }
+
+release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind)
+{
+    release::ReleaseReaders readers;
+    if (kind == release::ReleaseKind::Video)
+        readers.push_back(std::make_unique<MediaInfoReleaseReader>(MediaInfoLibrary::defaultFileName()));
+    return readers;
+}

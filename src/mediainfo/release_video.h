@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/release/release_facts.h"
+#include "core/release/release_fields.h"
 
 // A release's video files read through the MediaInfo library: each file's
 // video, audio and subtitle streams (codec, language, size, display aspect,
@@ -17,3 +18,6 @@ public:
 private:
     QString m_libraryFileName;
 };
+
+// The readers a kind of release is read with: MediaInfo for the video tabs.
+release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind);

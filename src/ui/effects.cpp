@@ -104,6 +104,10 @@ public:
             return {};
         return dialog.selectedFiles().first();
     }
+    QString existingFolder(QWidget *parent, const QString &title, const QString &startPath) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, startPath);
+    }
 };
 
 DesktopUrlOpener desktopUrls;
