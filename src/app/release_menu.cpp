@@ -15,6 +15,7 @@
 #include "app/menu_items.h"
 #include "app/release_reading.h"
 #include "core/lookup/lookup.h"
+#include "core/lookup/sources.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/release/release_fields.h"
 #include "core/tabs/tabs.h"

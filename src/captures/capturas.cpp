@@ -199,15 +199,22 @@ void Tfrm_capturas::addCandidate(const QImage &picture, const QImage &thumbnail,
 void Tfrm_capturas::finishRound(int offered, bool cancelled)
 {
     m_roundRunning = false;
+    const bool wasFirstRound = m_firstRound;
     m_firstRound = false;
+    const QString count = QString::number(m_shown.size()) + u" capturas; marque até quatro."_s;
     if (cancelled)
         m_status->setText(u"Cancelado."_s);
     else if (offered == 0 && m_shown.isEmpty())
         m_status->setText(u"Nenhuma imagem lida do vídeo."_s);
     else if (offered == 0)
         m_status->setText(u"O vídeo não tem outras imagens."_s);
+    // Short, so that the line stays within a small screen's width.
+    else if (offered < frames::roundSize && wasFirstRound)
+        m_status->setText(u"Vídeo curto: só %1 imagens diferentes."_s.arg(offered));
+    else if (offered < frames::roundSize)
+        m_status->setText(u"Vídeo curto: só %1 novas; %2 capturas."_s.arg(offered).arg(m_shown.size()));
     else
-        m_status->setText(QString::number(m_shown.size()) + u" capturas; marque até quatro."_s);
+        m_status->setText(count);
     updateButtons();
 }
 
