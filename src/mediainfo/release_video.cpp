@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/release/album_reader.h"
 #include "core/release/release_fields.h"
 #include "mediainfo/media_info_library.h"
 
@@ -70,5 +71,7 @@ release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind)
     release::ReleaseReaders readers;
     if (kind == release::ReleaseKind::Video)
         readers.push_back(std::make_unique<MediaInfoReleaseReader>(MediaInfoLibrary::defaultFileName()));
+    if (kind == release::ReleaseKind::Music)
+        readers.push_back(std::make_unique<AlbumReleaseReader>());
     return readers;
 }

@@ -19,5 +19,6 @@ private:
     QString m_libraryFileName;
 };
 
-// The readers a kind of release is read with: MediaInfo for the video tabs.
+// The readers a kind of release is read with: MediaInfo for the video tabs,
+// the tags module for an album.
 release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind);

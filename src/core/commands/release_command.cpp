@@ -199,8 +199,21 @@ QJsonObject factsJson(const ReleaseFacts &facts)
         object.insert(u"streams"_s, streamsJson(facts.streams));
     if (facts.subtitleFiles)
         object.insert(u"subtitle_files"_s, true);
-    if (!facts.tracks.isEmpty())
+    if (!facts.tracks.isEmpty()) {
         object.insert(u"tracks"_s, tracksJson(facts.tracks));
+        QJsonObject album;
+        insertText(album, u"artist"_s, facts.album.artist);
+        insertText(album, u"album"_s, facts.album.album);
+        insertText(album, u"genre"_s, facts.album.genre);
+        insertText(album, u"label"_s, facts.album.label);
+        insertNumber(album, u"year"_s, facts.album.year);
+        insertNumber(album, u"discs"_s, facts.album.discs);
+        insertText(album, u"codec"_s, facts.album.codec);
+        insertText(album, u"bitrate"_s, facts.album.bitrateText);
+        if (!facts.album.cover.isEmpty())
+            album.insert(u"cover_bytes"_s, facts.album.cover.size());
+        object.insert(u"album"_s, album);
+    }
     insertNumber(object, u"pages"_s, facts.pages);
     if (!facts.notes.isEmpty())
         object.insert(u"notes"_s, QJsonArray::fromStringList(facts.notes));

@@ -22,6 +22,7 @@ enum class RunTimeModule {
     ImageFetch,
     Spelling,
     Frames,
+    Tags,
 };
 
 struct ModuleRow
@@ -53,6 +54,7 @@ inline constexpr std::array moduleTable{
               "Hunspell"},
     ModuleRow{RunTimeModule::Frames, "rozevuz_frames", {"rozevuz_open_video"}, "src/frames/",
               "FFmpeg (libavformat, libavcodec, libswscale; libavfilter loaded with the first HDR picture)"},
+    ModuleRow{RunTimeModule::Tags, "rozevuz_tags", {"rozevuz_read_audio_tags"}, "src/tags/", "TagLib"},
 };
 
 // The rows stand in the enumeration's order, so a module's row is found by

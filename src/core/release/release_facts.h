@@ -44,6 +44,20 @@ struct TrackFacts {
     int seconds = 0;
 };
 
+// What an album's tags say as a whole.
+struct AlbumFacts {
+    QString artist; // the album artist first, else the first track's artist
+    QString album;
+    QString genre;
+    QString label;
+    int year = 0;
+    int discs = 0;
+    QString codec;       // "MP3", "FLAC"
+    QString bitrateText; // "320 kbps", "VBR ~245 kbps", "FLAC 16 bits / 44,1 kHz"
+    QByteArray cover;    // the first embedded front cover
+    QString coverMime;
+};
+
 struct ReleaseFacts {
     ReleaseListing listing;
     ReleaseName name;
@@ -52,7 +66,8 @@ struct ReleaseFacts {
     QString nfoText;
     QList<StreamFacts> streams;
     bool subtitleFiles = false; // .srt, .ass, .sub or .idx beside the video
-    QList<TrackFacts> tracks;
+    QList<TrackFacts> tracks; // in disc and track order
+    AlbumFacts album;
     int pages = 0;
     // What could not be read, one sentence each ("filme.mkv não pôde ser lido").
     QStringList notes;

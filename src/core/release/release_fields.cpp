@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "core/release/album_reader.h"
 #include "core/release/release_items.h"
 #include "core/tabs/tabs.h"
 
@@ -231,8 +232,29 @@ void addGame(Values &values, const ReleaseFacts &facts)
     values.add(u"edt_anojogo"_s, yearText(facts.name.year));
 }
 
+// What the album's tags say, over what its name says.
+void addAlbumTags(Values &values, const ReleaseFacts &facts)
+{
+    const AlbumFacts &album = facts.album;
+    values.add(u"edt_nomemusica"_s, album.artist);
+    values.add(u"edt_albummusica"_s, album.album);
+    values.add(u"mem_musicasmusica"_s, trackListText(facts.tracks, album.discs));
+    values.add(u"cbb_generomusica"_s, album.genre);
+    const QString codec = u"cbb_codecmusica"_s;
+    if (!album.codec.isEmpty()) {
+        const QString item = codecItem(album.codec, values.items(codec));
+        values.add(codec, values.items(codec).contains(item) ? item : u"Outro"_s);
+    }
+    values.add(u"edt_bitratemusica"_s, album.bitrateText);
+    values.add(u"edt_gravadoramusica"_s, album.label);
+    values.add(u"edt_anomusica"_s, yearText(album.year));
+    values.add(u"cbb_midiasmusica"_s, discItem(album.discs, false, values.items(u"cbb_midiasmusica"_s)));
+}
+
 void addMusic(Values &values, const ReleaseFacts &facts)
 {
+    if (!facts.tracks.isEmpty())
+        addAlbumTags(values, facts);
     const auto [artist, album] = splitAtDash(facts.name.title);
     values.add(u"edt_nomemusica"_s, artist);
     values.add(u"edt_albummusica"_s, album);
