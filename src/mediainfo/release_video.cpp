@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/release/album_reader.h"
+#include "core/release/book_reader.h"
 #include "core/release/release_fields.h"
 #include "mediainfo/media_info_library.h"
 
@@ -73,5 +74,7 @@ release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind)
         readers.push_back(std::make_unique<MediaInfoReleaseReader>(MediaInfoLibrary::defaultFileName()));
     if (kind == release::ReleaseKind::Music)
         readers.push_back(std::make_unique<AlbumReleaseReader>());
+    if (kind == release::ReleaseKind::Book || kind == release::ReleaseKind::Magazine)
+        readers.push_back(std::make_unique<BookReleaseReader>());
     return readers;
 }

@@ -20,5 +20,5 @@ private:
 };
 
 // The readers a kind of release is read with: MediaInfo for the video tabs,
-// the tags module for an album.
+// the tags module for an album, the document modules for a book or magazine.
 release::ReleaseReaders releaseReadersFor(release::ReleaseKind kind);

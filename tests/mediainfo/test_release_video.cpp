@@ -10,6 +10,7 @@
 #include "core/tabs/tabs.h"
 #include "mediainfo/media_info_library.h"
 #include "mediainfo/release_video.h"
+#include "release_fields_map.h"
 #include "test_support.h"
 #include "test_videos.h"
 
@@ -51,13 +52,6 @@ release::ReleaseFacts readWithMediaInfo(const QString &path)
     return release::readRelease(path, {&reader});
 }
 
-QMap<QString, QString> movieFields(const release::ReleaseFacts &facts)
-{
-    QMap<QString, QString> fields;
-    for (const release::FieldValue &value : release::releaseFieldValues(*findTab(u"tbs_filmes"_s), facts))
-        fields.insert(value.field, value.value);
-    return fields;
-}
 
 // The audio languages as the mediainfo program prints them.
 QStringList mediainfoLanguages(const QString &path)
@@ -96,7 +90,7 @@ private slots:
         QCOMPARE(languages, mediainfoLanguages(folder + u"/CD1/filme.cd1.mkv"_s));
         QCOMPARE(subtitles, 2);
 
-        const QMap<QString, QString> fields = movieFields(facts);
+        const QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_filmes"_s, facts);
         QCOMPARE(fields.value(u"cbb_idiomafilme"_s), u"Português / Inglês"_s);
         QCOMPARE(fields.value(u"cbb_legendafilme"_s), u"No Arquivo"_s);
         QCOMPARE(fields.value(u"cbb_formatofilme"_s), u"Tela Cheia (4x3)"_s);
@@ -112,7 +106,7 @@ private slots:
         const QString folder = dir.path() + u"/Wide.Movie.2012.720p.BluRay.x264-GRP"_s;
         QVERIFY(makeClip(folder + u"/wide.mkv"_s, sixteenByNine({"eng"})));
         QVERIFY(testsupport::writeBytes(folder + u"/wide.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nOi\n"));
-        const QMap<QString, QString> fields = movieFields(readWithMediaInfo(folder));
+        const QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_filmes"_s, readWithMediaInfo(folder));
         QCOMPARE(fields.value(u"cbb_idiomafilme"_s), u"Inglês"_s);
         QCOMPARE(fields.value(u"cbb_formatofilme"_s), u"WideScreen (16x9)"_s);
         QCOMPARE(fields.value(u"cbb_legendafilme"_s), u"No Arquivo"_s);
@@ -124,7 +118,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(makeClip(dir.path() + u"/filme.mkv"_s, sixteenByNine({"ger"})));
-        const QMap<QString, QString> fields = movieFields(readWithMediaInfo(dir.path() + u"/filme.mkv"_s));
+        const QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_filmes"_s, readWithMediaInfo(dir.path() + u"/filme.mkv"_s));
         QCOMPARE(fields.value(u"cbb_idiomafilme"_s), u"Outro"_s);
         QVERIFY(!fields.contains(u"cbb_legendafilme"_s));
     }
@@ -133,7 +127,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(makeClip(dir.path() + u"/filme.mkv"_s, fourByThree({""}, false)));
-        const QMap<QString, QString> fields = movieFields(readWithMediaInfo(dir.path() + u"/filme.mkv"_s));
+        const QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_filmes"_s, readWithMediaInfo(dir.path() + u"/filme.mkv"_s));
         QVERIFY(!fields.contains(u"cbb_idiomafilme"_s));
         QCOMPARE(fields.value(u"cbb_formatofilme"_s), u"Tela Cheia (4x3)"_s);
     }
@@ -144,7 +138,7 @@ private slots:
         QVERIFY(testsupport::writeBytes(dir.path() + u"/a-falso.mkv"_s, QByteArray(4096, 'x')));
         QVERIFY(makeClip(dir.path() + u"/b-bom.mkv"_s, fourByThree({"por"}, false)));
         const release::ReleaseFacts facts = readWithMediaInfo(dir.path());
-        QCOMPARE(movieFields(facts).value(u"cbb_idiomafilme"_s), u"Português"_s);
+        QCOMPARE(testsupport::releaseFieldsOn(u"tbs_filmes"_s, facts).value(u"cbb_idiomafilme"_s), u"Português"_s);
         for (const release::StreamFacts &stream : facts.streams)
             QCOMPARE(stream.file, u"b-bom.mkv"_s);
     }

@@ -15,6 +15,7 @@
 #include "core/release/album_reader.h"
 #include "core/release/release_fields.h"
 #include "core/tabs/tabs.h"
+#include "release_fields_map.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -73,13 +74,6 @@ release::ReleaseFacts readAlbum(const QString &path)
     return release::readRelease(path, {&reader});
 }
 
-QMap<QString, QString> musicFields(const release::ReleaseFacts &facts)
-{
-    QMap<QString, QString> fields;
-    for (const release::FieldValue &value : release::releaseFieldValues(*findTab(u"tbs_musicas"_s), facts))
-        fields.insert(value.field, value.value);
-    return fields;
-}
 
 } // namespace
 
@@ -121,7 +115,7 @@ private slots:
         QCOMPARE(facts.ids.musicbrainz, albumId);
         QCOMPARE(release::lookupQueryOf(*findTab(u"tbs_musicas"_s), facts), u"mbid:"_s + albumId);
 
-        const QMap<QString, QString> fields = musicFields(facts);
+        const QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_musicas"_s, facts);
         QCOMPARE(fields.value(u"edt_nomemusica"_s), u"Os Mutantes"_s); // the album artist, not the track's
         QCOMPARE(fields.value(u"edt_albummusica"_s), u"A Divina Comédia"_s);
         QCOMPARE(fields.value(u"edt_anomusica"_s), u"1970"_s);
@@ -156,7 +150,7 @@ private slots:
         const release::ReleaseFacts facts = readAlbum(folder);
         QCOMPARE(facts.missingModules.size(), 1);
         QVERIFY(facts.missingModules.first().contains(u"rozevuz_tags"_s));
-        QCOMPARE(musicFields(facts).value(u"edt_albummusica"_s), u"Construção"_s);
+        QCOMPARE(testsupport::releaseFieldsOn(u"tbs_musicas"_s, facts).value(u"edt_albummusica"_s), u"Construção"_s);
     }
 
 private:

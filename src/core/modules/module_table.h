@@ -23,6 +23,8 @@ enum class RunTimeModule {
     Spelling,
     Frames,
     Tags,
+    Pdf,
+    Archive,
 };
 
 struct ModuleRow
@@ -55,6 +57,8 @@ inline constexpr std::array moduleTable{
     ModuleRow{RunTimeModule::Frames, "rozevuz_frames", {"rozevuz_open_video"}, "src/frames/",
               "FFmpeg (libavformat, libavcodec, libswscale; libavfilter loaded with the first HDR picture)"},
     ModuleRow{RunTimeModule::Tags, "rozevuz_tags", {"rozevuz_read_audio_tags"}, "src/tags/", "TagLib"},
+    ModuleRow{RunTimeModule::Pdf, "rozevuz_pdf", {"rozevuz_read_pdf"}, "src/pdf/", "Poppler (Qt 6)"},
+    ModuleRow{RunTimeModule::Archive, "rozevuz_archive", {"rozevuz_read_archive"}, "src/archive/", "libarchive"},
 };
 
 // The rows stand in the enumeration's order, so a module's row is found by

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/release/document_facts.h"
 #include "core/release/release_files.h"
 #include "core/release/release_name.h"
 
@@ -68,6 +69,7 @@ struct ReleaseFacts {
     bool subtitleFiles = false; // .srt, .ass, .sub or .idx beside the video
     QList<TrackFacts> tracks; // in disc and track order
     AlbumFacts album;
+    DocumentFacts document; // the first book or magazine file's
     int pages = 0;
     // What could not be read, one sentence each ("filme.mkv não pôde ser lido").
     QStringList notes;

@@ -273,8 +273,35 @@ QString bookFormat(const ReleaseListing &listing)
     return books.isEmpty() ? QString() : QFileInfo(books.first().relativePath).suffix().toUpper();
 }
 
+// A document's language as the Idioma list names it.
+QString documentLanguageItem(const QString &language)
+{
+    static const QHash<QString, QString> items = {
+        {u"pt"_s, u"Português"_s}, {u"por"_s, u"Português"_s}, {u"en"_s, u"Inglês"_s},   {u"eng"_s, u"Inglês"_s},
+        {u"es"_s, u"Espanhol"_s},  {u"spa"_s, u"Espanhol"_s},  {u"it"_s, u"Italiano"_s}, {u"ita"_s, u"Italiano"_s},
+        {u"ja"_s, u"Japonês"_s},   {u"jpn"_s, u"Japonês"_s},
+    };
+    if (language.isEmpty())
+        return {};
+    return items.value(language.section(u'-', 0, 0).toLower(), u"Outro"_s);
+}
+
+// What a book's or magazine's file says, over what its name says.
+void addDocument(Values &values, const QString &suffix, const ReleaseFacts &facts)
+{
+    const DocumentFacts &document = facts.document;
+    const bool book = suffix == u"ebook"_s;
+    values.add(book ? u"edt_nomeebook"_s : u"edt_nomerev"_s, document.title);
+    values.add(u"edt_autor"_s + suffix, document.author);
+    values.add(u"edt_editora"_s + suffix, document.publisher);
+    values.add(book ? u"edt_anoebook"_s : u"edt_lancamentorev"_s, document.date.left(4));
+    values.add(u"cbb_idioma"_s + suffix, documentLanguageItem(document.language));
+    values.add(book ? u"mem_sinopseebook"_s : u"mem_descricaorev"_s, document.description);
+}
+
 void addBook(Values &values, const ReleaseFacts &facts)
 {
+    addDocument(values, u"ebook"_s, facts);
     values.add(u"edt_nomeebook"_s, facts.name.title);
     values.add(u"edt_anoebook"_s, yearText(facts.name.year));
     values.add(u"edt_formatoebook"_s, bookFormat(facts.listing));
@@ -285,6 +312,7 @@ void addBook(Values &values, const ReleaseFacts &facts)
 
 void addMagazine(Values &values, const ReleaseFacts &facts)
 {
+    addDocument(values, u"rev"_s, facts);
     values.add(u"edt_nomerev"_s, facts.name.title);
     values.add(u"edt_lancamentorev"_s, yearText(facts.name.year));
     values.add(u"edt_formatorev"_s, bookFormat(facts.listing));
