@@ -17,6 +17,7 @@ class QMenuBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class LookupWindow;
@@ -70,12 +71,19 @@ public:
     // `formToOpen` (if any) opened.
     void beginSession(const QString &formToOpen);
 
+    // The manual's page where the program finds it; empty when missing.
+    static QString manualPage();
+    // Tests name the manual's folder; empty looks where the program does.
+    static void setManualFolderForTests(const QString &folder);
+
 public slots:
     void mnu_ultimopostClick();
     void sairClick();
     void mnu_pesquisarClick();
     void Upload1Click();
     void mnu_sobreClick();
+    // The member's manual, in the default browser.
+    void mnu_manualClick();
     void mnu_abrirformClick();
     void mnu_salvarformClick();
     // The current tab's search in an outside database, its undo, and the key.
@@ -112,6 +120,7 @@ protected:
 private:
     void FormShow();
     void fitScreen(const QRect &available);
+    QTabBar *pinTabBar();
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);
@@ -121,6 +130,7 @@ private:
     bool hasUnsavedTyping(const TabDef &tab) const;
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
+    void addManualItem(QMenu *menu);
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
     LookupWindow *lookupWindow(const TabDef &tab);

@@ -194,6 +194,11 @@ void TestAlbumBookMagazinePages::tabOrderFollowsTheTable()
                 expected.append(f.uploadButton);
         }
     }
+    // The foot row from left to right: "Ler arquivos...", then "Buscar
+    // dados..." where the tab has it.
+    expected << u"btn_lerarquivos"_s + tab.sheetName.mid(4);
+    if (tab.lookup)
+        expected << tab.lookup->button;
     expected << tab.generateButton << tab.clearButton;
 
     QWidget *first = child(expected.first());

@@ -2,6 +2,7 @@
 // form menu's items, a folder dropped on the tab, the per-field choice with
 // what the files say, the fill and its undo.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -90,6 +91,18 @@ private slots:
             if (other != button)
                 QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
         }
+        // Tab goes on to the foot row's next button on the right.
+        QPushButton *right = nullptr;
+        for (QPushButton *other : page->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+            const bool sameRow = other->geometry().center().y() == button->geometry().center().y();
+            if (sameRow && other->x() > button->x() && (!right || other->x() < right->x()))
+                right = other;
+        }
+        QVERIFY(right);
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), right);
         // The red note keeps its text whole.
         auto *note = page->findChild<QLabel *>(findTab(sheet)->noteName);
         QVERIFY(note->width() >= note->sizeHint().width());
