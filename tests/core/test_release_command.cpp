@@ -243,6 +243,14 @@ private slots:
                                                      {u"edt_tamanhojogo"_s, u"350 MB"_s},
                                                      {u"cbb_midiasjogo"_s, u"1 CD"_s}}
                                       << u"God of War II"_s;
+        QTest::newRow("pc game") << u"tbs_jogospc"_s << u"Need.for.Speed.Most.Wanted.PC.DVD-RELOADED"_s
+                                 << u"setup.exe"_s
+                                 << QJsonObject{{u"rbt_jogopc"_s, true},
+                                                {u"edt_sistemajogo"_s, u"Windows"_s},
+                                                {u"edt_nomejogo"_s, u"Need for Speed Most Wanted"_s},
+                                                {u"edt_tamanhojogo"_s, u"350 MB"_s},
+                                                {u"cbb_midiasjogo"_s, u"1 CD"_s}}
+                                 << u"Need for Speed Most Wanted"_s;
         QTest::newRow("album") << u"tbs_musicas"_s << u"Chico Buarque - Construção (1971) [MP3]"_s << u"01.mp3"_s
                                << QJsonObject{{u"edt_nomemusica"_s, u"Chico Buarque"_s},
                                               {u"edt_albummusica"_s, u"Construção"_s},
