@@ -28,6 +28,7 @@
 #include <cstdio>
 
 #include "app_fixture.h"
+#include "drop_files.h"
 #include "core/modules/module_loader.h"
 #include "test_videos.h"
 
@@ -117,16 +118,6 @@ bool makeVideoFolder(const QString &folder)
     return true;
 }
 
-void drop(QWidget *page, const QString &path)
-{
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at(page->width() / 2, page->height() - 8);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &enter);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &dropped);
-}
 
 // One release dropped on its tab: milliseconds to the choice dialog, the
 // longest gap between the window thread's ticks, peak memory over the start.
@@ -158,7 +149,7 @@ int measure(const QString &sheet, const QString &path)
     });
     clock.start();
     ticker.start();
-    drop(page, path);
+    testsupport::dropPath(page, path);
     while (toDialog < 0 && clock.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     std::printf("%-14s %8lld ms to the choice   longest pause %4lld ms   peak memory +%ld MB\n",

@@ -16,6 +16,7 @@
 
 #include "app/gerador.h"
 #include "app_fixture.h"
+#include "drop_files.h"
 #include "core/tabs/tabs.h"
 #include "modal_closer.h"
 
@@ -36,16 +37,6 @@ bool makeSparse(const QString &path, qint64 size)
     return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
-void drop(QWidget *page, const QString &path)
-{
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at(page->width() / 2, page->height() - 8);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &enter);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(page, &dropped);
-}
 
 } // namespace
 
@@ -127,7 +118,7 @@ private slots:
             if (auto *fill = modal->findChild<QPushButton *>(u"btn_preencher"_s))
                 QTest::mouseClick(fill, Qt::LeftButton);
         });
-        drop(page, folder);
+        testsupport::dropPath(page, folder);
         QTRY_VERIFY(!shown.isEmpty());
 
         const auto choice = [&](const QString &caption) {
