@@ -11,7 +11,7 @@
 #   mediainfo_ui           (mediainfo_ui also its QtCore part, mediainfo)
 #   network, spelling,     the core's interface (run-time modules)
 #   keyring, frames, tags,
-#   pdf, archive
+#   pdf, archive, torrent
 #   imagefetch             the core and the codes window's interface it implements
 #   captures               the core and ui (the screenshots window and command)
 #   services               the core and ui (the lookup and upload windows)
@@ -32,6 +32,7 @@ set(allowed_frames core frames)
 set(allowed_tags core tags)
 set(allowed_pdf core pdf)
 set(allowed_archive core archive)
+set(allowed_torrent core torrent)
 set(allowed_imagefetch core codes imagefetch)
 set(allowed_captures core ui captures)
 set(allowed_services core ui services)

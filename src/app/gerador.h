@@ -21,6 +21,7 @@ class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class LookupWindow;
+class ShareWindow;
 class UploadWindow;
 class Tfrm_capturas;
 class ReleaseReading;
@@ -102,6 +103,8 @@ public slots:
     // The current release tab filled from a folder or a file of the release.
     void mnu_lerpastaClick();
     void mnu_lerarquivoClick();
+    // "Preparar compartilhamento...": the .torrent and the ed2k links of the current tab's release.
+    void mnu_compartilhamentoClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -140,6 +143,10 @@ private:
     bool undoLatestFill(const TabDef &tab);
     void addCapturesItem(QMenu *menu);
     void addCapturesButton(const TabDef &tab, QWidget *page);
+    void addShareItem(QMenu *menu);
+    void addShareButton(const TabDef &tab, QWidget *page);
+    ShareWindow *shareWindow(const TabDef &tab);
+    void openShareWindow(const TabDef &tab);
     void openCaptures();
     void addReleaseItems(QMenu *menu);
     void addReleaseButton(const TabDef &tab, QWidget *page);
@@ -173,6 +180,7 @@ private:
     QHash<const TabDef *, QJsonObject> m_keptForms;
     QHash<const TabDef *, LookupWindow *> m_lookupWindows; // made on first use
     QHash<const TabDef *, UploadWindow *> m_uploadWindows; // made on first use
+    QHash<const TabDef *, ShareWindow *> m_shareWindows;   // made on first use
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from

@@ -11,6 +11,7 @@
 #include "core/tabs/tabs.h"
 #include "services/lookup_window.h"
 #include "services/upload_settings_window.h"
+#include "services/share_window.h"
 #include "services/upload_window.h"
 #include "ui/effects.h"
 
@@ -82,6 +83,11 @@ bool Tfrm_principal::undoLatestFill(const TabDef &tab)
 {
     if (m_releaseReading && m_lastFiller.value(&tab) == m_releaseReading && undoReleaseFill(tab))
         return true;
+    ShareWindow *shareWindow = m_shareWindows.value(&tab);
+    if (shareWindow && shareWindow->canUndo() && m_lastFiller.value(&tab) == shareWindow) {
+        shareWindow->btn_desfazerClick();
+        return true;
+    }
     LookupWindow *lookupWindow = m_lookupWindows.value(&tab);
     UploadWindow *uploadWindow = m_uploadWindows.value(&tab);
     const bool uploadFirst = m_lastFiller.value(&tab) == uploadWindow;
@@ -91,6 +97,10 @@ bool Tfrm_principal::undoLatestFill(const TabDef &tab)
     }
     if (lookupWindow && lookupWindow->canUndo()) {
         lookupWindow->btn_desfazerClick();
+        return true;
+    }
+    if (shareWindow && shareWindow->canUndo()) {
+        shareWindow->btn_desfazerClick();
         return true;
     }
     return undoReleaseFill(tab);

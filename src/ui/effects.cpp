@@ -106,7 +106,13 @@ public:
     }
     QString existingFolder(QWidget *parent, const QString &title, const QString &startPath) override
     {
-        return QFileDialog::getExistingDirectory(parent, title, startPath);
+        QFileDialog dialog(parent, title, startPath);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
     }
 };
 

@@ -52,8 +52,8 @@ private slots:
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(names.indexOf(u"mnu_capturas"_s) + 1),
-                 (QStringList{u"-"_s, u"mnu_lerpasta"_s, u"mnu_lerarquivo"_s}));
+        QCOMPARE(names.mid(names.size() - 3), (QStringList{u"-"_s, u"mnu_lerpasta"_s, u"mnu_lerarquivo"_s}));
+        QVERIFY(names.indexOf(u"mnu_capturas"_s) < names.indexOf(u"mnu_lerpasta"_s));
     }
 
     void buttonOnEachReleaseTabOverlapsNothing_data()

@@ -71,6 +71,7 @@ void TestCapturesMenu::menuItemComesLast()
     QStringList names;
     for (QAction *action : menu->actions())
         names.append(action->isSeparator() ? u"-"_s : action->objectName());
+    // After the others; the sharing item and the release items, added later, follow it.
     QCOMPARE(names.mid(names.indexOf(u"mnu_envioimagens"_s) + 1, 2), (QStringList{u"-"_s, u"mnu_capturas"_s}));
     QCOMPARE(m_app.find<QAction>(u"mnu_capturas"_s)->text(), u"Capturas do vídeo..."_s);
     // Everything the menu had before stays in its place.

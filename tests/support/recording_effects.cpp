@@ -44,6 +44,6 @@ QString RecordingFileDialogs::saveFileName(QWidget *, const QString &title, cons
 
 QString RecordingFileDialogs::existingFolder(QWidget *, const QString &title, const QString &startPath)
 {
-    calls.append({title, startPath, QString(), QString()});
+    calls.append({title, startPath, {}, {}});
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
