@@ -141,6 +141,17 @@ private slots:
         QCOMPARE(release::trackListText(facts.tracks, facts.album.discs), u"02. Segunda (0:02)"_s);
     }
 
+    void untaggedFilesTakeTheirNumberAndTitleFromTheirNames()
+    {
+        const QString folder = m_dir.filePath(u"sem-etiquetas"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(m_dir.filePath(u"silence.flac"_s), folder + u"/03 - Três.flac"_s));
+        QVERIFY(QFile::copy(m_dir.filePath(u"silence.flac"_s), folder + u"/Sem Número.flac"_s));
+        const release::ReleaseFacts facts = readAlbum(folder);
+        QCOMPARE(release::trackListText(facts.tracks, facts.album.discs),
+                 u"02. Sem Número (0:02)\n03. Três (0:02)"_s);
+    }
+
     void theModuleMissingIsSaidAndTheNameStillRead()
     {
         setModuleMissingForTests(RunTimeModule::Tags);

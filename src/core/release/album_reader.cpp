@@ -1,6 +1,7 @@
 #include "core/release/album_reader.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -64,6 +65,21 @@ void addAlbum(release::AlbumFacts &album, const AudioTags &tags)
     }
 }
 
+struct TrackName {
+    int number = 0;
+    QString title;
+};
+
+// An untagged file's number and title from its name: "03 - Três" is track 3, "Três".
+TrackName trackName(const QString &baseName)
+{
+    static const QRegularExpression numbered(u"^(\\d{1,3})\\s*[-._)]?\\s*(.+)$"_s);
+    const QRegularExpressionMatch match = numbered.match(baseName);
+    if (!match.hasMatch())
+        return {0, baseName};
+    return {match.captured(1).toInt(), match.captured(2).trimmed()};
+}
+
 } // namespace
 
 void AlbumReleaseReader::read(release::ReleaseFacts &facts)
@@ -92,8 +108,12 @@ void AlbumReleaseReader::read(release::ReleaseFacts &facts)
         addAlbum(facts.album, tags);
         if (facts.ids.musicbrainz.isEmpty())
             facts.ids.musicbrainz = tags.musicbrainzAlbumId;
-        const QString title = tags.title.isEmpty() ? QFileInfo(file.relativePath).completeBaseName() : tags.title;
-        facts.tracks.append({file.relativePath, std::max(tags.disc, 1), tags.track, title, tags.seconds});
+        const TrackName fromName = trackName(QFileInfo(file.relativePath).completeBaseName());
+        const QString title = tags.title.isEmpty() ? fromName.title : tags.title;
+        int number = tags.track > 0 ? tags.track : fromName.number;
+        if (number <= 0)
+            number = int(facts.tracks.size()) + 1;
+        facts.tracks.append({file.relativePath, std::max(tags.disc, 1), number, title, tags.seconds});
         read.append(tags);
     }
     if (read.isEmpty())
