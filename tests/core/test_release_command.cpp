@@ -161,8 +161,7 @@ private slots:
         QCOMPARE(fieldsOf(run), expected);
         // The compose command's reader takes it as it is.
         FormFile form;
-        QString error;
-        QVERIFY2(parseFormFile(run.out.toUtf8(), form, error), qPrintable(error));
+        QCOMPARE(failureMessage(parseFormFile(run.out.toUtf8(), form)), QString());
         QCOMPARE(form.tab->sheetName, u"tbs_filmes"_s);
         QCOMPARE(form.form.selectedIndex(u"cbb_midiasfilme"_s), 1);
         QCOMPARE(form.form.text(u"edt_nomefilme"_s), u"Cidade de Deus"_s);

@@ -173,9 +173,8 @@ int writeOutput(const QByteArray &json, const QString &output, QTextStream &out,
         out.flush();
         return 0;
     }
-    const QString error = writeFileAtomically(output, json);
-    if (!error.isEmpty()) {
-        err << "rozevuz release: " << error << Qt::endl;
+    if (const Done written = writeFileAtomically(output, json); !written) {
+        err << "rozevuz release: " << written.error() << Qt::endl;
         return 3;
     }
     return 0;

@@ -87,12 +87,11 @@ void AlbumReleaseReader::read(release::ReleaseFacts &facts)
     const QList<release::ReleaseFile> files = release::audioFiles(facts.listing);
     if (files.isEmpty())
         return;
-    QString error;
-    const auto readTags =
-        reinterpret_cast<ReadAudioTagsFunction>(resolveModuleSymbol(RunTimeModule::Tags, readAudioTagsSymbol, &error));
+    const Result<ReadAudioTagsFunction> readTags =
+        moduleFunction<ReadAudioTagsFunction>(RunTimeModule::Tags, readAudioTagsSymbol);
     if (!readTags) {
         facts.missingModules.append(u"o módulo das etiquetas de áudio ("_s + moduleName(RunTimeModule::Tags)
-                                    + u") não pôde ser carregado: "_s + error);
+                                    + u") não pôde ser carregado: "_s + readTags.error());
         return;
     }
     QList<AudioTags> read;
@@ -100,7 +99,7 @@ void AlbumReleaseReader::read(release::ReleaseFacts &facts)
     for (const release::ReleaseFile &file : files) {
         AudioTags tags;
         QString reason;
-        if (!readTags(file.path, &tags, &reason)) {
+        if (!(*readTags)(file.path, &tags, &reason)) {
             facts.notes.append(file.relativePath + u": "_s + reason + u'.');
             continue;
         }

@@ -19,16 +19,15 @@ void BookReleaseReader::read(release::ReleaseFacts &facts)
     const release::ReleaseFile &book = books.first();
     const bool pdf = QFileInfo(book.relativePath).suffix().compare(u"pdf"_s, Qt::CaseInsensitive) == 0;
     const RunTimeModule module = pdf ? RunTimeModule::Pdf : RunTimeModule::Archive;
-    QString error;
-    const auto readDocument = reinterpret_cast<ReadDocumentFunction>(
-        resolveModuleSymbol(module, pdf ? readPdfSymbol : readArchiveSymbol, &error));
+    const Result<ReadDocumentFunction> readDocument =
+        moduleFunction<ReadDocumentFunction>(module, pdf ? readPdfSymbol : readArchiveSymbol);
     if (!readDocument) {
         facts.missingModules.append(u"o módulo dos documentos ("_s + moduleName(module)
-                                    + u") não pôde ser carregado: "_s + error);
+                                    + u") não pôde ser carregado: "_s + readDocument.error());
         return;
     }
     QString reason;
-    if (!readDocument(book.path, &facts.document, &reason)) {
+    if (!(*readDocument)(book.path, &facts.document, &reason)) {
         facts.notes.append(book.relativePath + u": "_s + reason + u'.');
         return;
     }
