@@ -37,17 +37,11 @@ QString refusal(int status, const QString &words)
 
 std::optional<QString> transportProblem(const lookup::Reply &reply)
 {
-    switch (reply.failure) {
-    case lookup::Reply::Failure::None:
+    if (reply.failure == lookup::Reply::Failure::None)
         return std::nullopt;
-    case lookup::Reply::Failure::TimedOut:
+    if (reply.failure == lookup::Reply::Failure::TimedOut)
         return u"não respondeu a tempo"_s;
-    case lookup::Reply::Failure::NoConnection:
-        return u"sem conexão"_s;
-    case lookup::Reply::Failure::Other:
-        break;
-    }
-    return u"falha na rede"_s;
+    return lookup::transportProblem(reply, 0);
 }
 
 // Only a web address can go into a post.
@@ -64,7 +58,10 @@ lookup::Request postTo(const QUrl &base, const QString &path)
 {
     QUrl url = base;
     url.setPath(url.path() + path);
-    return {.url = url, .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}}, .spacingMs = 0};
+    return {.url = url,
+            .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}},
+            .carriesKey = true,
+            .maxReplyBytes = lookup::uploadAnswerLimit};
 }
 
 UploadRequest finished(lookup::Request request, const MultipartForm &form)
@@ -98,8 +95,8 @@ public:
             return {.address = {}, .problem = *problem};
         const std::optional<QJsonObject> json = lookup::jsonObjectOf(reply.body);
         if (reply.status != 200) {
-            const QString message = json ? lookup::jsonText(json->value(u"error"_s).toObject(), u"message"_s)
-                                         : serverWords(reply.body);
+            const QString message = serverWords(
+                json ? lookup::jsonText(json->value(u"error"_s).toObject(), u"message"_s).toUtf8() : reply.body);
             return {.address = {}, .problem = refusal(reply.status, message)};
         }
         if (!json)
