@@ -9,6 +9,7 @@
 
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
+#include "core/lookup/service_values.h"
 
 namespace lookup {
 
@@ -194,10 +195,13 @@ void Session::finish()
     }
     const std::unique_ptr<Job> job = std::move(m_job);
     if (m_purpose == Purpose::Fetch) {
-        emit fetched(job->fetched());
+        Fetched values = job->fetched();
+        checkFetched(values);
+        emit fetched(values);
         return;
     }
-    const QList<Candidate> candidates = job->candidates();
+    QList<Candidate> candidates = job->candidates();
+    checkCandidates(candidates);
     if (candidates.isEmpty()) {
         fail({Failure::Kind::NothingFound,
               u"Nada encontrado no "_s + m_source.serviceName() + u" para “"_s + m_query + u"”."_s});
