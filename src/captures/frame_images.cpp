@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "core/frames/frame_names.h"
-#include "core/text_file.h"
+#include "core/files/atomic_file.h"
 
 using namespace Qt::StringLiterals;
 

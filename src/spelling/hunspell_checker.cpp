@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "core/spell_checker.h"
+#include "core/spelling/spell_checker.h"
 
 using namespace Qt::StringLiterals;
 

@@ -17,8 +17,8 @@
 #include "core/frames/frame_names.h"
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
-#include "core/module_loader.h"
-#include "core/text_file.h"
+#include "core/modules/module_loader.h"
+#include "core/files/atomic_file.h"
 #include "video_clips.h"
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/link_prober_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
@@ -24,7 +24,7 @@ constexpr QByteArrayView token = "Bearer secret-token-0123";
 
 std::unique_ptr<lookup::HttpTransport> makeTransport()
 {
-    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
     QString error;
     const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
     if (!create)

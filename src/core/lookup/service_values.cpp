@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 namespace lookup {
 
