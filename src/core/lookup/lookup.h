@@ -140,7 +140,8 @@ public:
     // it stops; the runner then reports the status.
     virtual bool refused(int status) { Q_UNUSED(status); return false; }
     // An HTTP status other than 200 that leaves the job done and whole all
-    // the same (a picture the service has not got). Asked before refused().
+    // the same (a picture the service has not got); 0 for no answer at all
+    // (no connection, no answer in time). Asked before refused().
     virtual bool completeWithout(int status) { Q_UNUSED(status); return false; }
     virtual std::optional<Failure> failure() const { return std::nullopt; }
     // Once done: a search's candidates (best first), a fetch's values.

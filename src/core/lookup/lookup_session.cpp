@@ -173,7 +173,8 @@ void Session::received(const Reply &reply)
         return;
     }
     const bool answered = reply.failure == Reply::Failure::None;
-    if (answered && m_job->completeWithout(reply.status)) {
+    // A request that got no answer at all is asked about as status 0.
+    if (m_job->completeWithout(answered ? reply.status : 0)) {
         finish();
         return;
     }
