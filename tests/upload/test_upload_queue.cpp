@@ -104,6 +104,33 @@ private slots:
         QCOMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), imgbb == Play::GivesImage ? 0 : 1);
     }
 
+    // A host's own words are cut to one short line, whatever it sends.
+    void aHostsWordsAreOneShortLine_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QByteArray>("body");
+        // JSON's escapes for CR, LF and ESC in ImgBB's message; the bytes themselves from Catbox.
+        QTest::newRow("ImgBB's error message")
+            << u"imgbb"_s
+            << "{\"status_code\":400,\"error\":{\"message\":\"" + QByteArray("linha\\r\\n\\u001b[31m").repeated(300)
+                   + "\"}}";
+        QTest::newRow("Catbox's text") << u"catbox"_s << QByteArray("linha\r\n\x1b[31m").repeated(300);
+    }
+
+    void aHostsWordsAreOneShortLine()
+    {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, body);
+        lookup::Reply reply;
+        reply.status = 400;
+        reply.body = body;
+        const QString problem = upload::findHost(host)->read(reply).problem;
+        QVERIFY2(problem.startsWith(u"recusou o envio (HTTP 400: linha"_s), qPrintable(problem));
+        QVERIFY2(problem.size() < 160, qPrintable(problem));
+        for (const QChar c : problem)
+            QVERIFY2(c.unicode() >= 0x20, qPrintable(problem));
+    }
+
     // What each host is sent: its documented fields, the program's name,
     // and the key in the body only.
     void sendsEachHostItsDocumentedForm()

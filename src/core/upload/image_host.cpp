@@ -5,6 +5,7 @@
 
 #include "core/files/ini_file.h"
 #include "core/files/settings.h"
+#include "core/lookup/service_values.h"
 #include "core/upload/multipart.h"
 
 namespace upload {
@@ -21,7 +22,7 @@ constexpr int defaultTimeoutSeconds = 60;
 // A server's own words, one line, cut short: enough to say why.
 QString serverWords(const QByteArray &body)
 {
-    QString words = QString::fromUtf8(body).simplified();
+    QString words = lookup::withoutControlCharacters(QString::fromUtf8(body).simplified());
     if (words.size() > 120)
         words = words.left(117) + u"..."_s;
     return words;
