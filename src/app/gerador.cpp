@@ -17,6 +17,7 @@
 #include "app/app_windows.h"
 #include "app/menu_items.h"
 #include "codes/codigos.h"
+#include "core/commands/command_line.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
 #include "core/post/forum.h"
@@ -79,7 +80,7 @@ Tfrm_principal::Tfrm_principal(QWidget *parent)
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frm_principal"_s);
-    setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
+    setWindowTitle(applicationTitle());
     buildMenu();
     buildTabs();
     setFixedSize(sizeHint());

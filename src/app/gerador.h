@@ -22,6 +22,9 @@ class UploadWindow;
 class Tfrm_capturas;
 struct AppWindows;
 struct TabDef;
+namespace lookup {
+class Source;
+}
 
 // The main window: eleven tabs of forms and the menu of forum links.
 class Tfrm_principal : public QMainWindow
@@ -75,7 +78,8 @@ public slots:
     // The current tab's search in an outside database, its undo, and the key.
     void mnu_buscardadosClick();
     void mnu_desfazerpreenchimentoClick();
-    void mnu_chaveClick();
+    // The key window of a service that wants a key (the Formulário menu's key items).
+    void openKeyWindow(const lookup::Source &source);
     // Pictures chosen by the member, uploaded into the current tab's
     // screenshot fields, and the hosts' settings.
     void mnu_enviarimagensClick();

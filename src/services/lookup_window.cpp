@@ -15,6 +15,7 @@
 #include "core/form/field_def.h"
 #include "core/lookup/lookup_session.h"
 #include "core/lookup/service_key.h"
+#include "core/lookup/sources.h"
 #include "services/fill_choice_dialog.h"
 #include "services/thumbnail_loader.h"
 #include "ui/effects.h"

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/form/field_def.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/upload/upload_queue.h"
 #include "services/fill_choice_dialog.h"
 #include "ui/effects.h"
@@ -109,7 +110,7 @@ void UploadWindow::upload(const QStringList &files)
     QString error;
     if (!m_queue->start(wanted, &error)) {
         m_cancel->setEnabled(false);
-        const QString message = u"O módulo de rede do programa não pôde ser carregado: "_s + error;
+        const QString message = networkModuleFailureSentence(error);
         m_situation->setText(message);
         effects::messages().show(MessageIcon::Warning, windowTitle(), message);
         emit idle();

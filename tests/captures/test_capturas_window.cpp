@@ -217,7 +217,7 @@ void TestCapturasWindow::cancelEndsTheRound()
 
 void TestCapturasWindow::moduleMissingSaysSoAndOpensNothing()
 {
-    setModuleMissingForTests(framesModule);
+    setModuleMissingForTests(RunTimeModule::Frames);
     Tfrm_capturas window;
     QVERIFY(!window.start(m_clips.blackStartAndFade));
     QCOMPARE(m_boxes.shown.size(), 1);

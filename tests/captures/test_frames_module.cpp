@@ -203,7 +203,7 @@ void TestFramesModule::shotsExitStatus()
     QFETCH(bool, moduleMissing);
     QFETCH(int, status);
     if (moduleMissing)
-        setModuleMissingForTests(framesModule);
+        setModuleMissingForTests(RunTimeModule::Frames);
     const CommandResult result = runShots(args);
     QCOMPARE(result.status, status);
     if (status == 0) {

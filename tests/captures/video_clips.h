@@ -11,7 +11,7 @@
 // The frames module as built, whatever folder the test runs from.
 inline void useBuiltFramesModule()
 {
-    setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+    setModuleFileForTests(RunTimeModule::Frames, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
 }
 
 // The clips the screenshot tests share, made once in a temporary folder.

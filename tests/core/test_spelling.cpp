@@ -45,7 +45,7 @@ private slots:
         // The member's own list and config.ini are never touched.
         spelling::setPersonalListPathForTests(dir.filePath(u"dicionario-pessoal.txt"_s));
         setConfigFilePath(dir.filePath(u"config.ini"_s));
-        setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+        setModuleFileForTests(RunTimeModule::Spelling, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
         // The system's dictionary: hunspell-pt-br, which scripts/setup installs.
         QString error;
         system = spelling::Speller::open(&error);
@@ -57,7 +57,7 @@ private slots:
         system.reset();
         spelling::setPersonalListPathForTests(QString());
         spelling::setDictionaryFolderForTests(QString());
-        resetModuleForTests(spellingModule);
+        resetModuleForTests(RunTimeModule::Spelling);
         setConfigFilePath(QString());
     }
 

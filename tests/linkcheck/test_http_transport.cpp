@@ -24,7 +24,7 @@ constexpr QByteArrayView token = "Bearer secret-token-0123";
 
 std::unique_ptr<lookup::HttpTransport> makeTransport()
 {
-    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
     QString error;
     const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
     if (!create)

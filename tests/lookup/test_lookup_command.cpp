@@ -109,7 +109,7 @@ private slots:
         pointConfigAt(m_tmdb->server.url(u"/3"_s));
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
         // No keyring in tests: the key comes from the environment or not at all.
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
     }
 
@@ -117,7 +117,7 @@ private slots:
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
         setConfigFilePath(QString());
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
         m_tmdb.reset();
     }
 

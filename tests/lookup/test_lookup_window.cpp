@@ -115,7 +115,7 @@ private slots:
         m_tmdb->addRecordedReplies();
         m_tmdb->server.add(u"/t/p/w92/cartaz598.jpg"_s, {}); // not a picture: the row keeps no icon
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
         QVERIFY(m_app.open());
         pointConfigAtServer();
@@ -125,7 +125,7 @@ private slots:
     {
         m_app.close();
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
         m_tmdb.reset();
     }
 
@@ -135,9 +135,10 @@ private slots:
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
         QCOMPARE(names.mid(3, 4), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
-                                               u"mnu_chave"_s}));
+                                               u"mnu_chavetmdb"_s}));
         QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_B));
+        QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_chavetmdb"_s)->text(), u"Chave do TMDB..."_s);
     }
 
     // Every tab's button stands where no other control of the page is, not
@@ -331,7 +332,7 @@ private slots:
             QVERIFY(!situation->text().contains(u"0123456789"_s));
             QVERIFY(edit->text().isEmpty());
         });
-        mainWindow()->findChild<QAction *>(u"mnu_chave"_s)->trigger();
+        mainWindow()->findChild<QAction *>(u"mnu_chavetmdb"_s)->trigger();
         QCOMPARE(closer.seen, QStringList{u"frm_chave"_s});
 
         showTab(u"tbs_filmes"_s);

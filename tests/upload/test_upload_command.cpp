@@ -117,7 +117,7 @@ private slots:
 
     void missingNetworkModule()
     {
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         const Run result = run({m_hosts->picture(u"a.png"_s)});
         QCOMPARE(result.status, 3);
         QVERIFY(result.err.startsWith(u"rozevuz upload: o módulo de rede do programa não pôde ser carregado: "_s));

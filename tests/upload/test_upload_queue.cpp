@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/upload/hosts.h"
 #include "core/upload/image_host.h"
 #include "core/upload/upload_queue.h"
 #include "image_hosts_fixture.h"
@@ -306,7 +307,7 @@ private slots:
 
     void missingNetworkModuleIsSaid()
     {
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         upload::UploadQueue queue;
         QSignalSpy finished(&queue, &upload::UploadQueue::finished);
         QString error;

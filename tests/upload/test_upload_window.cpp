@@ -91,7 +91,7 @@ private slots:
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(names.indexOf(u"mnu_chave"_s) + 1, 3),
+        QCOMPARE(names.mid(names.indexOf(u"mnu_chavetmdb"_s) + 1, 3),
                  (QStringList{u"-"_s, u"mnu_enviarimagens"_s, u"mnu_envioimagens"_s}));
     }
 
@@ -275,7 +275,7 @@ private slots:
     void missingNetworkModuleIsSaid()
     {
         m_app.showTab(u"tbs_filmes"_s);
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         UploadWindow *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
         QCOMPARE(m_app.messages.shown.size(), 1);
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(fieldText(u"edt_screen01filme"_s), u"http://"_s);
         QVERIFY(m_hosts->server.requests.isEmpty());
 
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         window = uploadThroughMenu({m_hosts->picture(u"b.png"_s)});
         QVERIFY(window);
         QCOMPARE(fieldText(u"edt_screen01filme"_s), catboxAddress(1));

@@ -223,6 +223,7 @@ private:
 class GoogleBooksSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"googlebooks"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"googlebooks"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://www.googleapis.com/books/v1"_s); }

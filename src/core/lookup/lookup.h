@@ -158,10 +158,16 @@ struct SourceSettings
     QUrl imageBase;  // its images, where apart ("https://image.tmdb.org/t/p")
 };
 
+// A source declares what the windows, the menus and the settings need of
+// it: its id, its service's name, its key's name when it wants one, and its
+// keys in config.ini with their defaults. The sources the program knows are
+// one list (sources.h).
 class Source
 {
 public:
     virtual ~Source() = default;
+    // "tmdb-movie": how a tab's table names it.
+    virtual QString id() const = 0;
     // "TMDB": how the messages name the service.
     virtual QString serviceName() const = 0;
     // The name of the member's key in the keyring and of its environment
@@ -206,9 +212,6 @@ public:
         return std::make_unique<FetchJob>(candidate, settings);
     }
 };
-
-// The source a tab names in its table ("tmdb-movie"), or nullptr.
-const Source *findSource(const QString &name);
 
 // The source's addresses: [fontes] from config.ini (read only), with its
 // defaults where a key is missing or empty. The key is left for the caller.

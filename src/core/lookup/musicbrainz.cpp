@@ -321,6 +321,7 @@ Fetched FetchJob::fetched() const
 class MusicBrainzSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"musicbrainz"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"musicbrainz"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://musicbrainz.org/ws/2"_s); }

@@ -164,6 +164,7 @@ private:
 class SteamSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"steam"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"steam"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://store.steampowered.com"_s); }

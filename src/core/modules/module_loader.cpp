@@ -73,9 +73,14 @@ QFunctionPointer resolveIn(const QString &fileName, const char *symbol, SymbolSe
     return function;
 }
 
-QFunctionPointer resolveFrom(const QString &module, const QString &executableDir, const char *symbol,
+QFunctionPointer resolveFrom(RunTimeModule module, const QString &executableDir, const char *symbol,
                              SymbolSearch search, QString *error, QString *openedFileName)
 {
+    if (!moduleHasEntry(module, symbol)) {
+        *error = moduleName(module) + u": a função "_s + QLatin1StringView(symbol)
+            + u" não está na tabela de módulos"_s;
+        return nullptr;
+    }
     QStringList reasons;
     for (const QString &candidate : moduleCandidates(module, executableDir)) {
         QString reason;
@@ -83,7 +88,7 @@ QFunctionPointer resolveFrom(const QString &module, const QString &executableDir
             return function;
         reasons.append(reason);
     }
-    *error = reasons.isEmpty() ? module + u": módulo ausente"_s : reasons.join(u"; ");
+    *error = reasons.isEmpty() ? moduleName(module) + u": módulo ausente"_s : reasons.join(u"; ");
     return nullptr;
 }
 
@@ -98,23 +103,25 @@ QString executableFolder()
 
 } // namespace
 
-QStringList moduleCandidates(const QString &module, const QString &executableDir)
+QStringList moduleCandidates(RunTimeModule module, const QString &executableDir)
 {
+    const QString name = moduleName(module);
     const std::scoped_lock locked(loaderLock());
-    const auto override = testOverrides().constFind(module);
+    const auto override = testOverrides().constFind(name);
     if (override != testOverrides().cend())
         return override->isEmpty() ? QStringList() : QStringList{*override};
     const QDir dir(executableDir);
-    return {dir.filePath(module),
-            QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + module))};
+    return {dir.filePath(name),
+            QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + name))};
 }
 
-QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error, SymbolSearch search)
+QFunctionPointer resolveModuleSymbol(RunTimeModule module, const char *symbol, QString *error, SymbolSearch search)
 {
-    const QByteArray name(symbol);
+    const QString name = moduleName(module);
+    const QByteArray symbolName(symbol);
     {
         const std::scoped_lock locked(loaderLock());
-        if (const QFunctionPointer known = resolved().value(module).value(name))
+        if (const QFunctionPointer known = resolved().value(name).value(symbolName))
             return known;
     }
     // Two threads may both open it: the system opens a library once, and the
@@ -124,43 +131,46 @@ QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, 
     if (!function)
         return nullptr;
     const std::scoped_lock locked(loaderLock());
-    QFunctionPointer &kept = resolved()[module][name];
+    QFunctionPointer &kept = resolved()[name][symbolName];
     if (!kept)
         kept = function;
     return kept;
 }
 
-bool moduleLoaded(const QString &module)
+bool moduleLoaded(RunTimeModule module)
 {
+    const QString name = moduleName(module);
     const std::scoped_lock locked(loaderLock());
-    for (const QFunctionPointer function : resolved().value(module))
+    for (const QFunctionPointer function : resolved().value(name))
         if (function)
             return true;
     return false;
 }
 
-QString loadModuleFrom(const QString &module, const QString &executableDir, const char *symbol, QString *error)
+QString loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol, QString *error)
 {
     QString openedFileName;
     resolveFrom(module, executableDir, symbol, SymbolSearch::ProgramFirst, error, &openedFileName);
     return openedFileName;
 }
 
-void setModuleFileForTests(const QString &module, const QString &fileName)
+void setModuleFileForTests(RunTimeModule module, const QString &fileName)
 {
+    const QString name = moduleName(module);
     const std::scoped_lock locked(loaderLock());
-    testOverrides().insert(module, fileName);
-    resolved().remove(module);
+    testOverrides().insert(name, fileName);
+    resolved().remove(name);
 }
 
-void setModuleMissingForTests(const QString &module)
+void setModuleMissingForTests(RunTimeModule module)
 {
     setModuleFileForTests(module, QString());
 }
 
-void resetModuleForTests(const QString &module)
+void resetModuleForTests(RunTimeModule module)
 {
+    const QString name = moduleName(module);
     const std::scoped_lock locked(loaderLock());
-    testOverrides().remove(module);
-    resolved().remove(module);
+    testOverrides().remove(name);
+    resolved().remove(name);
 }
