@@ -132,6 +132,27 @@ private slots:
             QVERIFY2(c.unicode() >= 0x20, qPrintable(problem));
     }
 
+    // An answer that is no plain web address never reaches a field.
+    void anAddressThatIsNoWebAddressIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("forum tags") << "https://files.catbox.moe/a.png[/td2col][url=http://x]"_ba;
+        QTest::newRow("a blank") << "https://files.catbox.moe/a b.png"_ba;
+        QTest::newRow("javascript") << "javascript:alert(1)"_ba;
+        QTest::newRow("file") << "file:///etc/passwd"_ba;
+    }
+
+    void anAddressThatIsNoWebAddressIsRefused()
+    {
+        QFETCH(QByteArray, answer);
+        lookup::Reply reply;
+        reply.status = 200;
+        reply.body = answer;
+        const upload::HostAnswer read = upload::findHost(u"catbox"_s)->read(reply);
+        QVERIFY(read.address.isEmpty());
+        QVERIFY2(read.problem.startsWith(u"resposta sem endereço de imagem"_s), qPrintable(read.problem));
+    }
+
     // What each host is sent: its documented fields, the program's name,
     // and the key in the body only.
     void sendsEachHostItsDocumentedForm()

@@ -34,9 +34,11 @@ std::optional<QString> transportProblem(const lookup::Reply &reply)
 
 HostAnswer addressAnswer(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    const bool web = url.scheme() == u"http" || url.scheme() == u"https";
-    if (!url.isValid() || !web || url.host().isEmpty())
+    // No brackets, blanks or control characters either: the address goes
+    // into the post as it is, where a bracket would open a forum tag.
+    const QString address = text.trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!lookup::isWebAddress(address))
         return {.address = {}, .problem = u"resposta sem endereço de imagem ("_s + serverWords(text.toUtf8()) + u')'};
     return {.address = url, .problem = {}};
 }
