@@ -15,9 +15,11 @@ class QMenuBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class LookupWindow;
+class ShareWindow;
 class UploadWindow;
 class Tfrm_capturas;
 struct AppWindows;
@@ -67,12 +69,19 @@ public:
     // `formToOpen` (if any) opened.
     void beginSession(const QString &formToOpen);
 
+    // The manual's page where the program finds it; empty when missing.
+    static QString manualPage();
+    // Tests name the manual's folder; empty looks where the program does.
+    static void setManualFolderForTests(const QString &folder);
+
 public slots:
     void mnu_ultimopostClick();
     void sairClick();
     void mnu_pesquisarClick();
     void Upload1Click();
     void mnu_sobreClick();
+    // The member's manual, in the default browser.
+    void mnu_manualClick();
     void mnu_abrirformClick();
     void mnu_salvarformClick();
     // The current tab's search in an outside database, its undo, and the key.
@@ -88,6 +97,8 @@ public slots:
     // fields) and fills those fields with the checked addresses.
     void uploadAndFill(const QStringList &files);
     void mnu_capturasClick();
+    // "Preparar compartilhamento...": the .torrent and the ed2k links of the current tab's release.
+    void mnu_compartilhamentoClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -106,6 +117,7 @@ protected:
 private:
     void FormShow();
     void fitScreen(const QRect &available);
+    QTabBar *pinTabBar();
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);
@@ -115,6 +127,7 @@ private:
     bool hasUnsavedTyping(const TabDef &tab) const;
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
+    void addManualItem(QMenu *menu);
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
     LookupWindow *lookupWindow(const TabDef &tab);
@@ -124,6 +137,10 @@ private:
     bool undoLatestFill(const TabDef &tab);
     void addCapturesItem(QMenu *menu);
     void addCapturesButton(const TabDef &tab, QWidget *page);
+    void addShareItem(QMenu *menu);
+    void addShareButton(const TabDef &tab, QWidget *page);
+    ShareWindow *shareWindow(const TabDef &tab);
+    void openShareWindow(const TabDef &tab);
     void openCaptures();
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
@@ -150,6 +167,7 @@ private:
     QHash<const TabDef *, QJsonObject> m_keptForms;
     QHash<const TabDef *, LookupWindow *> m_lookupWindows; // made on first use
     QHash<const TabDef *, UploadWindow *> m_uploadWindows; // made on first use
+    QHash<const TabDef *, ShareWindow *> m_shareWindows;   // made on first use
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from

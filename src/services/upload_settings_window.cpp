@@ -21,7 +21,7 @@ UploadSettingsWindow::UploadSettingsWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"frm_envioimagens"_s);
-    setWindowTitle(u"Envio de imagens"_s);
+    setWindowTitle(u"Configurar envio de imagens"_s);
     buildWindow();
     fillHosts();
     resize(460, sizeHint().height());

@@ -13,7 +13,7 @@ namespace upload {
 class ImageHost;
 }
 
-// "Envio de imagens": which image hosts the uploads use and in what order
+// "Configurar envio de imagens": which image hosts the uploads use and in what order
 // (ticked hosts, moved up and down, kept in config.ini), and the key of each
 // host that wants one, which goes to the desktop's keyring and never to a file.
 class UploadSettingsWindow : public QDialog

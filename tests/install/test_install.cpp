@@ -119,6 +119,9 @@ void TestInstall::installedFiles_data()
     QTest::newRow("menu entry") << u"share/applications/"_s + appId + u".desktop"_s;
     QTest::newRow("metadata") << u"share/metainfo/"_s + appId + u".metainfo.xml"_s;
     QTest::newRow("scalable icon") << u"share/icons/hicolor/scalable/apps/"_s + appId + u".svg"_s;
+    // Where the program looks for its manual, relative to bin/.
+    QTest::newRow("manual") << u"share/rozevuz/manual/index.html"_s;
+    QTest::newRow("manual's picture") << u"share/rozevuz/manual/imagens/principal.png"_s;
 }
 
 void TestInstall::installedFiles()

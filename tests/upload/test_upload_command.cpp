@@ -90,7 +90,7 @@ private slots:
         m_hosts->plays.insert(ImageHostsFixture::catboxPath(), Play::Refuses);
         const Run refused = run({good});
         QCOMPARE(refused.status, 1);
-        QVERIFY(refused.err.startsWith(good + u": não enviado: Catbox: recusou o envio (HTTP 412"_s));
+        QVERIFY(refused.err.startsWith(good + u": não enviado: Catbox: recusou o envio: pedido incompleto (HTTP 412"_s));
     }
 
     void badArguments_data()

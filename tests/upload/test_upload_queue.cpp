@@ -53,7 +53,7 @@ private slots:
 
         QTest::newRow("ImgBB takes it") << Play::GivesImage << Play::GivesImage << u"ImgBB"_s << QStringList();
         QTest::newRow("ImgBB refuses") << Play::Refuses << Play::GivesImage << u"Catbox"_s
-                                       << QStringList{u"ImgBB: recusou o envio (HTTP 400: Invalid API v1 key.)"_s};
+                                       << QStringList{u"ImgBB: recusou o envio: pedido inválido (HTTP 400; o servidor disse: Invalid API v1 key.)"_s};
         QTest::newRow("ImgBB's reply is not its JSON") << Play::BadReply << Play::GivesImage << u"Catbox"_s
                                                        << QStringList{u"ImgBB: resposta ilegível"_s};
         QTest::newRow("ImgBB's address answers 404")
@@ -69,7 +69,7 @@ private slots:
             << QStringList{u"ImgBB: recusou o envio"_s, u"Catbox: resposta sem endereço de imagem"_s};
         QTest::newRow("both refuse") << Play::Refuses << Play::Refuses << QString()
                                      << QStringList{u"ImgBB: recusou o envio"_s,
-                                                    u"Catbox: recusou o envio (HTTP 412: No files given.)"_s};
+                                                    u"Catbox: recusou o envio: pedido incompleto (HTTP 412; o servidor disse: No files given.)"_s};
         QTest::newRow("both give broken addresses")
             << Play::GivesPage << Play::GivesMissing << QString()
             << QStringList{u"ImgBB: o endereço devolvido não serve (Não é imagem"_s,
@@ -126,8 +126,10 @@ private slots:
         reply.status = 400;
         reply.body = body;
         const QString problem = upload::findHost(host)->read(reply).problem;
-        QVERIFY2(problem.startsWith(u"recusou o envio (HTTP 400: linha"_s), qPrintable(problem));
-        QVERIFY2(problem.size() < 160, qPrintable(problem));
+        QVERIFY2(problem.startsWith(u"recusou o envio"_s) && problem.contains(u"HTTP 400"_s), qPrintable(problem));
+        QVERIFY2(problem.contains(u"linha [31mlinha"_s), qPrintable(problem));
+        // The host's words are cut to about 120 characters, whatever it sent.
+        QVERIFY2(problem.size() < 220, qPrintable(problem));
         for (const QChar c : problem)
             QVERIFY2(c.unicode() >= 0x20, qPrintable(problem));
     }
@@ -188,7 +190,7 @@ private slots:
                           {ImageHostsFixture::catboxPath(), Play::Refuses}};
         const auto results = uploadAll({m_hosts->picture(u"a.png"_s)});
         QCOMPARE(results.first().failures.size(), 2);
-        QCOMPARE(results.first().failures.first(), u"ImgBB: recusou o envio (HTTP 400: bad key ***)"_s);
+        QCOMPARE(results.first().failures.first(), u"ImgBB: recusou o envio: pedido inválido (HTTP 400; o servidor disse: bad key ***)"_s);
     }
 
     void keyAndOrder_data()
@@ -234,7 +236,7 @@ private slots:
         QCOMPARE(results.first().host, takenBy);
         if (askedHosts.isEmpty())
             QCOMPARE(results.first().failures,
-                     QStringList{u"ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s});
+                     QStringList{u"ImgBB: sem chave (informe-a em Formulário > Configurar envio de imagens...)"_s});
     }
 
     // A queue kept open (the window's) takes the order saved since its last run.

@@ -78,7 +78,7 @@ struct Candidate
 {
     QString id;            // the source's own id, "movie/598": enough to fetch it
     QString title;         // in Portuguese where the source has it
-    QString originalTitle;
+    QString originalTitle; // the source says what it holds (secondColumnCaption)
     QString year;
     QUrl thumbnail;        // a small poster, or empty
 };
@@ -180,6 +180,10 @@ public:
     // What the search box takes, for its caption, and an example of it.
     virtual QString queryPrompt() const = 0;
     virtual QString queryExample() const = 0;
+    // The results list's second column: what a candidate's `originalTitle`
+    // holds for this source (a book's authors, an album's artist); empty
+    // where the source gives nothing there, and the column is not shown.
+    virtual QString secondColumnCaption() const { return QStringLiteral("Título original"); }
     virtual QString imageBaseKey() const { return {}; }
     virtual QUrl defaultImageBase() const { return {}; }
     virtual std::unique_ptr<Job> search(const QString &query, const Options &options,

@@ -22,6 +22,7 @@ enum class RunTimeModule {
     ImageFetch,
     Spelling,
     Frames,
+    Torrent,
 };
 
 struct ModuleRow
@@ -52,7 +53,9 @@ inline constexpr std::array moduleTable{
     ModuleRow{RunTimeModule::Spelling, "rozevuz_spelling", {"rozevuz_create_spell_checker"}, "src/spelling/",
               "Hunspell"},
     ModuleRow{RunTimeModule::Frames, "rozevuz_frames", {"rozevuz_open_video"}, "src/frames/",
-              "FFmpeg (libavformat, libavcodec, libswscale)"},
+              "FFmpeg (libavformat, libavcodec, libswscale; libavfilter loaded with the first HDR picture)"},
+    ModuleRow{RunTimeModule::Torrent, "rozevuz_torrent", {"rozevuz_make_share"}, "src/torrent/",
+              "libtorrent-rasterbar, OpenSSL's libcrypto"},
 };
 
 // The rows stand in the enumeration's order, so a module's row is found by

@@ -15,11 +15,33 @@ QString serverWords(const QByteArray &body)
     return words;
 }
 
+namespace {
+
+// What an HTTP status means to a member, in Portuguese: the host's own
+// words, which follow, are usually English.
+QString statusMeaning(int status)
+{
+    static const QList<QPair<int, QString>> meanings{
+        {400, u"pedido inválido"_s},           {401, u"sem autorização"_s},
+        {403, u"acesso negado"_s},             {404, u"endereço de envio não encontrado"_s},
+        {408, u"o servidor não esperou o envio"_s}, {412, u"pedido incompleto"_s},
+        {413, u"arquivo grande demais"_s},     {415, u"formato de imagem não aceito"_s},
+        {429, u"envios demais; tente mais tarde"_s},
+    };
+    for (const auto &[code, meaning] : meanings) {
+        if (code == status)
+            return meaning;
+    }
+    return status >= 500 ? u"erro no servidor"_s : u"recusado"_s;
+}
+
+} // namespace
+
 QString refusal(int status, const QString &words)
 {
-    QString text = u"recusou o envio (HTTP "_s + QString::number(status);
+    QString text = u"recusou o envio: "_s + statusMeaning(status) + u" (HTTP "_s + QString::number(status);
     if (!words.isEmpty())
-        text += u": "_s + words;
+        text += u"; o servidor disse: "_s + words;
     return text + u')';
 }
 

@@ -16,7 +16,8 @@ namespace upload {
 // A server's own words, one line, cut short: enough to say why.
 QString serverWords(const QByteArray &body);
 
-// "recusou o envio (HTTP 400: ...)".
+// "recusou o envio: pedido inválido (HTTP 400; o servidor disse: ...)":
+// what the status means in Portuguese, then the host's own words.
 QString refusal(int status, const QString &words);
 
 // Why no HTTP answer came, or none when one did.
