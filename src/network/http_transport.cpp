@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QIODevice>
+
 #include <memory>
 
 #include "core/lookup/http_transport.h"
@@ -85,11 +87,19 @@ Failure redirectRefusal(const QUrl &from, const QUrl &to, bool keptHome)
 }
 
 // One request on its way: what it may do and what it brought so far.
+// A posted body outlives every reply that reads it, and goes once the
+// replies are done with it (later, as a reply that aborts may still hold it).
+struct LaterDeleter
+{
+    void operator()(QIODevice *device) const { device->deleteLater(); }
+};
+using PostedBody = std::unique_ptr<QIODevice, LaterDeleter>;
+
 struct Exchange
 {
     lookup::Request request; // its url is where it is now, after the redirects followed
     bool post = false;
-    QByteArray postBody;
+    PostedBody postBody;     // an open, random-access device of known size
     QByteArray contentType;
     bool keptHome = false;
     std::function<void(const lookup::Reply &)> done;
@@ -152,12 +162,12 @@ public:
         start({.request = request, .keptHome = request.carriesKey, .done = std::move(done)}, timeoutMs);
     }
 
-    void post(const lookup::Request &request, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-              std::function<void(const lookup::Reply &)> done) override
+    void post(const lookup::Request &request, std::unique_ptr<QIODevice> body, const QByteArray &contentType,
+              int timeoutMs, std::function<void(const lookup::Reply &)> done) override
     {
         // The body would be posted again to wherever a 307 or 308 points.
-        start({.request = request, .post = true, .postBody = body, .contentType = contentType, .keptHome = true,
-               .done = std::move(done)},
+        start({.request = request, .post = true, .postBody = PostedBody(body.release()), .contentType = contentType,
+               .keptHome = true, .done = std::move(done)},
               timeoutMs);
     }
 
@@ -169,11 +179,11 @@ public:
     void cancel() override
     {
         m_deadline.stop();
-        m_exchange.reset();
         if (QNetworkReply *reply = m_reply) {
             m_reply = nullptr;
             reply->abort();
         }
+        m_exchange.reset();
     }
 
     ~NetworkTransport() override { cancel(); }
@@ -199,7 +209,10 @@ private:
         QNetworkReply *reply = nullptr;
         if (exchange.post) {
             networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, exchange.contentType);
-            reply = m_manager.post(networkRequest, exchange.postBody);
+            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, exchange.postBody->size());
+            // From its start, also when a 307 or 308 asks for it again.
+            exchange.postBody->reset();
+            reply = m_manager.post(networkRequest, exchange.postBody.get());
             if (m_uploadProgress) {
                 QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this, reply](qint64 sent, qint64 total) {
                     if (m_reply == reply && total > 0)
@@ -250,7 +263,7 @@ private:
         // are followed with a GET, as browsers do.
         if (status != 307 && status != 308) {
             exchange.post = false;
-            exchange.postBody.clear();
+            exchange.postBody.reset();
         }
         return true;
     }

@@ -1,6 +1,7 @@
 // The lookups' and uploads' transport against two servers on 127.0.0.1: a
 // key or a posted body never follows a redirect to another place, every
 // request has one whole deadline, and a reply is cut off once it is too big.
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,12 +122,34 @@ private slots:
                                 .location = elsewhere->url(u"/ok"_s).toLatin1()});
         const lookup::Request request{.url = QUrl(home->url(u"/upload"_s)), .headers = {}};
         const auto reply = answerOf([&](auto done) {
-            transport->post(request, "key=secret&image=picture", "application/x-www-form-urlencoded", 5000, done);
+            auto body = std::make_unique<QBuffer>();
+            body->setData("key=secret&image=picture");
+            body->open(QIODevice::ReadOnly);
+            transport->post(request, std::move(body), "application/x-www-form-urlencoded", 5000, done);
         });
         QVERIFY(reply);
         QCOMPARE(reply->failure, Failure::KeptHome);
         QVERIFY(elsewhere->requests.isEmpty());
         QCOMPARE(home->requests.size(), 1);
+    }
+
+    // At home, a 307 posts the same body again, from its start.
+    void aPostedBodyFollowsA307AtHome()
+    {
+        home->add(u"/upload"_s, {.status = 307, .contentType = "text/html", .body = "", .location = "/ok"});
+        const QByteArray sent = "key=secret&image=picture";
+        const auto reply = answerOf([&](auto done) {
+            auto body = std::make_unique<QBuffer>();
+            body->setData(sent);
+            body->open(QIODevice::ReadOnly);
+            transport->post({.url = QUrl(home->url(u"/upload"_s)), .headers = {}}, std::move(body),
+                            "application/x-www-form-urlencoded", 5000, done);
+        });
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+        QCOMPARE(home->requestedPaths(), (QStringList{u"/upload"_s, u"/ok"_s}));
+        QCOMPARE(home->requests.last().method, "POST");
+        QCOMPARE(home->requests.last().body, sent);
     }
 
     void redirectsThatGoNowhereSaySo_data()
