@@ -58,3 +58,10 @@ bool isOwnRegularFile(const QString &path);
 // overwrite a file of the user's. The absolute path to write, or the error
 // box's message, naming `path` and the reason.
 [[nodiscard]] Result<QString> writeTarget(const QString &path);
+
+// The folder that files written into `path` land in, by the same rule: the
+// folder's own name follows only the user's link, and a folder on the way to
+// it only a link of the user's or the system's (root's), so a link another
+// user planted in a shared folder cannot send the files elsewhere. On failure
+// the message names the link.
+[[nodiscard]] Result<QString> folderTarget(const QString &path);

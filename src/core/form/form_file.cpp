@@ -260,7 +260,11 @@ Done parseFormFile(const QByteArray &json, FormFile &out)
 {
     if (const Done strings = checkJsonStrings(json); !strings)
         return failure(u"não é um JSON válido: "_s + strings.error());
-    return parseObject(QByteArray(json), LongJsonStrings(), out);
+    // No value is long beside the whole; only those that start with U+FEFF
+    // are taken, so that they read as in the other forms.
+    LongJsonStrings strings;
+    QByteArray left = strings.takeFrom(json, json.size());
+    return parseObject(std::move(left), strings, out);
 }
 
 namespace {
