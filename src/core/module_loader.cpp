@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/places.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,7 +83,7 @@ QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+    return executableFolderFromSystem();
 }
 
 } // namespace
