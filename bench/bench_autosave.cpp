@@ -18,10 +18,10 @@
 
 #include "app/app_windows.h"
 #include "app/gerador.h"
-#include "core/form_recovery.h"
-#include "core/form_writer.h"
+#include "core/form/form_recovery.h"
+#include "core/form/form_writer.h"
 #include "core/tabs/tabs.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 #include "recording_effects.h"
 #include "test_support.h"
 #include "typing_pauses.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 
 #include "codes/codigos.h"
 #include "recording_effects.h"
-#include "core/huge_pages.h"
-#include "core/text_codec.h"
+#include "core/text/huge_pages.h"
+#include "core/text/text_codec.h"
 
 using namespace Qt::StringLiterals;
 

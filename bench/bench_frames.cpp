@@ -26,7 +26,7 @@
 
 #include "captures/capturas.h"
 #include "core/frames/frames_loader.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "test_videos.h"
 #include "typing_pauses.h"
 

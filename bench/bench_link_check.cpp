@@ -25,9 +25,9 @@
 
 #include "codes/codigos.h"
 #include "codes/link_check_panel.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/text_codec.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
@@ -79,7 +79,7 @@ void benchModuleLoad(int runs)
     QList<double> opened, made;
     for (int run = 0; run < runs; ++run) {
         QProcess process;
-        process.start(QStringLiteral(LINK_MODULE_LOAD_BINARY), {QStringLiteral(ROZEVUZ_LINKCHECK_MODULE)});
+        process.start(QStringLiteral(LINK_MODULE_LOAD_BINARY), {QStringLiteral(ROZEVUZ_NETWORK_MODULE)});
         process.waitForFinished();
         const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
         if (figures.size() != 2)
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
 
     benchModuleLoad(runs);
     // The module that would sit beside the program sits in the benchmark's build tree.
-    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
 
     LinkTestServer server;
     for (int i = 0; i < addressCount; ++i) {

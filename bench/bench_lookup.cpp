@@ -21,12 +21,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/memory_form.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/form/memory_form.h"
 #include "core/tabs/tabs.h"
 #include "link_test_server.h"
-#include "lookup/lookup_window.h"
+#include "services/lookup_window.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +88,7 @@ void waitFor(const std::function<bool()> &done)
     loop.exec();
 }
 
-RunFigures runOnce(Tfrm_buscardados &window)
+RunFigures runOnce(LookupWindow &window)
 {
     RunFigures figures;
     auto *box = window.findChild<QLineEdit *>(u"edt_busca"_s);
@@ -97,7 +97,7 @@ RunFigures runOnce(Tfrm_buscardados &window)
     PauseMeter pauses;
     QElapsedTimer clock;
     bool searched = false;
-    const auto idle = QObject::connect(&window, &Tfrm_buscardados::idle, [&] { searched = true; });
+    const auto idle = QObject::connect(&window, &LookupWindow::idle, [&] { searched = true; });
     clock.start();
     QMetaObject::invokeMethod(box, "returnPressed");
     waitFor([&] { return searched; });
@@ -126,7 +126,7 @@ RunFigures runOnce(Tfrm_buscardados &window)
 void benchScenario(const char *name, const LinkTestServer &server, const QString &prefix, int delayMs, int runs)
 {
     MemoryForm form(findTab(u"tbs_filmes"_s)->fields);
-    Tfrm_buscardados window(*findTab(u"tbs_filmes"_s), form);
+    LookupWindow window(*findTab(u"tbs_filmes"_s), form);
     window.setAddresses({.key = {}, .base = QUrl(server.url(prefix + u"/3"_s)),
                          .imageBase = QUrl(server.url(prefix + u"/t/p"_s))});
     window.show();
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
 
     LinkTestServer server;
     for (const auto &[prefix, delay] : {std::pair{u"/now"_s, 0}, std::pair{u"/late"_s, 200}}) {

@@ -26,10 +26,10 @@
 #include "codes/post_preview.h"
 #include "codes/preview_html.h"
 #include "codes/preview_images.h"
-#include "core/bbcode.h"
-#include "core/memo_text.h"
-#include "core/module_loader.h"
-#include "core/text_codec.h"
+#include "core/bbcode/bbcode.h"
+#include "core/text/memo_text.h"
+#include "core/modules/module_loader.h"
+#include "core/text/text_codec.h"
 #include "recording_effects.h"
 
 using namespace Qt::StringLiterals;

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "registered_tab.h"
-#include "core/generation.h"
-#include "core/memory_form.h"
-#include "core/publish.h"
+#include "core/post/generation.h"
+#include "core/form/memory_form.h"
+#include "core/post/publish.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 namespace {
 

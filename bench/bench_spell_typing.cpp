@@ -17,9 +17,9 @@
 
 #include "app/app_windows.h"
 #include "app/gerador.h"
-#include "core/module_loader.h"
-#include "core/spell_checker_loader.h"
-#include "core/spelling.h"
+#include "core/modules/module_loader.h"
+#include "core/spelling/spell_checker_loader.h"
+#include "core/spelling/spelling.h"
 #include "core/tabs/tabs.h"
 #include "recording_effects.h"
 #include "test_support.h"

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        setModuleFileForTests(linkCheckModule, QString::fromLocal8Bit(argv[1]));
+        setModuleFileForTests(networkModule, QString::fromLocal8Bit(argv[1]));
     QElapsedTimer timer;
     timer.start();
     QString error;

@@ -24,7 +24,7 @@
 #include <QTemporaryDir>
 
 #include "mediainfo/media_info_library.h"
-#include "core/memory_form.h"
+#include "core/form/memory_form.h"
 #include "mediainfo/video_info.h"
 
 using namespace Qt::StringLiterals;

@@ -13,12 +13,12 @@
 
 #include "app/gerador.h"
 #include "app/menu_items.h"
-#include "core/form_file.h"
-#include "core/form_writer.h"
-#include "core/generation.h"
-#include "core/recent_forms.h"
+#include "core/form/form_file.h"
+#include "core/form/form_writer.h"
+#include "core/post/generation.h"
+#include "core/form/recent_forms.h"
 #include "core/tabs/tabs.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 #include "ui/effects.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "app/gerador.h"
-#include "core/form_recovery.h"
-#include "core/form_writer.h"
+#include "core/form/form_recovery.h"
+#include "core/form/form_writer.h"
 #include "core/tabs/tabs.h"
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 #include "ui/effects.h"
 
 namespace {

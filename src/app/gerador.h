@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QPair>
 
-#include "core/topic_buffer.h"
-#include "mediainfo/video_info_button.h"
+#include "core/post/topic_buffer.h"
+#include "mediainfo_ui/video_info_button.h"
 #include "app/widget_form.h"
 
 class QComboBox;
@@ -17,8 +17,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class AutoSaver;
-class Tfrm_buscardados;
-class Tfrm_enviarimagens;
+class LookupWindow;
+class UploadWindow;
 class Tfrm_capturas;
 struct AppWindows;
 struct TabDef;
@@ -113,10 +113,10 @@ private:
     void rememberForm(const TabDef &tab);
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
-    Tfrm_buscardados *lookupWindow(const TabDef &tab);
+    LookupWindow *lookupWindow(const TabDef &tab);
     void addUploadItems(QMenu *menu);
     const TabDef *screenshotTab();
-    Tfrm_enviarimagens *uploadWindow(const TabDef &tab);
+    UploadWindow *uploadWindow(const TabDef &tab);
     bool undoLatestFill(const TabDef &tab);
     void addCapturesItem(QMenu *menu);
     void addCapturesButton(const TabDef &tab, QWidget *page);
@@ -144,8 +144,8 @@ private:
     QHash<int, const TabDef *> m_unbuiltTabs;
     // Each tab's form as last opened, saved, cleared or generated.
     QHash<const TabDef *, QJsonObject> m_keptForms;
-    QHash<const TabDef *, Tfrm_buscardados *> m_lookupWindows; // made on first use
-    QHash<const TabDef *, Tfrm_enviarimagens *> m_uploadWindows; // made on first use
+    QHash<const TabDef *, LookupWindow *> m_lookupWindows; // made on first use
+    QHash<const TabDef *, UploadWindow *> m_uploadWindows; // made on first use
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from

@@ -11,8 +11,8 @@
 #include "app/menu_items.h"
 #include "core/lookup/lookup.h"
 #include "core/tabs/tabs.h"
-#include "lookup/key_window.h"
-#include "lookup/lookup_window.h"
+#include "services/key_window.h"
+#include "services/lookup_window.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
@@ -38,19 +38,19 @@ void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)
     button->setToolTip(u"Preencher o formulário com os dados do "_s + (source ? source->serviceName() : QString()));
     button->show();
     connect(button, &QPushButton::clicked, this, [this, &tab] {
-        Tfrm_buscardados *window = lookupWindow(tab);
+        LookupWindow *window = lookupWindow(tab);
         window->show();
         window->raise();
         window->activateWindow();
     });
 }
 
-Tfrm_buscardados *Tfrm_principal::lookupWindow(const TabDef &tab)
+LookupWindow *Tfrm_principal::lookupWindow(const TabDef &tab)
 {
-    Tfrm_buscardados *&window = m_lookupWindows[&tab];
+    LookupWindow *&window = m_lookupWindows[&tab];
     if (!window) {
-        window = new Tfrm_buscardados(tab, m_form, this);
-        connect(window, &Tfrm_buscardados::filled, this, [this, &tab, window] {
+        window = new LookupWindow(tab, m_form, this);
+        connect(window, &LookupWindow::filled, this, [this, &tab, window] {
             if (window->canUndo())
                 m_lastFiller[&tab] = window;
         });
@@ -68,7 +68,7 @@ void Tfrm_principal::mnu_buscardadosClick()
                                      + u'.');
         return;
     }
-    Tfrm_buscardados *window = lookupWindow(*tab);
+    LookupWindow *window = lookupWindow(*tab);
     window->show();
     window->raise();
     window->activateWindow();
@@ -85,6 +85,6 @@ void Tfrm_principal::mnu_desfazerpreenchimentoClick()
 void Tfrm_principal::mnu_chaveClick()
 {
     const lookup::Source *source = lookup::findSource(u"tmdb-movie"_s);
-    Tfrm_chave window(source->keyName(), source->serviceName(), this);
+    KeyWindow window(source->keyName(), source->serviceName(), this);
     window.exec();
 }

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/check_command.h"
-#include "core/command_line.h"
-#include "core/compose_command.h"
-#include "core/huge_pages.h"
-#include "core/link_check_command.h"
-#include "core/lookup/lookup_command.h"
-#include "core/module_loader.h"
-#include "core/spelling_command.h"
-#include "core/text_file.h"
-#include "core/upload/upload_command.h"
+#include "core/commands/check_command.h"
+#include "core/commands/command_line.h"
+#include "core/commands/compose_command.h"
+#include "core/text/huge_pages.h"
+#include "core/commands/link_check_command.h"
+#include "core/commands/lookup_command.h"
+#include "core/modules/module_loader.h"
+#include "core/commands/spelling_command.h"
+#include "core/files/text_file.h"
+#include "core/commands/upload_command.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <sddl.h>
 
-#include "core/windows_user.h"
+#include "core/files/windows_user.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/generation.h"
+#include "core/post/generation.h"
 #include "ui/colors.h"
 #include "ui/focus_exit.h"
 #include "ui/memo_mirror.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/field_def.h"
+#include "core/form/field_def.h"
 
 class Form;
 class QWidget;

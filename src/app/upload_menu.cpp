@@ -8,9 +8,9 @@
 #include "app/menu_items.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/tabs/tabs.h"
-#include "lookup/lookup_window.h"
-#include "lookup/upload_settings_window.h"
-#include "lookup/upload_window.h"
+#include "services/lookup_window.h"
+#include "services/upload_settings_window.h"
+#include "services/upload_window.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
@@ -36,12 +36,12 @@ const TabDef *Tfrm_principal::screenshotTab()
     return nullptr;
 }
 
-Tfrm_enviarimagens *Tfrm_principal::uploadWindow(const TabDef &tab)
+UploadWindow *Tfrm_principal::uploadWindow(const TabDef &tab)
 {
-    Tfrm_enviarimagens *&window = m_uploadWindows[&tab];
+    UploadWindow *&window = m_uploadWindows[&tab];
     if (!window) {
-        window = new Tfrm_enviarimagens(tab, m_form, this);
-        connect(window, &Tfrm_enviarimagens::filled, this, [this, &tab, window] {
+        window = new UploadWindow(tab, m_form, this);
+        connect(window, &UploadWindow::filled, this, [this, &tab, window] {
             if (window->canUndo())
                 m_lastFiller[&tab] = window;
         });
@@ -54,7 +54,7 @@ void Tfrm_principal::uploadAndFill(const QStringList &files)
     const TabDef *tab = screenshotTab();
     if (!tab || files.isEmpty())
         return;
-    Tfrm_enviarimagens *window = uploadWindow(*tab);
+    UploadWindow *window = uploadWindow(*tab);
     window->show();
     window->raise();
     window->activateWindow();
@@ -72,15 +72,15 @@ void Tfrm_principal::mnu_enviarimagensClick()
 
 void Tfrm_principal::mnu_envioimagensClick()
 {
-    Tfrm_envioimagens window(this);
+    UploadSettingsWindow window(this);
     window.exec();
 }
 
 // The fill to undo on the current tab: the latest, the lookup's or the upload's.
 bool Tfrm_principal::undoLatestFill(const TabDef &tab)
 {
-    Tfrm_buscardados *lookupWindow = m_lookupWindows.value(&tab);
-    Tfrm_enviarimagens *uploadWindow = m_uploadWindows.value(&tab);
+    LookupWindow *lookupWindow = m_lookupWindows.value(&tab);
+    UploadWindow *uploadWindow = m_uploadWindows.value(&tab);
     const bool uploadFirst = m_lastFiller.value(&tab) == uploadWindow;
     if (uploadWindow && uploadWindow->canUndo() && (uploadFirst || !lookupWindow || !lookupWindow->canUndo())) {
         uploadWindow->btn_desfazerenvioClick();

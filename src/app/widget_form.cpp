@@ -12,7 +12,7 @@
 #include "ui/colors.h"
 #include "ui/memo_mirror.h"
 #include "app/tab_page.h"
-#include "core/memo_text.h"
+#include "core/text/memo_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "core/form.h"
+#include "core/form/form.h"
 
 class QWidget;
 

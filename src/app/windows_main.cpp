@@ -14,8 +14,8 @@
 #include "app/single_instance.h"
 #include "app/toolkit_language.h"
 #include "captures/shots_command.h"
-#include "core/command_line.h"
-#include "core/form_recovery.h"
+#include "core/commands/command_line.h"
+#include "core/form/form_recovery.h"
 #include "ui/crisp_frames.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "captures/frame_images.h"
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
-#include "core/printable_text.h"
+#include "core/text/printable_text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,7 +10,7 @@
 
 #include "codes/post_preview.h"
 #include "ui/memo_mirror.h"
-#include "core/post_length.h"
+#include "core/bbcode/post_length.h"
 
 using namespace Qt::StringLiterals;
 

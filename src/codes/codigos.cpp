@@ -24,16 +24,16 @@
 #include "ui/colors.h"
 #include "ui/memo_mirror.h"
 #include "ui/effects.h"
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "ui/forum_link.h"
 #include "codes/codes_preview.h"
 #include "codes/forum_index.h"
 #include "codes/link_check_panel.h"
-#include "core/memo_text.h"
-#include "core/publish.h"
-#include "core/text_codec.h"
-#include "core/text_file.h"
-#include "core/topic_buffer.h"
+#include "core/text/memo_text.h"
+#include "core/post/publish.h"
+#include "core/text/text_codec.h"
+#include "core/files/text_file.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

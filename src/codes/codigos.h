@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 class QLabel;
 class QPlainTextEdit;

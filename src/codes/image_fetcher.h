@@ -20,7 +20,7 @@ public:
     virtual void fetch(const QString &address, Done done) = 0;
 };
 
-// The module's name for the module loader (core/module_loader.h).
+// The module's name for the module loader (core/modules/module_loader.h).
 inline const QString imageFetchModule = QStringLiteral("rozevuz_imagefetch");
 
 using CreateImageFetcherFunction = ImageFetcher *(*)(int timeoutMs);

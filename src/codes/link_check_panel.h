@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-#include "core/link_check.h"
+#include "core/linkcheck/link_check.h"
 
 class QDialog;
 class QLabel;

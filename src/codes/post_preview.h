@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "codes/preview_html.h"
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 class QLabel;
 class QListWidget;

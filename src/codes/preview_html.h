@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 // The preview of a post as Qt rich text (HTML that QTextDocument reads): each
 // tag shown by the role the templates give it, the findings of the tag check

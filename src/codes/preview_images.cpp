@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "codes/image_fetcher.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 using namespace Qt::StringLiterals;
 

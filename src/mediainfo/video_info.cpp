@@ -1,6 +1,6 @@
 #include "mediainfo/video_info.h"
 
-#include "core/form.h"
+#include "core/form/form.h"
 #include "core/tabs/tabs.h"
 #include "mediainfo/media_info_library.h"
 

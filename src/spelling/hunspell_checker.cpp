@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "core/spell_checker.h"
+#include "core/spelling/spell_checker.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/forum_link.h"
 
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "ui/effects.h"
 
 namespace forum {

@@ -1,93 +1,19 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QString>
-
-#include <memory>
-#include <optional>
-
-class QMenu;
-class QPoint;
-class QThread;
-class QWidget;
-
-namespace spelling {
-class Speller;
-}
-
 // The spell check of the fields where a member writes prose: unknown words
-// get a red wavy underline, and the field's context menu offers the
+// get a red wavy underline (ui/spelling/memo_highlighter.h,
+// ui/spelling/line_edit_painter.h), and the field's context menu offers the
 // dictionary's suggestions, "Ignorar", "Adicionar ao dicionário" and the
-// switch that turns the check off.
+// switch that turns the check off (ui/spelling/spelling_menu.h).
 //
-// Nothing is loaded at start-up: the dictionary (a module and some megabytes
-// of word list) is read on a thread of its own the first time the member
-// types in a checked field or moves the focus into one.
+// Nothing is loaded at start-up: the dictionary (ui/spelling/spelling_service.h)
+// is read on a thread of its own the first time the member types in a
+// checked field or moves the focus into one.
+
+#include "ui/spelling/spelling_menu.h"
+#include "ui/spelling/spelling_service.h"
+
+class QWidget;
 
 // Marks a memo (QPlainTextEdit) or a single-line edit (QLineEdit) as checked.
 void enableSpellCheck(QWidget *field);
-
-// The field's context menu with the spelling entries, for the word under
-// `position` (in the field's or, for a memo, its viewport's coordinates).
-// The caller owns the menu.
-QMenu *createSpellingContextMenu(QWidget *field, const QPoint &position);
-
-// The one dictionary of the process and the member's switch.
-class SpellingService : public QObject
-{
-    Q_OBJECT
-
-public:
-    enum class State {
-        NotLoaded,   // no checked field was used yet, or the switch is off
-        Loading,     // the dictionary is being read
-        Ready,
-        Unavailable, // no dictionary or no module: see unavailableReason()
-    };
-
-    static SpellingService *instance();
-    // Tests: forgets the dictionary and the fields (waits for a load still going).
-    static void resetForTests();
-
-    State state() const { return m_state; }
-    QString unavailableReason() const { return m_unavailableReason; }
-    // The member's switch, remembered in config.ini.
-    bool isOn() const;
-    // Whether words are being checked now.
-    bool checking() const { return m_state == State::Ready && isOn(); }
-    spelling::Speller *speller() const { return m_speller.get(); }
-
-    // Starts reading the dictionary, once, when the switch is on.
-    void load();
-    // Turns the check on or off and remembers it; returns the error box's
-    // message when config.ini could not be written, otherwise an empty string.
-    QString setOn(bool on);
-    void ignore(const QString &word);
-    QString addToDictionary(const QString &word);
-
-    // A field that is painted once the dictionary is there.
-    void track(QWidget *field);
-
-signals:
-    // The dictionary arrived, the switch moved or a word was accepted: every
-    // checked field paints its words again.
-    void changed();
-
-private:
-    explicit SpellingService(QObject *parent);
-    ~SpellingService() override;
-    void takeLoaded();
-
-    State m_state = State::NotLoaded;
-    // Read from config.ini when first needed, not at start-up.
-    mutable std::optional<bool> m_on;
-    QString m_unavailableReason;
-    std::unique_ptr<spelling::Speller> m_speller;
-    // Handed over by the loading thread.
-    std::unique_ptr<spelling::Speller> m_loaded;
-    QString m_loadError;
-    QThread *m_thread = nullptr;
-    QList<QPointer<QWidget>> m_fields;
-};

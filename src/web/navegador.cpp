@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
-#include "core/text_file.h"
+#include "core/files/text_file.h"
 #include "ui/focus_exit.h"
 #include "ui/colors.h"
 #include "ui/effects.h"

@@ -8,7 +8,7 @@
 
 #include "ui/focus_exit.h"
 #include "ui/colors.h"
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "ui/forum_link.h"
 #include "web/web_link.h"
 

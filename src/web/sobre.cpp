@@ -10,7 +10,7 @@
 
 #include "web/about_info.h"
 #include "ui/effects.h"
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "ui/forum_link.h"
 #include "web/web_link.h"
 

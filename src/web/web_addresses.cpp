@@ -1,6 +1,6 @@
 #include "web/web_addresses.h"
 
-#include "core/forum.h"
+#include "core/post/forum.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 // QtGui's own setter of the context that every OpenGL user shares (exported,
 // declared in its private headers).

@@ -6,7 +6,7 @@
 
 #include "web/web_view.h"
 
-// The browser module's name for the module loader (core/module_loader.h).
+// The browser module's name for the module loader (core/modules/module_loader.h).
 inline const QString webViewModule = QStringLiteral("rozevuz_webview");
 
 // Opens the browser module through the module loader and creates a view. On

@@ -16,8 +16,8 @@
 
 #include "app/app_windows.h"
 #include "app/gerador.h"
-#include "core/form_recovery.h"
-#include "core/spelling.h"
+#include "core/form/form_recovery.h"
+#include "core/spelling/spelling.h"
 #include "core/tabs/tabs.h"
 #include "recording_effects.h"
 #include "test_support.h"

@@ -8,11 +8,11 @@
 #include <QTabWidget>
 
 #include "app_fixture.h"
-#include "core/form_file.h"
-#include "core/form_writer.h"
-#include "core/generation.h"
+#include "core/form/form_file.h"
+#include "core/form/form_writer.h"
+#include "core/post/generation.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

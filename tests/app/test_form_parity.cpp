@@ -15,8 +15,8 @@
 #include "app/tab_page.h"
 #include "app/widget_form.h"
 #include "app_fixture.h"
-#include "core/generation.h"
-#include "core/memory_form.h"
+#include "core/post/generation.h"
+#include "core/form/memory_form.h"
 #include "small_tab.h"
 #include "ui/colors.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app_fixture.h"
-#include "core/form_recovery.h"
+#include "core/form/form_recovery.h"
 #include "core/tabs/tabs.h"
 
 using namespace Qt::StringLiterals;

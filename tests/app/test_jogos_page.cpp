@@ -18,7 +18,7 @@
 #include "registered_tab.h"
 #include "app/widget_form.h"
 #include "codes/codigos.h"
-#include "core/form_file.h"
+#include "core/form/form_file.h"
 #include "ui/colors.h"
 
 using namespace Qt::StringLiterals;

@@ -14,7 +14,7 @@
 #include "app/app_windows.h"
 #include "codes/codigos.h"
 #include "ui/effects.h"
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "app/gerador.h"
 #include "core/tabs/tabs.h"
 #include "modal_closer.h"

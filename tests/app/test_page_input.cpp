@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "core/field_def.h"
-#include "core/form_writer.h"
-#include "core/memo_text.h"
+#include "core/form/field_def.h"
+#include "core/form/form_writer.h"
+#include "core/text/memo_text.h"
 #include "core/tabs/tabs.h"
 #include "modal_closer.h"
 #include "registered_tab.h"

@@ -15,7 +15,7 @@
 #include "registered_tab.h"
 #include "app/widget_form.h"
 #include "codes/codigos.h"
-#include "core/form_file.h"
+#include "core/form/form_file.h"
 #include "web/navegador.h"
 
 using namespace Qt::StringLiterals;

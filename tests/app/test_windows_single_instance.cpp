@@ -10,7 +10,7 @@
 #include <sddl.h>
 
 #include "app/single_instance.h"
-#include "core/windows_user.h"
+#include "core/files/windows_user.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,7 +14,7 @@
 
 #include "captures/capturas.h"
 #include "core/frames/frames_loader.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "recording_effects.h"
 #include "test_support.h"
 #include "video_clips.h"

@@ -12,7 +12,7 @@
 #include "app_fixture.h"
 #include "captures/capturas.h"
 #include "image_hosts_fixture.h"
-#include "lookup/upload_window.h"
+#include "services/upload_window.h"
 #include "video_clips.h"
 
 using namespace Qt::StringLiterals;
@@ -197,10 +197,10 @@ void TestCapturesMenu::sendAndFillUploadsIntoTheTabTheCapturesCameFrom()
 
     m_app.showTab(u"tbs_programas"_s);
     QTest::mouseClick(send, Qt::LeftButton);
-    auto *upload = m_app.windows->frm_principal->findChild<Tfrm_enviarimagens *>();
+    auto *upload = m_app.windows->frm_principal->findChild<UploadWindow *>();
     QVERIFY(upload);
     if (upload->isRunning()) {
-        QSignalSpy idle(upload, &Tfrm_enviarimagens::idle);
+        QSignalSpy idle(upload, &UploadWindow::idle);
         QVERIFY(idle.wait(30'000));
     }
     QCOMPARE(m_app.windows->frm_principal->findChild<QTabWidget *>(u"pgc_principal"_s)->currentIndex(),

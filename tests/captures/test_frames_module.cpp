@@ -12,7 +12,7 @@
 #include "captures/shots_command.h"
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "video_clips.h"
 
 using namespace Qt::StringLiterals;

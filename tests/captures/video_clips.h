@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "core/frames/frames_loader.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "test_videos.h"
 
 // The frames module as built, whatever folder the test runs from.

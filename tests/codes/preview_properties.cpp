@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "codes/preview_html.h"
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 using namespace Qt::StringLiterals;
 

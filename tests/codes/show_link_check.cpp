@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "codes/codigos.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/text_codec.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 #include "test_support.h"
 
@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
     LinkTestServer server;
     if (!server.listen())
         return 1;

@@ -13,7 +13,7 @@
 
 #include "codes_fixture.h"
 #include "ui/colors.h"
-#include "core/text_codec.h"
+#include "core/text/text_codec.h"
 
 using namespace Qt::StringLiterals;
 

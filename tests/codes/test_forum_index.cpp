@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "codes_fixture.h"
-#include "core/forum.h"
+#include "core/post/forum.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,9 +10,9 @@
 
 #include "codes/link_check_panel.h"
 #include "codes_fixture.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
-#include "core/text_codec.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
@@ -44,7 +44,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);

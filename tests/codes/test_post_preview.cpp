@@ -23,10 +23,10 @@
 #include "codes/preview_html.h"
 #include "codes/preview_images.h"
 #include "codes_fixture.h"
-#include "core/memo_text.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
-#include "core/text_codec.h"
+#include "core/text/memo_text.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "codes/preview_html.h"
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 #include "preview_properties.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 #include "bbcode_properties.h"
 
-#include "core/bbcode.h"
+#include "core/bbcode/bbcode.h"
 
 #include <QHash>
 

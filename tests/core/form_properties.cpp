@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "core/compose_command.h"
-#include "core/form_file.h"
-#include "core/settings.h"
+#include "core/commands/compose_command.h"
+#include "core/form/form_file.h"
+#include "core/files/settings.h"
 #include "core/tabs/tabs.h"
 
 namespace {

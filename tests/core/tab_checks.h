@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "core/form_file.h"
-#include "core/memory_form.h"
+#include "core/form/form_file.h"
+#include "core/form/memory_form.h"
 #include "field_table.h"
 #include "test_support.h"
 

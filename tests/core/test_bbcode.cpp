@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "bbcode_properties.h"
-#include "core/bbcode.h"
-#include "core/memo_text.h"
-#include "core/text_codec.h"
+#include "core/bbcode/bbcode.h"
+#include "core/text/memo_text.h"
+#include "core/text/text_codec.h"
 
 using namespace Qt::StringLiterals;
 using bbcode::FindingKind;

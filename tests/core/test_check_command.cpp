@@ -10,9 +10,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/check_command.h"
-#include "core/post_length.h"
-#include "core/settings.h"
+#include "core/commands/check_command.h"
+#include "core/bbcode/post_length.h"
+#include "core/files/settings.h"
 
 using namespace Qt::StringLiterals;
 

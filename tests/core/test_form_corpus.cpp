@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "form_properties.h"
-#include "core/settings.h"
+#include "core/files/settings.h"
 #include "test_support.h"
 
 class TestFormCorpus : public QObject

@@ -3,12 +3,12 @@
 // reader would have given, and a bad long value is reported as it would be.
 #include <QTest>
 
-#include "core/form_file.h"
-#include "core/generation.h"
-#include "core/json_long_strings.h"
-#include "core/memo_text.h"
+#include "core/form/form_file.h"
+#include "core/post/generation.h"
+#include "core/form/json_long_strings.h"
+#include "core/text/memo_text.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

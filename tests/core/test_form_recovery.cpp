@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/form_file.h"
-#include "core/form_recovery.h"
-#include "core/memory_form.h"
-#include "core/recent_forms.h"
+#include "core/form/form_file.h"
+#include "core/form/form_recovery.h"
+#include "core/form/memory_form.h"
+#include "core/form/recent_forms.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // How an answer from the network becomes the status the member reads.
 #include <QTest>
 
-#include "core/link_verdict.h"
+#include "core/linkcheck/link_verdict.h"
 
 Q_DECLARE_METATYPE(ProbeOutcome)
 

@@ -2,12 +2,12 @@
 #include <QTest>
 
 #include "registered_tab.h"
-#include "core/form_file.h"
-#include "core/generation.h"
+#include "core/form/form_file.h"
+#include "core/post/generation.h"
 #include "news_cases.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 using testsupport::dataPath;

@@ -2,11 +2,11 @@
 // controls, the check order across the three topics, and the clear.
 #include <QTest>
 
-#include "core/form_file.h"
-#include "core/generation.h"
-#include "core/memory_form.h"
+#include "core/form/form_file.h"
+#include "core/post/generation.h"
+#include "core/form/memory_form.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 #include "tab_checks.h"
 #include "test_support.h"
 

@@ -2,9 +2,9 @@
 // the lines of the Download blocks, http and https only. No network.
 #include <QTest>
 
-#include "core/memo_text.h"
-#include "core/post_addresses.h"
-#include "core/text_codec.h"
+#include "core/text/memo_text.h"
+#include "core/bbcode/post_addresses.h"
+#include "core/text/text_codec.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;

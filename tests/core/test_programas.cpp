@@ -6,13 +6,13 @@
 
 #include "registered_tab.h"
 #include "test_support.h"
-#include "core/field_def.h"
-#include "core/form_file.h"
-#include "core/generation.h"
-#include "core/memory_form.h"
-#include "core/official_site.h"
+#include "core/form/field_def.h"
+#include "core/form/form_file.h"
+#include "core/post/generation.h"
+#include "core/form/memory_form.h"
+#include "core/post/official_site.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
-#include "core/publish.h"
+#include "core/post/publish.h"
 #include "test_support.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 using testsupport::readBytes;

@@ -4,9 +4,9 @@
 // the reset are checked for every tab by the framework's tests.
 #include <QTest>
 
-#include "core/generation.h"
+#include "core/post/generation.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 #include "registered_tab.h"
 #include "tab_checks.h"
 

@@ -2,10 +2,10 @@
 // families, the sharing reset, and the two Download blocks.
 #include <QTest>
 
-#include "core/memory_form.h"
-#include "core/sharing.h"
+#include "core/form/memory_form.h"
+#include "core/post/sharing.h"
 #include "sharing_state.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 using namespace sharing;

@@ -5,13 +5,13 @@
 
 #include <sys/stat.h>
 
-#include "core/ini_file.h"
-#include "core/settings.h"
-#include "core/module_loader.h"
-#include "core/spell_checker_loader.h"
-#include "core/spell_words.h"
-#include "core/spelling.h"
-#include "core/spelling_command.h"
+#include "core/files/ini_file.h"
+#include "core/files/settings.h"
+#include "core/modules/module_loader.h"
+#include "core/spelling/spell_checker_loader.h"
+#include "core/spelling/spell_words.h"
+#include "core/spelling/spelling.h"
+#include "core/commands/spelling_command.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 

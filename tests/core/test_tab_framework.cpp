@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
-#include "core/field_def.h"
-#include "core/form_file.h"
-#include "core/generation.h"
-#include "core/memory_form.h"
-#include "core/sharing.h"
+#include "core/form/field_def.h"
+#include "core/form/form_file.h"
+#include "core/post/generation.h"
+#include "core/form/memory_form.h"
+#include "core/post/sharing.h"
 #include "core/tabs/tabs.h"
-#include "core/topic_buffer.h"
+#include "core/post/topic_buffer.h"
 #include "field_table.h"
 #include "small_tab.h"
 #include "tab_checks.h"

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core/field_tests.h"
-#include "core/group_header.h"
-#include "core/huge_pages.h"
-#include "core/memo_text.h"
-#include "core/memory_form.h"
-#include "core/text_codec.h"
-#include "core/topic_buffer.h"
+#include "core/post/field_tests.h"
+#include "core/post/group_header.h"
+#include "core/text/huge_pages.h"
+#include "core/text/memo_text.h"
+#include "core/form/memory_form.h"
+#include "core/text/text_codec.h"
+#include "core/post/topic_buffer.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/ini_file.h"
-#include "core/text_file.h"
+#include "core/files/ini_file.h"
+#include "core/files/text_file.h"
 #include "test_support.h"
 
 using namespace Qt::StringLiterals;

@@ -9,9 +9,9 @@
 
 #include <windows.h>
 
-#include "core/places.h"
-#include "core/text_file.h"
-#include "core/windows_user.h"
+#include "core/files/places.h"
+#include "core/files/text_file.h"
+#include "core/files/windows_user.h"
 
 using namespace Qt::StringLiterals;
 

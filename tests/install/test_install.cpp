@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "codes/image_fetcher.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 #include "link_test_server.h"
 #include "web/web_view_loader.h"
 
@@ -54,7 +54,7 @@ struct Module
 QList<Module> modules()
 {
     return {{u"rozevuz_windows"_s, "rozevuz_windows_main"},
-            {linkCheckModule, createLinkProberSymbol},
+            {networkModule, createLinkProberSymbol},
             {imageFetchModule, createImageFetcherSymbol},
             {webViewModule, createWebViewSymbol}};
 }

@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/link_check.h"
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_check.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 #include "link_test_server.h"
 
 using namespace Qt::StringLiterals;
@@ -34,7 +34,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_LINKCHECK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);

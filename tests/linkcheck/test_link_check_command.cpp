@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/text_codec.h"
+#include "core/text/text_codec.h"
 #include "link_test_server.h"
 #include "test_support.h"
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/link_prober_loader.h"
-#include "core/module_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/lookup/lookup_session.h"
 #include "link_test_server.h"
 
@@ -38,7 +38,7 @@ struct RecordedService
         : folder(folder_)
         , root(root_)
     {
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         if (!server.listen())
             qFatal("cannot listen on 127.0.0.1");
     }

@@ -10,11 +10,11 @@
 #include "app/app_windows.h"
 #include "app/gerador.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
 #include "core/tabs/tabs.h"
-#include "lookup/key_window.h"
-#include "lookup/lookup_window.h"
+#include "services/key_window.h"
+#include "services/lookup_window.h"
 #include "tmdb_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -50,11 +50,11 @@ int main(int argc, char **argv)
     } else if (what != u"tab") {
         QTimer::singleShot(300, main, [main, what] {
             main->mnu_buscardadosClick();
-            auto *window = main->findChild<Tfrm_buscardados *>();
+            auto *window = main->findChild<LookupWindow *>();
             window->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
             window->btn_buscarClick();
             if (what == u"choice")
-                QObject::connect(window, &Tfrm_buscardados::idle, window, [window] { window->btn_usarClick(); },
+                QObject::connect(window, &LookupWindow::idle, window, [window] { window->btn_usarClick(); },
                                  Qt::SingleShotConnection);
         });
     }

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/compose_command.h"
-#include "core/lookup/lookup_command.h"
+#include "core/commands/compose_command.h"
+#include "core/commands/lookup_command.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
-#include "core/text_codec.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
+#include "core/text/text_codec.h"
 #include "tmdb_fixture.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "core/lookup/lookup_fill.h"
-#include "core/memory_form.h"
+#include "core/form/memory_form.h"
 #include "core/tabs/tabs.h"
 
 using namespace Qt::StringLiterals;

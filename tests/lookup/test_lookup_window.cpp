@@ -20,9 +20,9 @@
 
 #include "app_fixture.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/tabs/tabs.h"
-#include "lookup/lookup_window.h"
+#include "services/lookup_window.h"
 #include "modal_closer.h"
 #include "lookup_fixture.h"
 #include "tmdb_fixture.h"
@@ -57,17 +57,17 @@ class TestLookupWindow : public QObject
         mainWindow()->findChild<QTabWidget *>(u"pgc_principal"_s)->setCurrentIndex(findTab(sheet)->index);
     }
 
-    Tfrm_buscardados *openSearch(const QString &button)
+    LookupWindow *openSearch(const QString &button)
     {
         QTest::mouseClick(m_app.find<QPushButton>(button), Qt::LeftButton);
-        auto *window = mainWindow()->findChild<Tfrm_buscardados *>();
+        auto *window = mainWindow()->findChild<LookupWindow *>();
         return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
 
     // Types the query and presses Enter; waits until the window is idle again.
-    bool search(Tfrm_buscardados *window, const QString &query)
+    bool search(LookupWindow *window, const QString &query)
     {
-        QSignalSpy idle(window, &Tfrm_buscardados::idle);
+        QSignalSpy idle(window, &LookupWindow::idle);
         auto *box = window->findChild<QLineEdit *>(u"edt_busca"_s);
         box->clear();
         QTest::keyClicks(box, query);
@@ -77,7 +77,7 @@ class TestLookupWindow : public QObject
 
     // Enter on the chosen result; the choice dialog is read, driven by
     // `drive` and closed.
-    QList<ShownChoice> takeFirstResult(Tfrm_buscardados *window, const std::function<void(QDialog *)> &drive)
+    QList<ShownChoice> takeFirstResult(LookupWindow *window, const std::function<void(QDialog *)> &drive)
     {
         QList<ShownChoice> shown;
         testsupport::ModalCloser closer([&](QWidget *modal) {
@@ -88,7 +88,7 @@ class TestLookupWindow : public QObject
             }
             drive(static_cast<QDialog *>(modal));
         });
-        QSignalSpy idle(window, &Tfrm_buscardados::idle);
+        QSignalSpy idle(window, &LookupWindow::idle);
         auto *results = window->findChild<QTreeWidget *>(u"lst_resultados"_s);
         results->setFocus();
         QTest::keyClick(results, Qt::Key_Return);
@@ -172,7 +172,7 @@ private slots:
         showTab(u"tbs_filmes"_s);
         WidgetForm &form = mainWindow()->form();
         form.setText(u"edt_nomefilme"_s, u"Título que eu digitei"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarfilme"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
         QVERIFY(window);
         QVERIFY(search(window, u"Cidade de Deus 2002"_s));
         auto *results = window->findChild<QTreeWidget *>(u"lst_resultados"_s);
@@ -210,7 +210,7 @@ private slots:
     void cancellingTheChoiceWritesNothing()
     {
         showTab(u"tbs_filmes"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarfilme"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
         QVERIFY(search(window, u"tt0317248"_s));
         takeFirstResult(window, [](QDialog *dialog) {
             QTest::mouseClick(dialog->findChild<QPushButton *>(u"btn_cancelarpreencher"_s), Qt::LeftButton);
@@ -222,7 +222,7 @@ private slots:
     void fillsASeason()
     {
         showTab(u"tbs_seriados"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarseriado"_s);
+        LookupWindow *window = openSearch(u"btn_buscarseriado"_s);
         window->findChild<QSpinBox *>(u"spn_temporada"_s)->setValue(2);
         QVERIFY(search(window, u"Breaking Bad"_s));
         takeFirstResult(window, accept);
@@ -243,7 +243,7 @@ private slots:
         testsupport::useConfigIn(m_app.dir.path(),
                                  "[config]\r\nnick=fulano\r\n[fontes]\r\nsteam=" + store.base().toLatin1() + "\r\n");
         showTab(u"tbs_jogospc"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarjogo"_s);
+        LookupWindow *window = openSearch(u"btn_buscarjogo"_s);
         QVERIFY(window);
         QVERIFY(search(window, u"portal"_s));
         takeFirstResult(window, accept);
@@ -288,7 +288,7 @@ private slots:
         if (failure == u"empty")
             m_tmdb->server.add(u"/3/search/movie"_s, jsonRoute(u"search_empty.json"_s));
         showTab(u"tbs_filmes"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarfilme"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
         QVERIFY(search(window, u"Cidade de Deus"_s));
         QCOMPARE(m_app.messages.shown.size(), 1);
         QCOMPARE(m_app.messages.shown.first().text, message);
@@ -301,7 +301,7 @@ private slots:
     {
         m_tmdb->server.add(u"/3/search/movie"_s, {.silent = true});
         showTab(u"tbs_filmes"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarfilme"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
         QTest::keyClicks(window->findChild<QLineEdit *>(u"edt_busca"_s), u"Cidade de Deus"_s);
         QTest::keyClick(window->findChild<QLineEdit *>(u"edt_busca"_s), Qt::Key_Return);
         QTRY_COMPARE(m_tmdb->server.requests.size(), 1);
@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(closer.seen, QStringList{u"frm_chave"_s});
 
         showTab(u"tbs_filmes"_s);
-        Tfrm_buscardados *window = openSearch(u"btn_buscarfilme"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
         QVERIFY(search(window, u"Cidade de Deus"_s));
         QVERIFY(m_app.messages.shown.isEmpty());
         const QUrlQuery query(m_tmdb->server.requests.first().path.section(u'?', 1));

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QUrlQuery>
 
-#include "core/forum.h"
+#include "core/post/forum.h"
 #include "core/lookup/musicbrainz.h"
 #include "lookup_fixture.h"
 

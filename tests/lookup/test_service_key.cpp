@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "mediainfo/media_info_library.h"
-#include "core/memory_form.h"
+#include "core/form/memory_form.h"
 #include "video_fixtures.h"
 #include "mediainfo/video_info.h"
 

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "recording_effects.h"
-#include "core/memory_form.h"
+#include "core/form/memory_form.h"
 #include "video_fixtures.h"
-#include "mediainfo/video_info_button.h"
+#include "mediainfo_ui/video_info_button.h"
 #include "app/widget_form.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTest>
 
-#include "core/form.h"
+#include "core/form/form.h"
 #include "mediainfo/video_info.h"
 
 // The small video files under tests/data/video and what the MediaInfo library

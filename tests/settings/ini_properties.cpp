@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/ini_file.h"
+#include "core/files/ini_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/config_location.h"
-#include "core/settings.h"
+#include "core/files/config_location.h"
+#include "core/files/settings.h"
 #include "file_helpers.h"
 
 using namespace Qt::StringLiterals;

@@ -24,8 +24,8 @@
 #include "recording_effects.h"
 #include "file_helpers.h"
 #include "app/gerador.h"
-#include "core/settings.h"
-#include "core/spelling.h"
+#include "core/files/settings.h"
+#include "core/spelling/spelling.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
 

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "file_helpers.h"
-#include "core/ini_file.h"
+#include "core/files/ini_file.h"
 #include "ini_properties.h"
-#include "core/settings.h"
+#include "core/files/settings.h"
 
 using namespace Qt::StringLiterals;
 

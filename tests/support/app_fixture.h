@@ -16,8 +16,8 @@
 #include "app/gerador.h"
 #include "core/tabs/tabs.h"
 #include "test_support.h"
-#include "core/module_loader.h"
-#include "core/spelling.h"
+#include "core/modules/module_loader.h"
+#include "core/spelling/spelling.h"
 #include "ui/spell_check.h"
 #include "web/web_view_loader.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/field_def.h"
+#include "core/form/field_def.h"
 
 namespace testsupport {
 

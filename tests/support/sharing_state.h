@@ -6,8 +6,8 @@
 #include <QString>
 #include <QTest>
 
-#include "core/form.h"
-#include "core/sharing.h"
+#include "core/form/form.h"
+#include "core/post/sharing.h"
 
 enum BoxMask : int { NoBox = 0, TorrentBox = 1, HttpBox = 2, PandoBox = 4, Ed2kBox = 8, AllBoxes = 15 };
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/field_def.h"
-#include "core/form.h"
+#include "core/form/field_def.h"
+#include "core/form/form.h"
 
 namespace testsupport {
 

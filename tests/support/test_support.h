@@ -73,7 +73,7 @@ private:
 
 } // namespace testsupport
 
-#include "core/settings.h"
+#include "core/files/settings.h"
 
 namespace testsupport {
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/link_prober_loader.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/lookup/service_key.h"
-#include "core/module_loader.h"
-#include "core/settings.h"
+#include "core/modules/module_loader.h"
+#include "core/files/settings.h"
 #include "link_test_server.h"
 
 // The two image hosts, played by one server on 127.0.0.1: ImgBB's API at
@@ -39,7 +39,7 @@ struct ImageHostsFixture
 
     ImageHostsFixture()
     {
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         setModuleMissingForTests(QStringLiteral("rozevuz_keyring"));
         servicekey::forgetSessionKeys();
         qunsetenv("ROZEVUZ_IMGBB_KEY");
@@ -55,7 +55,7 @@ struct ImageHostsFixture
     {
         qunsetenv("ROZEVUZ_IMGBB_KEY");
         setConfigFilePath(QString());
-        resetModuleForTests(linkCheckModule);
+        resetModuleForTests(networkModule);
         resetModuleForTests(QStringLiteral("rozevuz_keyring"));
         servicekey::forgetSessionKeys();
     }

@@ -8,7 +8,7 @@
 #include "app/gerador.h"
 #include "core/tabs/tabs.h"
 #include "image_hosts_fixture.h"
-#include "lookup/upload_settings_window.h"
+#include "services/upload_settings_window.h"
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "core/upload/upload_command.h"
+#include "core/commands/upload_command.h"
 #include "image_hosts_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -117,7 +117,7 @@ private slots:
 
     void missingNetworkModule()
     {
-        setModuleMissingForTests(linkCheckModule);
+        setModuleMissingForTests(networkModule);
         const Run result = run({m_hosts->picture(u"a.png"_s)});
         QCOMPARE(result.status, 3);
         QVERIFY(result.err.startsWith(u"rozevuz upload: o módulo de rede do programa não pôde ser carregado: "_s));

@@ -279,7 +279,7 @@ private slots:
 
     void missingNetworkModuleIsSaid()
     {
-        setModuleMissingForTests(linkCheckModule);
+        setModuleMissingForTests(networkModule);
         upload::UploadQueue queue;
         QSignalSpy finished(&queue, &upload::UploadQueue::finished);
         QString error;

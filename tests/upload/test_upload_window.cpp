@@ -20,9 +20,9 @@
 #include "core/upload/image_host.h"
 #include "core/tabs/tabs.h"
 #include "image_hosts_fixture.h"
-#include "lookup/lookup_window.h"
-#include "lookup/upload_settings_window.h"
-#include "lookup/upload_window.h"
+#include "services/lookup_window.h"
+#include "services/upload_settings_window.h"
+#include "services/upload_window.h"
 #include "modal_closer.h"
 
 using namespace Qt::StringLiterals;
@@ -46,25 +46,25 @@ class TestUploadWindow : public QObject
 
     // The menu's "Enviar imagens..." with `files` chosen; waits for the
     // upload window to be done, its choice dialog (if any) driven by `drive`.
-    Tfrm_enviarimagens *uploadThroughMenu(const QStringList &files,
+    UploadWindow *uploadThroughMenu(const QStringList &files,
                                           const std::function<void(QWidget *)> &drive = {})
     {
         m_app.files.answers.append(files.join(u'\n'));
         testsupport::ModalCloser closer(drive);
         mainWindow()->findChild<QAction *>(u"mnu_enviarimagens"_s)->trigger();
-        auto *window = mainWindow()->findChild<Tfrm_enviarimagens *>();
+        auto *window = mainWindow()->findChild<UploadWindow *>();
         if (!window)
             return nullptr;
         window->setTimeouts(500, 2000);
         if (window->isRunning()) {
-            QSignalSpy idle(window, &Tfrm_enviarimagens::idle);
+            QSignalSpy idle(window, &UploadWindow::idle);
             if (!idle.wait(10'000))
                 return nullptr;
         }
         return window;
     }
 
-    QString rowSituation(Tfrm_enviarimagens *window, int row)
+    QString rowSituation(UploadWindow *window, int row)
     {
         return window->findChild<QTreeWidget *>(u"lst_envios"_s)->topLevelItem(row)->text(1);
     }
@@ -118,7 +118,7 @@ private slots:
                  (QStringList{field.arg(1), field.arg(2), field.arg(3), field.arg(4)}));
         m_hosts->answerRefusalOn(2);
 
-        Tfrm_enviarimagens *window = uploadThroughMenu(
+        UploadWindow *window = uploadThroughMenu(
             {m_hosts->picture(u"1.png"_s), m_hosts->picture(u"2.png"_s), m_hosts->picture(u"3.png"_s)});
         QVERIFY(window);
 
@@ -149,9 +149,9 @@ private slots:
                              + tmdb.server.url(u"/t/p"_s).toLatin1() + "\r\n");
         m_app.showTab(u"tbs_filmes"_s);
         mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->trigger();
-        auto *search = mainWindow()->findChild<Tfrm_buscardados *>();
+        auto *search = mainWindow()->findChild<LookupWindow *>();
         QVERIFY(search);
-        QSignalSpy searched(search, &Tfrm_buscardados::idle);
+        QSignalSpy searched(search, &LookupWindow::idle);
         search->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
         search->btn_buscarClick();
         QVERIFY(searched.wait(5000));
@@ -159,7 +159,7 @@ private slots:
             testsupport::ModalCloser closer([](QWidget *modal) {
                 QTest::mouseClick(modal->findChild<QPushButton *>(u"btn_preencher"_s), Qt::LeftButton);
             });
-            QSignalSpy filled(search, &Tfrm_buscardados::filled);
+            QSignalSpy filled(search, &LookupWindow::filled);
             search->btn_usarClick();
             QVERIFY(filled.wait(5000));
         }
@@ -189,9 +189,9 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             files.append(m_hosts->picture(QString::number(i) + u".png"_s));
         mainWindow()->uploadAndFill(files);
-        auto *window = mainWindow()->findChild<Tfrm_enviarimagens *>();
+        auto *window = mainWindow()->findChild<UploadWindow *>();
         QVERIFY(window);
-        QSignalSpy idle(window, &Tfrm_enviarimagens::idle);
+        QSignalSpy idle(window, &UploadWindow::idle);
         QVERIFY(idle.wait(10'000));
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(fieldText(u"edt_screen0%1filme"_s.arg(i)), catboxAddress(i));
@@ -207,7 +207,7 @@ private slots:
         first->setText(u"http://meu.site/captura.png"_s);
         QStringList captions;
         QList<bool> ticked;
-        Tfrm_enviarimagens *window = uploadThroughMenu(
+        UploadWindow *window = uploadThroughMenu(
             {m_hosts->picture(u"a.png"_s), m_hosts->picture(u"b.png"_s)}, [&](QWidget *modal) {
                 auto *table = modal->findChild<QTableWidget *>(u"tbl_campos"_s);
                 for (int row = 0; table && row < table->rowCount(); ++row) {
@@ -229,7 +229,7 @@ private slots:
         m_hosts->giveKey();
         m_hosts->plays = {{ImageHostsFixture::imgbbPath(), Play::GivesMissing},
                           {ImageHostsFixture::catboxPath(), Play::GivesPage}};
-        Tfrm_enviarimagens *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
+        UploadWindow *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
         const QString situation = rowSituation(window, 0);
         QVERIFY2(situation.startsWith(u"Não enviado: ImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s),
@@ -246,12 +246,12 @@ private slots:
         m_hosts->plays = {{ImageHostsFixture::catboxPath(), Play::Silent}};
         m_app.files.answers.append(m_hosts->picture(u"a.png"_s));
         mainWindow()->findChild<QAction *>(u"mnu_enviarimagens"_s)->trigger();
-        auto *window = mainWindow()->findChild<Tfrm_enviarimagens *>();
+        auto *window = mainWindow()->findChild<UploadWindow *>();
         QVERIFY(window);
         auto *cancel = window->findChild<QPushButton *>(u"btn_cancelarenvio"_s);
         QVERIFY(cancel->isEnabled());
         QTRY_COMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), 1);
-        QSignalSpy idle(window, &Tfrm_enviarimagens::idle);
+        QSignalSpy idle(window, &UploadWindow::idle);
         QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(idle.size(), 1);
         QVERIFY(!cancel->isEnabled());
@@ -268,22 +268,22 @@ private slots:
         QCOMPARE(m_app.messages.shown.size(), 1);
         QCOMPARE(m_app.messages.shown.first().text,
                  u"O envio de imagens preenche as capturas das abas Filmes, Programas, Jogos, Shows e Seriados."_s);
-        QVERIFY(!mainWindow()->findChild<Tfrm_enviarimagens *>());
+        QVERIFY(!mainWindow()->findChild<UploadWindow *>());
     }
 
     // Without the network module the member is told, and the rest goes on.
     void missingNetworkModuleIsSaid()
     {
         m_app.showTab(u"tbs_filmes"_s);
-        setModuleMissingForTests(linkCheckModule);
-        Tfrm_enviarimagens *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
+        setModuleMissingForTests(networkModule);
+        UploadWindow *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
         QCOMPARE(m_app.messages.shown.size(), 1);
         QVERIFY(m_app.messages.shown.first().text.startsWith(u"O módulo de rede do programa não pôde ser carregado"_s));
         QCOMPARE(fieldText(u"edt_screen01filme"_s), u"http://"_s);
         QVERIFY(m_hosts->server.requests.isEmpty());
 
-        setModuleFileForTests(linkCheckModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         window = uploadThroughMenu({m_hosts->picture(u"b.png"_s)});
         QVERIFY(window);
         QCOMPARE(fieldText(u"edt_screen01filme"_s), catboxAddress(1));
@@ -293,7 +293,7 @@ private slots:
     // with no keyring, to the session), never to the file.
     void settingsWindowKeepsOrderAndKey()
     {
-        Tfrm_envioimagens window(mainWindow());
+        UploadSettingsWindow window(mainWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *hosts = window.findChild<QListWidget *>(u"lst_servicosimagens"_s);
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(hosts->item(0)->text(), u"Catbox"_s);
         QCOMPARE(hosts->currentRow(), 0);
         QTest::keyClicks(window.findChild<QLineEdit *>(u"edt_chaveimgbb"_s), u"minha-chave-imgbb"_s);
-        QSignalSpy saved(&window, &Tfrm_envioimagens::saved);
+        QSignalSpy saved(&window, &UploadSettingsWindow::saved);
         QTest::mouseClick(window.findChild<QPushButton *>(u"btn_salvarenvio"_s), Qt::LeftButton);
         QVERIFY(saved.wait(5000));
 
@@ -321,7 +321,7 @@ private slots:
         hosts->item(1)->setCheckState(Qt::Unchecked);
         QTest::mouseClick(window.findChild<QPushButton *>(u"btn_salvarenvio"_s), Qt::LeftButton);
         QCOMPARE(upload::hostOrderSetting(), QStringList{u"catbox"_s});
-        Tfrm_envioimagens reopened(mainWindow());
+        UploadSettingsWindow reopened(mainWindow());
         auto *listed = reopened.findChild<QListWidget *>(u"lst_servicosimagens"_s);
         QCOMPARE(listed->item(0)->checkState(), Qt::Checked);
         QCOMPARE(listed->item(1)->text(), u"ImgBB"_s);

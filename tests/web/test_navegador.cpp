@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "ui/colors.h"
 #include "link_test_server.h"
 #include "recording_effects.h"

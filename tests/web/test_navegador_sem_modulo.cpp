@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "ui/colors.h"
 #include "recording_effects.h"
 #include "web/navegador.h"

@@ -1,6 +1,6 @@
 #include "core/frames/frames_loader.h"
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 
 OpenVideoFunction loadFramesModule(QString *error)
 {

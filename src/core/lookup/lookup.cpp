@@ -2,12 +2,12 @@
 
 #include <QJsonDocument>
 
-#include "core/ini_file.h"
+#include "core/files/ini_file.h"
 #include "core/lookup/google_books.h"
 #include "core/lookup/musicbrainz.h"
 #include "core/lookup/steam.h"
 #include "core/lookup/tmdb.h"
-#include "core/settings.h"
+#include "core/files/settings.h"
 
 namespace lookup {
 

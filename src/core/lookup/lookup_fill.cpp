@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "core/field_def.h"
-#include "core/form.h"
-#include "core/generation.h"
-#include "core/memo_text.h"
+#include "core/form/field_def.h"
+#include "core/form/form.h"
+#include "core/post/generation.h"
+#include "core/text/memo_text.h"
 
 namespace lookup {
 

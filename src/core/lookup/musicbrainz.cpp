@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "core/forum.h"
-#include "core/ini_file.h"
-#include "core/settings.h"
+#include "core/post/forum.h"
+#include "core/files/ini_file.h"
+#include "core/files/settings.h"
 
 namespace lookup::musicbrainz {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/module_loader.h"
+#include "core/modules/module_loader.h"
 #include "core/lookup/keyring.h"
 
 namespace servicekey {

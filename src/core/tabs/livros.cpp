@@ -3,10 +3,10 @@
 // Download block.
 #include "core/tabs/tabs.h"
 
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/group_header.h"
-#include "core/topic_buffer.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/group_header.h"
+#include "core/post/topic_buffer.h"
 
 namespace {
 

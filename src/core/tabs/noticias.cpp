@@ -2,9 +2,9 @@
 // comments, and the reporter's signature. No group header, no table around it.
 #include "core/tabs/tabs.h"
 
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/topic_buffer.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/topic_buffer.h"
 
 namespace {
 

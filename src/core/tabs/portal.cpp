@@ -3,10 +3,10 @@
 // adapt the topic's type controls and fill its type list from the forum's
 // category vocabularies), its image linked to the topic, its size and who
 // posted it. No group header and no Download block.
-#include "core/field_def.h"
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/topic_buffer.h"
+#include "core/form/field_def.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/topic_buffer.h"
 
 namespace {
 

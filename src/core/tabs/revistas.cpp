@@ -2,10 +2,10 @@
 // the magazine's and the file's data and the four-mode Download block.
 #include "core/tabs/tabs.h"
 
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/group_header.h"
-#include "core/topic_buffer.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/group_header.h"
+#include "core/post/topic_buffer.h"
 
 namespace {
 

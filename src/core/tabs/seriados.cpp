@@ -2,11 +2,11 @@
 // season in the title line where the movie has its original name.
 #include "core/tabs/tabs.h"
 
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/group_header.h"
-#include "core/topic_buffer.h"
-#include "core/video_release.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/group_header.h"
+#include "core/post/topic_buffer.h"
+#include "core/post/video_release.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // four-mode Download block.
 #include "core/tabs/tabs.h"
 
-#include "core/field_tests.h"
-#include "core/form.h"
-#include "core/group_header.h"
-#include "core/topic_buffer.h"
-#include "core/video_release.h"
+#include "core/post/field_tests.h"
+#include "core/form/form.h"
+#include "core/post/group_header.h"
+#include "core/post/topic_buffer.h"
+#include "core/post/video_release.h"
 
 namespace {
 

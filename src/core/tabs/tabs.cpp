@@ -1,6 +1,6 @@
 #include "core/tabs/tabs.h"
 
-#include "core/sharing.h"
+#include "core/post/sharing.h"
 
 #include <deque>
 

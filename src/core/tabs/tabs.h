@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include "core/field_def.h"
+#include "core/form/field_def.h"
 
 // The Geral tab's settings fields, which the group header and the news
 // signature read.

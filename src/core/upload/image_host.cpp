@@ -3,8 +3,8 @@
 #include <QJsonObject>
 #include <QMimeDatabase>
 
-#include "core/ini_file.h"
-#include "core/settings.h"
+#include "core/files/ini_file.h"
+#include "core/files/settings.h"
 #include "core/upload/multipart.h"
 
 namespace upload {

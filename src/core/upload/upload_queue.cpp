@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "core/link_prober_loader.h"
-#include "core/link_verdict.h"
+#include "core/linkcheck/link_prober_loader.h"
+#include "core/linkcheck/link_verdict.h"
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
 #include "core/lookup/service_key.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "core/link_probe.h"
+#include "core/linkcheck/link_probe.h"
 #include "core/upload/image_host.h"
 
 namespace lookup {

@@ -1,0 +1,85 @@
+#include "core/linkcheck/link_verdict.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString httpDetail(int status)
+{
+    return u"HTTP "_s + QString::number(status);
+}
+
+// Servers send pictures under many types; only a type that is plainly
+// something else (a page, a text) says the picture is missing.
+bool isPlainlyNotAnImage(const QByteArray &contentType)
+{
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    return !type.isEmpty() && !type.startsWith("image/") && type != "application/octet-stream";
+}
+
+LinkVerdict judgeAnswer(const ProbeOutcome &outcome, bool expectsImage)
+{
+    const int status = outcome.httpStatus;
+    if (status == 404 || status == 410)
+        return {LinkStatus::NotFound, httpDetail(status)};
+    if (status == 401 || status == 403)
+        return {LinkStatus::Refused, httpDetail(status)};
+    if (status < 200 || status >= 300)
+        return {LinkStatus::Failed, httpDetail(status)};
+    if (expectsImage && isPlainlyNotAnImage(outcome.contentType))
+        return {LinkStatus::NotAnImage, QString::fromLatin1(outcome.contentType.split(';').first().trimmed())};
+    if (outcome.redirects > 0)
+        return {LinkStatus::Moved, outcome.finalUrl.toString()};
+    return {LinkStatus::Ok, httpDetail(status)};
+}
+
+} // namespace
+
+LinkVerdict judgeProbe(const ProbeOutcome &outcome, bool expectsImage)
+{
+    switch (outcome.kind) {
+    case ProbeOutcome::Kind::Answered:
+        return judgeAnswer(outcome, expectsImage);
+    case ProbeOutcome::Kind::TimedOut:
+        return {LinkStatus::TimedOut, {}};
+    case ProbeOutcome::Kind::ConnectionRefused:
+        return {LinkStatus::Refused, u"conexão recusada"_s};
+    case ProbeOutcome::Kind::HostNotFound:
+        return {LinkStatus::NotFound, u"servidor não encontrado"_s};
+    case ProbeOutcome::Kind::Failed:
+        break;
+    }
+    return {LinkStatus::Failed, outcome.errorText};
+}
+
+bool isBadStatus(LinkStatus status)
+{
+    return status != LinkStatus::Ok && status != LinkStatus::Moved && status != LinkStatus::Unchecked;
+}
+
+QString statusCaption(LinkStatus status)
+{
+    switch (status) {
+    case LinkStatus::Unchecked:
+        return u"Não verificado"_s;
+    case LinkStatus::Ok:
+        return u"OK"_s;
+    case LinkStatus::Moved:
+        return u"Movido"_s;
+    case LinkStatus::NotFound:
+        return u"Não encontrado"_s;
+    case LinkStatus::NotAnImage:
+        return u"Não é imagem"_s;
+    case LinkStatus::TimedOut:
+        return u"Tempo esgotado"_s;
+    case LinkStatus::Refused:
+        return u"Recusado"_s;
+    case LinkStatus::BadAddress:
+        return u"Endereço inválido"_s;
+    case LinkStatus::Unverifiable:
+        return u"Endereço não verificável"_s;
+    case LinkStatus::Failed:
+        break;
+    }
+    return u"Falhou"_s;
+}

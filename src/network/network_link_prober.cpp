@@ -1,0 +1,228 @@
+// The link-check module: the only code of the program that links QtNetwork.
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+#include "core/linkcheck/link_probe.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// One address being asked about: its deadline covers the fall-back request too.
+struct AddressProbe : QObject
+{
+    explicit AddressProbe(qsizetype index, QObject *parent)
+        : QObject(parent)
+        , index(index)
+    {
+        deadline.setSingleShot(true);
+    }
+
+    qsizetype index;
+    QTimer deadline;
+    QPointer<QNetworkReply> reply;
+    bool usedGet = false;
+    int redirects = 0;
+    // The answer of a ranged GET, taken as soon as its headers are in: the
+    // body is not wanted.
+    std::optional<ProbeOutcome> headersOnly;
+};
+
+ProbeOutcome answeredBy(const QNetworkReply *reply, int redirects)
+{
+    ProbeOutcome outcome;
+    outcome.kind = ProbeOutcome::Kind::Answered;
+    outcome.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    outcome.contentType = reply->rawHeader("Content-Type");
+    outcome.finalUrl = reply->url();
+    outcome.redirects = redirects;
+    return outcome;
+}
+
+// Qt's errors below 200 are the connection's (refused, no such host, timed
+// out) or the proxy's: then the status of an earlier answer (a redirect
+// whose target refused) is not what came back.
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+ProbeOutcome outcomeOf(const QNetworkReply *reply, int redirects)
+{
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 && !isConnectionError(reply->error()))
+        return answeredBy(reply, redirects);
+    ProbeOutcome outcome;
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        outcome.kind = ProbeOutcome::Kind::ConnectionRefused;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        outcome.kind = ProbeOutcome::Kind::HostNotFound;
+        break;
+    case QNetworkReply::TimeoutError:
+        outcome.kind = ProbeOutcome::Kind::TimedOut;
+        break;
+    default:
+        outcome.kind = ProbeOutcome::Kind::Failed;
+        outcome.errorText = reply->errorString();
+        break;
+    }
+    outcome.finalUrl = reply->url();
+    outcome.redirects = redirects;
+    return outcome;
+}
+
+// Many servers answer HEAD with 405, 501, 403 or a dropped connection while
+// GET works; a 404 or a refused connection is the same for both.
+bool worthAskingWithGet(const ProbeOutcome &outcome)
+{
+    if (outcome.kind == ProbeOutcome::Kind::Answered)
+        return outcome.httpStatus >= 400 && outcome.httpStatus != 404 && outcome.httpStatus != 410;
+    return outcome.kind == ProbeOutcome::Kind::Failed;
+}
+
+class NetworkLinkProber : public QObject, public LinkProber
+{
+public:
+    NetworkLinkProber(const LinkProbeLimits *limits, const LinkProbeEvents *events)
+        : m_limits(limits)
+        , m_events(events)
+    {
+    }
+
+    ~NetworkLinkProber() override { cancel(); }
+
+    void start(const QList<QUrl> &urls) override
+    {
+        cancel();
+        m_urls = urls;
+        fillSlots();
+    }
+
+    void cancel() override
+    {
+        const QList<AddressProbe *> open = m_open;
+        for (AddressProbe *probe : open)
+            drop(probe);
+        m_urls.clear();
+        m_next = 0;
+    }
+
+private:
+    void fillSlots()
+    {
+        while (m_open.size() < std::max(1, m_limits->parallel) && m_next < m_urls.size())
+            launch(m_next++);
+    }
+
+    void launch(qsizetype index)
+    {
+        auto *probe = new AddressProbe(index, this);
+        m_open.append(probe);
+        QObject::connect(&probe->deadline, &QTimer::timeout, probe, [this, probe] {
+            ProbeOutcome outcome;
+            outcome.kind = ProbeOutcome::Kind::TimedOut;
+            outcome.redirects = probe->redirects;
+            complete(probe, outcome);
+        });
+        probe->deadline.start(m_limits->timeoutMs);
+        send(probe);
+    }
+
+    QNetworkRequest requestFor(const AddressProbe *probe) const
+    {
+        QNetworkRequest request(m_urls.at(probe->index));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(m_limits->maxRedirects);
+        request.setHeader(QNetworkRequest::UserAgentHeader, u"Mozilla/5.0 (compatible; Rozevuz link check)"_s);
+        if (probe->usedGet)
+            request.setRawHeader("Range", "bytes=0-0");
+        return request;
+    }
+
+    void send(AddressProbe *probe)
+    {
+        const QNetworkRequest request = requestFor(probe);
+        QNetworkReply *reply = probe->usedGet ? m_manager.get(request) : m_manager.head(request);
+        probe->reply = reply;
+        QObject::connect(reply, &QNetworkReply::redirected, probe, [probe] { ++probe->redirects; });
+        if (probe->usedGet) {
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, probe, [this, probe, reply] {
+                takeHeaders(probe, reply);
+            });
+        }
+        QObject::connect(reply, &QNetworkReply::finished, probe, [this, probe, reply] { replyFinished(probe, reply); });
+    }
+
+    // A GET's headers are all that is wanted: once the last answer's are in,
+    // the rest of the file is not fetched.
+    void takeHeaders(AddressProbe *probe, QNetworkReply *reply)
+    {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status <= 0 || (status >= 300 && status < 400))
+            return;
+        complete(probe, answeredBy(reply, probe->redirects));
+    }
+
+    void replyFinished(AddressProbe *probe, QNetworkReply *reply)
+    {
+        const ProbeOutcome outcome = outcomeOf(reply, probe->redirects);
+        if (!probe->usedGet && worthAskingWithGet(outcome)) {
+            forget(reply, probe);
+            probe->usedGet = true;
+            probe->redirects = 0;
+            send(probe);
+            return;
+        }
+        complete(probe, outcome);
+    }
+
+    // Reports the address and starts the next one waiting. The report comes
+    // last: the one it reaches may cancel everything.
+    void complete(AddressProbe *probe, const ProbeOutcome &outcome)
+    {
+        const qsizetype index = probe->index;
+        drop(probe);
+        fillSlots();
+        if (m_events->probed)
+            m_events->probed(index, outcome);
+    }
+
+    void drop(AddressProbe *probe)
+    {
+        probe->deadline.stop();
+        if (probe->reply)
+            forget(probe->reply, probe);
+        m_open.removeOne(probe);
+        probe->deleteLater();
+    }
+
+    // Aborting a reply reports it finished at once: cut it off from the probe first.
+    static void forget(QNetworkReply *reply, AddressProbe *probe)
+    {
+        QObject::disconnect(reply, nullptr, probe, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+
+    const LinkProbeLimits *m_limits;
+    const LinkProbeEvents *m_events;
+    QNetworkAccessManager m_manager;
+    QList<QUrl> m_urls;
+    qsizetype m_next = 0;
+    QList<AddressProbe *> m_open;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT LinkProber *rozevuz_create_link_prober(const LinkProbeLimits *limits,
+                                                                const LinkProbeEvents *events)
+{
+    return new NetworkLinkProber(limits, events);
+}
