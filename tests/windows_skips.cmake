@@ -6,3 +6,7 @@ set(ROZEVUZ_WINDOWS_SKIP_test_text_file
   "the POSIX writer's own cases: FIFOs, another user's symbolic links, file modes (test_windows_files has Windows' own)")
 set(ROZEVUZ_WINDOWS_SKIP_test_single_instance
   "the POSIX guard's lock and request files (test_windows_single_instance checks the mutex and the pipe)")
+# A module whose library the Windows toolchain could not build is absent there.
+if(NOT TARGET rozevuz_keyring)
+  set(ROZEVUZ_WINDOWS_SKIP_test_service_key "the keyring module is absent: QtKeychain's source is not in this toolchain")
+endif()

@@ -97,8 +97,8 @@ int createTemporary(const QString &target, QString &name, int &error)
 // through to the disk before the call returns.
 int putInPlace(const QString &temporary, const QString &target, bool exists)
 {
-    const QString from = native(temporary);
-    const QString to = native(target);
+    const QString from = nativePath(temporary);
+    const QString to = nativePath(target);
     if (exists && ::ReplaceFileW(widePath(to), widePath(from), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                  nullptr))
         return 0;

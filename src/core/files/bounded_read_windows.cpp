@@ -12,6 +12,8 @@
 #include "core/files/windows_file.h"
 #include "core/files/windows_user.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString limitReason(qint64 limit)

@@ -11,6 +11,8 @@
 #include "core/files/windows_file.h"
 #include "core/files/windows_user.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool standardOutputWasClosed = false;

@@ -49,7 +49,7 @@ QString nativePath(const QString &path)
 
 DWORD attributesOf(const QString &path)
 {
-    return ::GetFileAttributesW(widePath(native(path)));
+    return ::GetFileAttributesW(widePath(nativePath(path)));
 }
 
 bool isReparsePoint(DWORD attributes)
@@ -74,8 +74,6 @@ HANDLE handleOf(int fd)
 {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
-
-enum class HandleKind { DiskFile, Console, Device, Pipe, Unknown };
 
 HandleKind kindOf(HANDLE handle)
 {
