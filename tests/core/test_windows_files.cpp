@@ -33,6 +33,14 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// Wine stands in for Windows in the build's tests; a few of its calls do
+// less than Windows' own, and the tests say where.
+bool runsUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
 // Sets a file's last write an hour back.
 bool age(const QString &path)
 {
@@ -90,8 +98,10 @@ void TestWindowsFiles::replacedFileKeepsItsAttributes()
     QVERIFY(setAttributes(target, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     QCOMPARE(writeFileAtomically(target, "depois\r\n"), QString());
     QCOMPARE(bytesOf(target), QByteArray("depois\r\n"));
-    QVERIFY(attributesOf(target) & FILE_ATTRIBUTE_HIDDEN);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tempcod.txt"_s});
+    if (runsUnderWine())
+        QEXPECT_FAIL("", "Wine's ReplaceFileW does not carry the old file's attributes over", Continue);
+    QVERIFY(attributesOf(target) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 void TestWindowsFiles::namesWithAccentsAndSpaces_data()
@@ -191,6 +201,12 @@ void TestWindowsFiles::linkOfTheUsersOwnIsFollowed()
                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         QSKIP("this system makes no symbolic links for this user (Wine, or Windows without developer mode)");
     QVERIFY(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (runsUnderWine() && !ownedByCurrentUser(link)) {
+        // A link whose owner cannot be told is refused, as another user's is.
+        QVERIFY(writeFileAtomically(link, "depois").contains(u"link simbólico de outro usuário"_s));
+        QCOMPARE(bytesOf(real), QByteArray("antes"));
+        QSKIP("Wine cannot tell a reparse point's owner, so the user's own link is refused there too");
+    }
     QVERIFY(ownedByCurrentUser(link));
     QCOMPARE(writeFileAtomically(link, "depois"), QString());
     QCOMPARE(bytesOf(real), QByteArray("depois"));
