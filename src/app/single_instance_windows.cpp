@@ -100,6 +100,7 @@ struct SingleInstance::Channel
         if (pipe == INVALID_HANDLE_VALUE || !connected.hEvent)
             return false;
         notifier.setHandle(connected.hEvent);
+        notifier.setEnabled(true);
         return waitForClient();
     }
 
@@ -167,8 +168,12 @@ bool SingleInstance::acquire()
         m_notice = u"o mutex %1 não pôde ser criado; sem ele o programa não abre"_s.arg(m_key);
         return false;
     }
-    if (::GetLastError() == ERROR_ALREADY_EXISTS)
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        // The handle would keep the mutex alive after the running one ends.
+        ::CloseHandle(m_mutex);
+        m_mutex = nullptr;
         return false;
+    }
     watchRequests();
     return true;
 }

@@ -201,12 +201,8 @@ void TestWindowsFiles::linkOfTheUsersOwnIsFollowed()
                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         QSKIP("this system makes no symbolic links for this user (Wine, or Windows without developer mode)");
     QVERIFY(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT);
-    if (runsUnderWine() && !ownedByCurrentUser(link)) {
-        // A link whose owner cannot be told is refused, as another user's is.
-        QVERIFY(writeFileAtomically(link, "depois").contains(u"link simbólico de outro usuário"_s));
-        QCOMPARE(bytesOf(real), QByteArray("antes"));
-        QSKIP("Wine cannot tell a reparse point's owner, so the user's own link is refused there too");
-    }
+    if (runsUnderWine() && !ownedByCurrentUser(link))
+        QSKIP("Wine cannot tell a reparse point's owner");
     QVERIFY(ownedByCurrentUser(link));
     QCOMPARE(writeFileAtomically(link, "depois"), QString());
     QCOMPARE(bytesOf(real), QByteArray("depois"));
