@@ -77,7 +77,7 @@ double peakMemoryMiB()
 // One run in this process: prints "first all peak pause".
 int measure(const QString &video)
 {
-    setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+    setModuleFileForTests(RunTimeModule::Frames, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
     Tfrm_capturas window;
     window.show();
     // The window's first paint is not the decoding's: it is over before the clock starts.
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--show") {
         QApplication app(argc, argv);
-        setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+        setModuleFileForTests(RunTimeModule::Frames, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
         Tfrm_capturas window;
         window.show();
         return window.start(QString::fromLocal8Bit(argv[2])) ? app.exec() : 1;

@@ -173,7 +173,7 @@ int main(int argc, char **argv)
 
     benchModuleLoad(runs);
     // The module that would sit beside the program sits in the benchmark's build tree.
-    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
 
     LinkTestServer server;
     for (int i = 0; i < addressCount; ++i) {

@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+    setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
 
     LinkTestServer server;
     for (const auto &[prefix, delay] : {std::pair{u"/now"_s, 0}, std::pair{u"/late"_s, 200}}) {

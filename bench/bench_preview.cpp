@@ -165,7 +165,7 @@ int main(int argc, char **argv)
     RecordingMessageBoxes messages;
     effects::setMessageBoxes(&messages);
     // No image leaves the machine: without the module every image is a marker.
-    setModuleMissingForTests(imageFetchModule);
+    setModuleMissingForTests(RunTimeModule::ImageFetch);
 
     QFile movie(QStringLiteral(ROZEVUZ_MOVIE_POST));
     if (!movie.open(QIODevice::ReadOnly))

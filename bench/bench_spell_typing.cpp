@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     // The check starts off, for the figures without it.
     testsupport::useConfigIn(dir.path(), "[config]\r\nnick=fulano\r\n[ortografia]\r\nativo=0\r\n");
     spelling::setPersonalListPathForTests(dir.filePath(u"dicionario-pessoal.txt"_s));
-    setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+    setModuleFileForTests(RunTimeModule::Spelling, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
     RecordingMessageBoxes boxes;
     effects::setMessageBoxes(&boxes);
 

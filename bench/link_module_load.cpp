@@ -15,7 +15,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        setModuleFileForTests(networkModule, QString::fromLocal8Bit(argv[1]));
+        setModuleFileForTests(RunTimeModule::Network, QString::fromLocal8Bit(argv[1]));
     QElapsedTimer timer;
     timer.start();
     QString error;

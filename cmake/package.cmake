@@ -17,9 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.kalvora.com.br/forum")
 # modules too: FFmpeg's libraries (the frames module), Hunspell's and Qt
 # Network's become dependencies that way. What is loaded at run time, out of
 # its sight, is named here: Qt's platform plugins (no window
-# without them), MediaInfo (only the video fill-in needs it) and the
-# Brazilian Portuguese dictionary (only the spell check needs it).
+# without them), MediaInfo (only the video fill-in needs it), the
+# Brazilian Portuguese dictionary (only the spell check needs it) and
+# FFmpeg's filters (only HDR screenshots need them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmediainfo0v5, hunspell-pt-br")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libmediainfo0v5, hunspell-pt-br, libavfilter8")
 include(CPack)

@@ -5,6 +5,7 @@
 #include "web/navegador.h"
 #include "web/pesquisar.h"
 #include "web/sobre.h"
+#include "ui/button_keys.h"
 
 AppWindows::AppWindows()
     : frm_sobre([this] { return new Tfrm_sobre(frm_principal); }),
@@ -14,6 +15,7 @@ AppWindows::AppWindows()
 {
     frm_principal = new Tfrm_principal;
     frm_principal->setWindows(this);
+    pressButtonsOnEnter(frm_principal);
 }
 
 AppWindows::~AppWindows()

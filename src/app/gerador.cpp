@@ -11,12 +11,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "app/app_windows.h"
 #include "app/menu_items.h"
 #include "codes/codigos.h"
+#include "core/commands/command_line.h"
 #include "ui/colors.h"
 #include "ui/effects.h"
 #include "core/post/forum.h"
@@ -79,7 +83,7 @@ Tfrm_principal::Tfrm_principal(QWidget *parent)
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frm_principal"_s);
-    setWindowTitle(u"Rozevuz id Arurora - Kalvora"_s);
+    setWindowTitle(applicationTitle());
     buildMenu();
     buildTabs();
     setFixedSize(sizeHint());
@@ -110,6 +114,7 @@ void Tfrm_principal::buildMenu()
     QMenu *ajuda = addMenu(bar, u"mnu_ajuda"_s, u"Ajuda"_s);
     addNamedAction(ajuda, u"mnu_ajuda1"_s, u"Ajuda"_s, this, [] { forum::open(u"/index.php?act=Help"); });
     addNamedAction(ajuda, u"mnu_sobre"_s, u"Sobre"_s, this, &Tfrm_principal::mnu_sobreClick);
+    addManualItem(ajuda);
 
     buildFormMenu(bar);
 }
@@ -147,6 +152,8 @@ void Tfrm_principal::buildTab(int index)
     markFormKept(*tab);
     addLookupButton(*tab, page);
     addCapturesButton(*tab, page);
+    // Last, so that every button placed above joins the row's order.
+    orderAddedButtonsByPosition(*tab, page);
 }
 
 void Tfrm_principal::buildAllTabs()
@@ -260,34 +267,70 @@ void Tfrm_principal::showEvent(QShowEvent *event)
     FormShow();
 }
 
-// On a screen smaller than the window, the tabs scroll inside a window that
-// fits, so that every control can be reached; on a larger one nothing changes.
+// On a screen smaller than the window, the page scrolls inside a window that
+// fits, so that every control can be reached, while the menu and the tab bar
+// stay where they are; on a larger one nothing changes.
 void Tfrm_principal::fitScreen(const QRect &available)
 {
     // The window system tells the frame only once the window is on screen:
     // until then, room for a usual title bar and border.
     QSize frame = frameGeometry().size() - size();
     if (frame.isEmpty())
-        frame = QSize(8, 34);
+        frame = usualWindowFrame();
     const QSize room = available.size() - frame;
     if (size().width() <= room.width() && size().height() <= room.height())
         return;
     const int menuHeight = size().height() - m_tabs->height();
-    const QSize fitted = scrolledWindowSize(m_tabs->size(), room - QSize(0, menuHeight),
+    QTabBar *tabBar = pinTabBar();
+    const int barHeight = tabBar->sizeHint().height();
+    // The pages keep their size; the tab widget loses only its own bar,
+    // which overlapped the pages' frame.
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, m_tabs);
+    m_tabs->setFixedSize(m_tabs->width(), m_tabs->height() - barHeight + overlap);
+    const QSize fitted = scrolledWindowSize(m_tabs->size(), room - QSize(0, menuHeight + barHeight),
                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new QScrollArea;
     scroll->setObjectName(u"scr_principal"_s);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(takeCentralWidget());
-    setCentralWidget(scroll);
-    scroll->show();
-    setFixedSize(fitted + QSize(0, menuHeight));
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tabBar);
+    column->addWidget(scroll, 1);
+    setCentralWidget(central);
+    central->show();
+    setFixedSize(fitted + QSize(0, menuHeight + barHeight));
     // A field that gets the focus (by Tab, or a check that failed on it)
     // comes into view.
     connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
         if (now && scroll->widget()->isAncestorOf(now))
             scroll->ensureWidgetVisible(now);
     });
+    // Another page starts at its top.
+    connect(m_tabs, &QTabWidget::currentChanged, scroll, [scroll] {
+        scroll->horizontalScrollBar()->setValue(0);
+        scroll->verticalScrollBar()->setValue(0);
+    });
+}
+
+// A tab bar of the window's own, outside the area that scrolls, which stands
+// for the tab widget's: the two always show the same tab.
+QTabBar *Tfrm_principal::pinTabBar()
+{
+    auto *bar = new QTabBar;
+    bar->setObjectName(u"tab_principal"_s);
+    bar->setDrawBase(false);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        bar->addTab(m_tabs->tabText(i));
+    bar->setCurrentIndex(m_tabs->currentIndex());
+    m_tabs->tabBar()->hide();
+    connect(bar, &QTabBar::currentChanged, m_tabs, &QTabWidget::setCurrentIndex);
+    connect(m_tabs, &QTabWidget::currentChanged, bar, &QTabBar::setCurrentIndex);
+    return bar;
 }
 
 bool Tfrm_principal::event(QEvent *event)

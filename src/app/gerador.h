@@ -15,6 +15,7 @@ class QMenuBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class LookupWindow;
@@ -22,6 +23,9 @@ class UploadWindow;
 class Tfrm_capturas;
 struct AppWindows;
 struct TabDef;
+namespace lookup {
+class Source;
+}
 
 // The main window: eleven tabs of forms and the menu of forum links.
 class Tfrm_principal : public QMainWindow
@@ -64,18 +68,26 @@ public:
     // `formToOpen` (if any) opened.
     void beginSession(const QString &formToOpen);
 
+    // The manual's page where the program finds it; empty when missing.
+    static QString manualPage();
+    // Tests name the manual's folder; empty looks where the program does.
+    static void setManualFolderForTests(const QString &folder);
+
 public slots:
     void mnu_ultimopostClick();
     void sairClick();
     void mnu_pesquisarClick();
     void Upload1Click();
     void mnu_sobreClick();
+    // The member's manual, in the default browser.
+    void mnu_manualClick();
     void mnu_abrirformClick();
     void mnu_salvarformClick();
     // The current tab's search in an outside database, its undo, and the key.
     void mnu_buscardadosClick();
     void mnu_desfazerpreenchimentoClick();
-    void mnu_chaveClick();
+    // The key window of a service that wants a key (the Formulário menu's key items).
+    void openKeyWindow(const lookup::Source &source);
     // Pictures chosen by the member, uploaded into the current tab's
     // screenshot fields, and the hosts' settings.
     void mnu_enviarimagensClick();
@@ -102,6 +114,7 @@ protected:
 private:
     void FormShow();
     void fitScreen(const QRect &available);
+    QTabBar *pinTabBar();
     void loadSettings();
     void buildMenu();
     void buildFormMenu(QMenuBar *bar);
@@ -111,6 +124,7 @@ private:
     bool hasUnsavedTyping(const TabDef &tab) const;
     void fillRecentMenu(QMenu *menu);
     void rememberForm(const TabDef &tab);
+    void addManualItem(QMenu *menu);
     void addLookupItems(QMenu *menu);
     void addLookupButton(const TabDef &tab, QWidget *page);
     LookupWindow *lookupWindow(const TabDef &tab);

@@ -10,6 +10,7 @@
 #include "app/gerador.h"
 #include "app/menu_items.h"
 #include "core/lookup/lookup.h"
+#include "core/lookup/sources.h"
 #include "core/tabs/tabs.h"
 #include "services/key_window.h"
 #include "services/lookup_window.h"
@@ -24,7 +25,11 @@ void Tfrm_principal::addLookupItems(QMenu *menu)
                    QKeySequence(Qt::CTRL | Qt::Key_B));
     addNamedAction(menu, u"mnu_desfazerpreenchimento"_s, u"Desfazer preenchimento"_s, this,
                    &Tfrm_principal::mnu_desfazerpreenchimentoClick, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    addNamedAction(menu, u"mnu_chave"_s, u"Chave do TMDB..."_s, this, &Tfrm_principal::mnu_chaveClick);
+    // One key item for each service that wants a key, from the list of sources.
+    for (const lookup::Source *source : lookup::keyedSources()) {
+        addNamedAction(menu, u"mnu_chave"_s + source->keyName(), u"Chave do "_s + source->serviceName() + u"..."_s,
+                       this, [this, source] { openKeyWindow(*source); });
+    }
 }
 
 void Tfrm_principal::addLookupButton(const TabDef &tab, QWidget *page)
@@ -82,9 +87,8 @@ void Tfrm_principal::mnu_desfazerpreenchimentoClick()
                                  u"Não há preenchimento a desfazer nesta aba."_s);
 }
 
-void Tfrm_principal::mnu_chaveClick()
+void Tfrm_principal::openKeyWindow(const lookup::Source &source)
 {
-    const lookup::Source *source = lookup::findSource(u"tmdb-movie"_s);
-    KeyWindow window(source->keyName(), source->serviceName(), this);
+    KeyWindow window(source.keyName(), source.serviceName(), this);
     window.exec();
 }

@@ -23,8 +23,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString windowsModule = u"rozevuz_windows"_s;
-
 int runCompose(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -127,7 +125,7 @@ bool hasDisplay()
 int runInWindowsModule(const char *entry, int argc, char **argv)
 {
     QString error;
-    const auto run = reinterpret_cast<int (*)(int, char **)>(resolveModuleSymbol(windowsModule, entry, &error, SymbolSearch::OwnLibrariesFirst));
+    const auto run = reinterpret_cast<int (*)(int, char **)>(resolveModuleSymbol(RunTimeModule::Windows, entry, &error, SymbolSearch::OwnLibrariesFirst));
     if (!run) {
         std::fprintf(stderr, "rozevuz: as janelas do programa não puderam ser abertas (%s); reinstale o programa.\n",
                      qPrintable(error));

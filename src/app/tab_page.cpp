@@ -1,5 +1,8 @@
 #include "app/tab_page.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QButtonGroup>
@@ -269,4 +272,79 @@ void populateTabPage(const TabDef &tab, QWidget *page)
         if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide) && standsOnPage(child, page))
             child->show();
     }
+}
+
+namespace {
+
+bool takesTabFocus(const QWidget *widget)
+{
+    return widget->focusPolicy() & Qt::TabFocus;
+}
+
+bool inFootRow(const QWidget *widget, const TabDef &tab)
+{
+    const int middle = widget->geometry().center().y();
+    return takesTabFocus(widget) && middle >= tab.footTop && middle < tab.footTop + 28;
+}
+
+bool sameRow(const QWidget *a, const QWidget *b)
+{
+    return std::abs(a->geometry().center().y() - b->geometry().center().y()) < std::min(a->height(), b->height()) / 2;
+}
+
+// The page's buttons that its table does not place: those the window adds
+// after building the page ("Buscar dados...", "Capturas do vídeo...").
+QList<QWidget *> addedButtons(const TabDef &tab, QWidget *page)
+{
+    QList<QWidget *> added;
+    for (QPushButton *button : page->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+        const QString &name = button->objectName();
+        const bool placed = name == tab.generateButton || name == tab.clearButton
+            || std::any_of(tab.fields.cbegin(), tab.fields.cend(),
+                           [&name](const FieldDef &f) { return f.name == name || f.uploadButton == name; });
+        if (!placed)
+            added.append(button);
+    }
+    return added;
+}
+
+// An added button outside the foot row takes the focus after the control
+// on its left in its row.
+void followLeftNeighbour(QWidget *button, QWidget *page)
+{
+    QWidget *left = nullptr;
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != button && takesTabFocus(child) && sameRow(child, button) && child->x() < button->x()
+            && (!left || child->x() > left->x()))
+            left = child;
+    }
+    if (left)
+        QWidget::setTabOrder(left, button);
+}
+
+} // namespace
+
+void orderAddedButtonsByPosition(const TabDef &tab, QWidget *page)
+{
+    for (QWidget *button : addedButtons(tab, page)) {
+        if (!inFootRow(button, tab))
+            followLeftNeighbour(button, page);
+    }
+    QList<QWidget *> row;
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (inFootRow(child, tab))
+            row.append(child);
+    }
+    auto *generate = page->findChild<QWidget *>(tab.generateButton);
+    if (!generate || row.size() < 2)
+        return;
+    std::sort(row.begin(), row.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    // The row follows the control the table put last before it (Qt moves
+    // nothing after a control that takes no focus, such as a label).
+    QWidget *before = generate->previousInFocusChain();
+    while (row.contains(before) || !takesTabFocus(before))
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, row.first());
+    for (qsizetype i = 1; i < row.size(); ++i)
+        QWidget::setTabOrder(row.at(i - 1), row.at(i));
 }

@@ -14,6 +14,13 @@ class QWidget;
 // the red note and the two buttons at the bottom, in the table's tab order.
 void populateTabPage(const TabDef &tab, QWidget *page);
 
+// The buttons the window adds to a built page take the focus where they
+// stand: in the foot row (the row of "Gerar Códigos") every control goes
+// from left to right after the page's other controls, and an added button
+// elsewhere follows the control on its left. Call it once every button is
+// placed.
+void orderAddedButtonsByPosition(const TabDef &tab, QWidget *page);
+
 // Connects the page's controls to the framework through `form`: each list,
 // radio and box to its reaction, each field with an exit handler to it.
 // `tab` and `form` must outlive the page.

@@ -19,7 +19,7 @@ void Tfrm_principal::addUploadItems(QMenu *menu)
 {
     menu->addSeparator();
     addNamedAction(menu, u"mnu_enviarimagens"_s, u"Enviar imagens..."_s, this, &Tfrm_principal::mnu_enviarimagensClick);
-    addNamedAction(menu, u"mnu_envioimagens"_s, u"Envio de imagens..."_s, this, &Tfrm_principal::mnu_envioimagensClick);
+    addNamedAction(menu, u"mnu_envioimagens"_s, u"Configurar envio de imagens..."_s, this, &Tfrm_principal::mnu_envioimagensClick);
 }
 
 // The current tab, when it has screenshot fields; otherwise the member is

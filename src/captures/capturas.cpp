@@ -9,6 +9,8 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -21,6 +23,7 @@
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
 #include "ui/effects.h"
+#include "ui/window_placement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,15 @@ QString clockText(qint64 ms)
         .arg(s / 3600, 2, 10, QChar(u'0'))
         .arg(s / 60 % 60, 2, 10, QChar(u'0'))
         .arg(s % 60, 2, 10, QChar(u'0'));
+}
+
+// A row of thumbnails with their ticks and times.
+const int thumbnailRowHeight = thumbnailSize.height() + 64;
+
+// The list's width for `columns` thumbnails side by side, with their spacing.
+int listWidthFor(int columns)
+{
+    return columns * (thumbnailSize.width() + 48) + 24;
 }
 
 QPushButton *addButton(QLayout *row, const QString &text, const QString &name, QWidget *parent)
@@ -84,8 +96,10 @@ void Tfrm_capturas::buildControls()
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setSpacing(6);
-    // Room for a round: two rows of four, with their ticks and times.
-    m_list->setMinimumSize(4 * (thumbnailSize.width() + 48) + 24, 2 * (thumbnailSize.height() + 64));
+    // At least two rows of three with their ticks and times, so that the
+    // window fits an 800 x 600 screen; a round of eight shows in two rows of
+    // four where the screen has room (sizeToScreen).
+    m_list->setMinimumSize(listWidthFor(3), 2 * thumbnailRowHeight);
     layout->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, &Tfrm_capturas::itemTicked);
 
@@ -117,6 +131,31 @@ void Tfrm_capturas::buildControls()
     connect(m_save, &QPushButton::clicked, this, &Tfrm_capturas::btn_salvarClick);
     connect(m_openFolder, &QPushButton::clicked, this, &Tfrm_capturas::btn_abrirpastaClick);
     connect(m_send, &QPushButton::clicked, this, &Tfrm_capturas::btn_enviarClick);
+}
+
+void Tfrm_capturas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once: a size the member gives it later is theirs.
+    if (!event->spontaneous() && !m_sizedToScreen) {
+        m_sizedToScreen = true;
+        sizeToScreen();
+    }
+}
+
+// Wide enough for a round of eight in two rows of four where the screen has
+// room; where it has not, three rows of three, as tall as it allows.
+void Tfrm_capturas::sizeToScreen()
+{
+    QScreen *where = screen();
+    if (!where)
+        return;
+    const QSize around = size() - m_list->size();
+    const QSize fourAcross = QSize(listWidthFor(4), m_list->height()) + around;
+    QSize fitted = sizeOnScreen(fourAcross.expandedTo(size()), where->availableGeometry());
+    if (fitted.width() < fourAcross.width())
+        fitted = sizeOnScreen(QSize(fitted.width(), height() + thumbnailRowHeight), where->availableGeometry());
+    resize(fitted);
 }
 
 bool Tfrm_capturas::start(const QString &videoPath)
@@ -199,15 +238,22 @@ void Tfrm_capturas::addCandidate(const QImage &picture, const QImage &thumbnail,
 void Tfrm_capturas::finishRound(int offered, bool cancelled)
 {
     m_roundRunning = false;
+    const bool wasFirstRound = m_firstRound;
     m_firstRound = false;
+    const QString count = QString::number(m_shown.size()) + u" capturas; marque até quatro."_s;
     if (cancelled)
         m_status->setText(u"Cancelado."_s);
     else if (offered == 0 && m_shown.isEmpty())
         m_status->setText(u"Nenhuma imagem lida do vídeo."_s);
     else if (offered == 0)
         m_status->setText(u"O vídeo não tem outras imagens."_s);
+    // Short, so that the line stays within a small screen's width.
+    else if (offered < frames::roundSize && wasFirstRound)
+        m_status->setText(u"Vídeo curto: só %1 imagens diferentes."_s.arg(offered));
+    else if (offered < frames::roundSize)
+        m_status->setText(u"Vídeo curto: só %1 novas; %2 capturas."_s.arg(offered).arg(m_shown.size()));
     else
-        m_status->setText(QString::number(m_shown.size()) + u" capturas; marque até quatro."_s);
+        m_status->setText(count);
     updateButtons();
 }
 

@@ -58,6 +58,7 @@ public slots:
     void btn_enviarClick();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 
@@ -69,6 +70,7 @@ private:
     };
 
     void buildControls();
+    void sizeToScreen();
     void startWorker(const QString &videoPath);
     void stopWorker();
     void requestRound();
@@ -98,4 +100,5 @@ private:
     bool m_roundRunning = false;
     bool m_firstRound = true;
     QString m_savedFolder;
+    bool m_sizedToScreen = false;
 };

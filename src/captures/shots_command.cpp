@@ -111,6 +111,10 @@ int runShotsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             << shown(error) << u")\n"_s;
         return 2;
     }
+    if (candidates.size() < parsed.count) {
+        err << u"rozevuz shots: "_s << shown(parsed.video) << u": o vídeo é curto demais para "_s << parsed.count
+            << u" imagens diferentes; só "_s << candidates.size() << u'\n';
+    }
     QStringList written;
     const QString failure = frames::savePictures(pick(candidates, parsed.count), parsed.video, parsed.folder, &written);
     for (const QString &path : written)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "core/modules/module_table.h"
+
 // What the preview needs of the network: the bytes at an address, in the
 // background. The implementation lives in the module rozevuz_imagefetch,
 // which alone links QtNetwork and is opened the first time an image is
@@ -19,9 +21,6 @@ public:
     // Returns at once; never waits for the network.
     virtual void fetch(const QString &address, Done done) = 0;
 };
-
-// The module's name for the module loader (core/modules/module_loader.h).
-inline const QString imageFetchModule = QStringLiteral("rozevuz_imagefetch");
 
 using CreateImageFetcherFunction = ImageFetcher *(*)(int timeoutMs);
 inline constexpr char createImageFetcherSymbol[] = "rozevuz_create_image_fetcher";

@@ -19,9 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The list stops here; a post with more findings than this has bigger trouble.
-constexpr int listedFindings = 2000;
-
 QString grouped(qsizetype n)
 {
     QString digits = QString::number(n);
@@ -228,7 +225,7 @@ void PostPreview::showFindings()
     m_summary->setText(m_findings.size() == 1
                            ? u"Tags: 1 problema (clique para vê-lo no texto):"_s
                            : u"Tags: %1 problemas (clique em um para vê-lo no texto):"_s.arg(m_findings.size()));
-    const qsizetype shown = std::min<qsizetype>(m_findings.size(), listedFindings);
+    const qsizetype shown = std::min<qsizetype>(m_findings.size(), preview::shownFindings);
     for (qsizetype i = 0; i < shown; ++i) {
         const bbcode::Finding &f = m_findings[i];
         auto *item = new QListWidgetItem(u"Linha %1, coluna %2: %3"_s.arg(f.line).arg(f.column).arg(f.message()));

@@ -40,11 +40,6 @@ const Presentation presentations[] = {
     {u"td3kv", Shown::Cell, u"<td align=\"center\" bgcolor=\"#c9d5e8\"><b>", u"</b></td>"},       // portal title
     {u"td", Shown::Cell, u"<td valign=\"top\">", u"</td>"},                                      // portal cell
     {u"td4kv", Shown::Cell, u"<td bgcolor=\"#eef2f8\">", u"</td>"},                              // portal sender
-    // Images, by address.
-    {u"poster", Shown::Image, {}, {}},
-    {u"shot", Shown::Image, {}, {}},
-    {u"shot2", Shown::Image, {}, {}},
-    {u"img", Shown::Image, {}, {}},
     // Layout and text.
     {u"center", Shown::Align, u"<div align=\"center\">", u"</div>"},
     {u"left", Shown::Align, u"<div align=\"left\">", u"</div>"},
@@ -70,6 +65,12 @@ const Presentation &presentationOf(const bbcode::TagSyntax *tag)
         QHash<const bbcode::TagSyntax *, const Presentation *> map;
         for (const Presentation &p : presentations)
             map.insert(bbcode::findTag(p.tag), &p);
+        // Every picture tag of the reader's table is shown by its address.
+        static const Presentation image{{}, Shown::Image, {}, {}};
+        for (const bbcode::TagSyntax &tag : bbcode::vocabulary()) {
+            if (tag.image)
+                map.insert(&tag, &image);
+        }
         return map;
     }();
     return *byTag.value(tag);
@@ -245,7 +246,7 @@ private:
     {
         // Past the findings the list shows, a mark would only slow the
         // layout down (each is a format of its own): the tag shows as text.
-        if (finding >= markedFindings)
+        if (finding >= shownFindings)
             return escaped(tag);
         QString html = u"<a name=\"achado%1\"></a><span style=\"background-color:#ffd4d4; color:#b00000; "
                        "font-weight:bold\">"_s.arg(finding);
@@ -462,7 +463,6 @@ private:
     }
 
     static constexpr int stopCheckInterval = 1024; // nodes
-    static constexpr int markedFindings = 2000;    // as many as the list shows
 
     const bbcode::Document &m_doc;
     const std::function<bool()> &m_stop;

@@ -44,6 +44,9 @@ inline constexpr int maxShownDepth = 40;
 // table inside a table out twice over, so each level doubles the time
 // (measured: 10 levels 0.14 s, 16 levels 8.6 s).
 inline constexpr int maxTableDepth = 8;
+// The tag check's findings the preview marks in the text and lists below it;
+// a post with more findings than this has bigger trouble.
+inline constexpr int shownFindings = 2000;
 
 // The rich text of the post's first `upTo` characters (all of it when
 // negative); a tag that starts there or later is left out.

@@ -7,6 +7,9 @@
 #include "codes/image_fetcher.h"
 #include "core/modules/module_loader.h"
 
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::ImageFetch, createImageFetcherSymbol));
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -131,7 +134,7 @@ ImageFetcher *PreviewImages::fetcher(QString *error)
 {
     if (!m_fetcher && m_fetcherError.isEmpty()) {
         const auto factory = reinterpret_cast<CreateImageFetcherFunction>(
-            resolveModuleSymbol(imageFetchModule, createImageFetcherSymbol, &m_fetcherError));
+            resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol, &m_fetcherError));
         if (factory)
             m_fetcher.reset(factory(timeoutMs));
     }

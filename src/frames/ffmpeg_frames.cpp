@@ -5,15 +5,19 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/frames/video_frames.h"
+#include "frames/tone_mapper.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +58,54 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 
+// How many degrees clockwise a player turns the pictures: the stream's
+// display matrix (a phone held upright), in quarter turns. Mirroring is
+// left as stored.
+int clockwiseTurn(const AVStream *stream)
+{
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 29, 100)
+    const AVPacketSideData *side = av_packet_side_data_get(stream->codecpar->coded_side_data,
+                                                           stream->codecpar->nb_coded_side_data,
+                                                           AV_PKT_DATA_DISPLAYMATRIX);
+    const uint8_t *data = side && side->size >= 9 * sizeof(int32_t) ? side->data : nullptr;
+#else
+    size_t size = 0;
+    const uint8_t *data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (size < 9 * sizeof(int32_t))
+        data = nullptr;
+#endif
+    if (!data)
+        return 0;
+    // The matrix turns counter-clockwise.
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t *>(data));
+    if (std::isnan(counterClockwise))
+        return 0;
+    const int quarters = int(std::lround(-counterClockwise / 90.0)) % 4;
+    return (quarters + 4) % 4 * 90;
+}
+
+// The picture turned `degrees` clockwise (90, 180 or 270).
+void turn(VideoFrame &frame, int degrees)
+{
+    const int width = frame.width, height = frame.height;
+    const bool sideways = degrees != 180;
+    VideoFrame turned;
+    turned.width = sideways ? height : width;
+    turned.height = sideways ? width : height;
+    turned.stride = qsizetype(turned.width) * 4;
+    turned.pixels = QByteArray(turned.stride * turned.height, Qt::Uninitialized);
+    turned.timeMs = frame.timeMs;
+    for (int y = 0; y < height; ++y) {
+        const auto *from = reinterpret_cast<const quint32 *>(frame.pixels.constData() + y * frame.stride);
+        for (int x = 0; x < width; ++x) {
+            const int toX = degrees == 90 ? height - 1 - y : degrees == 180 ? width - 1 - x : y;
+            const int toY = degrees == 90 ? x : degrees == 180 ? height - 1 - y : width - 1 - x;
+            reinterpret_cast<quint32 *>(turned.pixels.data() + toY * turned.stride)[toX] = from[x];
+        }
+    }
+    frame = std::move(turned);
+}
+
 class FfmpegVideo final : public VideoFrameSource
 {
 public:
@@ -75,21 +127,132 @@ public:
     bool frameAt(qint64 timeMs, VideoFrame *frame, QString *error) override
     {
         const qint64 target = streamStart() + av_rescale_q(timeMs, milliseconds, m_stream->time_base);
-        // The key frame at or after the time; past the last key frame, the
-        // one before it, decoding on to the time.
-        if (avformat_seek_file(m_format.get(), m_streamIndex, target, target, INT64_MAX, 0) < 0
-            && avformat_seek_file(m_format.get(), m_streamIndex, INT64_MIN, target, target, 0) < 0) {
-            *error = u"não foi possível ir ao ponto do vídeo"_s;
-            return false;
-        }
-        avcodec_flush_buffers(m_decoder.get());
-        if (!decodeFrom(target, error))
-            return false;
-        return convert(frame, error);
+        if (const std::optional<qint64> near = sendNearKeyFrameAfter(target))
+            return decodeFrom(*near, error) && convert(frame, error);
+        return decodeFromKeyFrameBefore(target, error) && convert(frame, error);
     }
 
 private:
+    // The quick way, which most containers allow: the seek lands on the key
+    // frame at or after `target`; when it is near, it is sent to the decoder,
+    // alone, and its time returned.
+    std::optional<qint64> sendNearKeyFrameAfter(qint64 target)
+    {
+        if (avformat_seek_file(m_format.get(), m_streamIndex, target, target, INT64_MAX, 0) < 0)
+            return std::nullopt;
+        avcodec_flush_buffers(m_decoder.get());
+        m_waitingForKeyFrame = false;
+        while (av_read_frame(m_format.get(), m_packet.get()) >= 0) {
+            AVPacket *packet = m_packet.get();
+            const qint64 at = shownAt(packet);
+            if (packet->stream_index != m_streamIndex || at == AV_NOPTS_VALUE) {
+                av_packet_unref(packet);
+                continue;
+            }
+            // Not a key frame: the container seeks by decoding time (MPEG-TS).
+            const bool near = (packet->flags & AV_PKT_FLAG_KEY) && at >= target && at <= target + nearKeyFrameSpan();
+            if (near)
+                avcodec_send_packet(m_decoder.get(), packet);
+            av_packet_unref(packet);
+            return near ? std::optional<qint64>(at) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // Decodes into m_frame the first picture at or after `target`, from
+    // before it: the near key frame after it when the scan finds one, else
+    // every picture from the key frame before on.
+    bool decodeFromKeyFrameBefore(qint64 target, QString *error)
+    {
+        qint64 from = target;
+        qint64 step = std::max<qint64>(nearKeyFrameSpan(), av_rescale_q(1000, milliseconds, m_stream->time_base));
+        for (int attempt = 0;; ++attempt) {
+            if (!seekBefore(from, error))
+                return false;
+            avcodec_flush_buffers(m_decoder.get());
+            m_waitingForKeyFrame = false;
+            const KeyFrameScan scan = scanToKeyFrame(target);
+            if (scan.sentAt)
+                return decodeFrom(*scan.sentAt, error);
+            if (scan.keyFrameBefore || from < streamStart() || attempt == maxStepsBack) {
+                if (!seekBefore(from, error))
+                    return false;
+                avcodec_flush_buffers(m_decoder.get());
+                m_waitingForKeyFrame = true;
+                return decodeFrom(target, error);
+            }
+            // Landed past the key frame before the time (MPEG-TS): further back.
+            from -= step;
+            step *= 2;
+        }
+    }
+
+    // How far back the search for the key frame before a time goes, in
+    // doubling steps from a second: over four minutes.
+    static constexpr int maxStepsBack = 8;
+
     qint64 streamStart() const { return m_stream->start_time == AV_NOPTS_VALUE ? 0 : m_stream->start_time; }
+
+    // How late a key frame may be and still stand for the time asked: a
+    // sixty-fourth of the running time, so that the times of the first four
+    // rounds (an eighth of it apart, then a sixteenth...) never meet on
+    // one key frame. Where key frames are further apart than that (a short
+    // clip), the picture at the time itself is decoded.
+    qint64 nearKeyFrameSpan() const
+    {
+        return av_rescale_q(std::max<qint64>(1, durationMs() / 64), milliseconds, m_stream->time_base);
+    }
+
+    // Before `target`, or to the start when the video starts later. Most
+    // containers land on the key frame at or before it, by presentation
+    // time; MPEG-TS lands on any picture whose decoding time (earlier) is
+    // at or before it, often past that key frame: the presentation times
+    // of the packets read on decide.
+    bool seekBefore(qint64 target, QString *error)
+    {
+        if (avformat_seek_file(m_format.get(), m_streamIndex, INT64_MIN, target, target, 0) < 0
+            && avformat_seek_file(m_format.get(), m_streamIndex, target, target, INT64_MAX, 0) < 0) {
+            *error = u"não foi possível ir ao ponto do vídeo"_s;
+            return false;
+        }
+        return true;
+    }
+
+    static qint64 shownAt(const AVPacket *packet)
+    {
+        return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    }
+
+    struct KeyFrameScan
+    {
+        std::optional<qint64> sentAt; // the near key frame at or after the time, sent to the decoder
+        bool keyFrameBefore = false;  // a key frame at or before the time was read
+    };
+
+    // Reads on, without decoding, to the first key frame shown at or after
+    // `target`; when it is near, sends it to the decoder.
+    KeyFrameScan scanToKeyFrame(qint64 target)
+    {
+        KeyFrameScan scan;
+        const qint64 latest = target + nearKeyFrameSpan();
+        while (av_read_frame(m_format.get(), m_packet.get()) >= 0) {
+            AVPacket *packet = m_packet.get();
+            const qint64 at = shownAt(packet);
+            const bool ours = packet->stream_index == m_streamIndex && at != AV_NOPTS_VALUE;
+            const bool key = ours && (packet->flags & AV_PKT_FLAG_KEY);
+            if (key && at >= target && at <= latest) {
+                avcodec_send_packet(m_decoder.get(), packet);
+                av_packet_unref(packet);
+                scan.sentAt = at;
+                return scan;
+            }
+            av_packet_unref(packet);
+            scan.keyFrameBefore = scan.keyFrameBefore || (key && at <= target);
+            if (ours && at > latest)
+                break;
+        }
+        return scan;
+    }
 
     // Decodes into m_frame the first whole picture at or after `target`, or
     // the last picture when the video ends before it.
@@ -140,10 +303,14 @@ private:
                 return false;
             }
             const bool ours = m_packet->stream_index == m_streamIndex;
-            if (ours)
+            // Pictures before the first key frame cannot be decoded whole.
+            if (ours && (m_packet->flags & AV_PKT_FLAG_KEY))
+                m_waitingForKeyFrame = false;
+            const bool decodable = ours && !m_waitingForKeyFrame;
+            if (decodable)
                 avcodec_send_packet(m_decoder.get(), m_packet.get());
             av_packet_unref(m_packet.get());
-            if (ours)
+            if (decodable)
                 return true;
         }
     }
@@ -158,12 +325,34 @@ private:
         return int(std::lround(double(m_frame->width) * sar.num / sar.den));
     }
 
+    // What the decoded picture's colours mean: the picture's own word, else
+    // the container's.
+    AVColorTransferCharacteristic transfer() const
+    {
+        return m_frame->color_trc != AVCOL_TRC_UNSPECIFIED ? m_frame->color_trc : m_stream->codecpar->color_trc;
+    }
+
+    // The decoded picture as an SDR screen shows it: itself, or tone-mapped.
+    const AVFrame *sdrPicture(QString *error)
+    {
+        if (!isHdr(transfer()))
+            return m_frame.get();
+        if (!m_toneMapped)
+            m_toneMapped.reset(av_frame_alloc());
+        if (!m_toneMapped || !m_toneMapper.map(m_frame.get(), transfer(), m_toneMapped.get(), error))
+            return nullptr;
+        return m_toneMapped.get();
+    }
+
     bool convert(VideoFrame *out, QString *error)
     {
+        const AVFrame *picture = sdrPicture(error);
+        if (!picture)
+            return false;
         const int width = shownWidth();
-        const int height = m_frame->height;
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), m_frame->width, m_frame->height,
-                                            AVPixelFormat(m_frame->format), width, height, AV_PIX_FMT_RGB32,
+        const int height = picture->height;
+        m_scaler.reset(sws_getCachedContext(m_scaler.release(), picture->width, picture->height,
+                                            AVPixelFormat(picture->format), width, height, AV_PIX_FMT_RGB32,
                                             SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler || width <= 0 || height <= 0) {
             *error = u"formato de imagem não suportado"_s;
@@ -175,10 +364,12 @@ private:
         out->pixels = QByteArray(out->stride * height, Qt::Uninitialized);
         uint8_t *planes[4] = {reinterpret_cast<uint8_t *>(out->pixels.data()), nullptr, nullptr, nullptr};
         const int strides[4] = {int(out->stride), 0, 0, 0};
-        sws_scale(m_scaler.get(), m_frame->data, m_frame->linesize, 0, m_frame->height, planes, strides);
+        sws_scale(m_scaler.get(), picture->data, picture->linesize, 0, picture->height, planes, strides);
         const qint64 at = m_frame->best_effort_timestamp == AV_NOPTS_VALUE ? streamStart()
                                                                            : m_frame->best_effort_timestamp;
         out->timeMs = av_rescale_q(at - streamStart(), m_stream->time_base, milliseconds);
+        if (m_turn != 0)
+            turn(*out, m_turn);
         return true;
     }
 
@@ -190,6 +381,10 @@ private:
     FramePtr m_kept;
     PacketPtr m_packet;
     std::unique_ptr<SwsContext, ScalerFreer> m_scaler;
+    bool m_waitingForKeyFrame = false; // packets before a key frame are passed over
+    const int m_turn = clockwiseTurn(m_stream);
+    ToneMapper m_toneMapper;
+    FramePtr m_toneMapped;
 };
 
 CodecPtr openDecoder(const AVStream *stream, QString *error)

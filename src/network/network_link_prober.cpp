@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include "core/linkcheck/link_probe.h"
@@ -22,12 +23,16 @@ struct AddressProbe : QObject
         , index(index)
     {
         deadline.setSingleShot(true);
+        headPatience.setSingleShot(true);
     }
 
     qsizetype index;
     QTimer deadline;
+    // Half the deadline: a HEAD still unanswered then gives way to a GET.
+    QTimer headPatience;
     QPointer<QNetworkReply> reply;
     bool usedGet = false;
+    bool ranged = true; // the GET asks for the first byte only
     int redirects = 0;
     // The answer of a ranged GET, taken as soon as its headers are in: the
     // body is not wanted.
@@ -79,13 +84,19 @@ ProbeOutcome outcomeOf(const QNetworkReply *reply, int redirects)
 }
 
 // Many servers answer HEAD with 405, 501, 403 or a dropped connection while
-// GET works; a 404 or a refused connection is the same for both.
+// GET works; a 404 or a refused connection is the same for both, and a 429
+// asks to be asked less, not again at once.
 bool worthAskingWithGet(const ProbeOutcome &outcome)
 {
     if (outcome.kind == ProbeOutcome::Kind::Answered)
-        return outcome.httpStatus >= 400 && outcome.httpStatus != 404 && outcome.httpStatus != 410;
+        return outcome.httpStatus >= 400 && outcome.httpStatus != 404 && outcome.httpStatus != 410
+               && outcome.httpStatus != 429;
     return outcome.kind == ProbeOutcome::Kind::Failed;
 }
+
+// 416 "range not satisfiable": the server will not send the first byte
+// alone (an empty file, or ranges it does not serve) but may send it whole.
+constexpr int rangeNotSatisfiable = 416;
 
 class NetworkLinkProber : public QObject, public LinkProber
 {
@@ -131,7 +142,30 @@ private:
             outcome.redirects = probe->redirects;
             complete(probe, outcome);
         });
+        // A browser asks with GET: a server that lets HEAD hang is asked
+        // that way too, in what is left of the same deadline.
+        QObject::connect(&probe->headPatience, &QTimer::timeout, probe, [this, probe] { askWithGet(probe); });
         probe->deadline.start(m_limits->timeoutMs);
+        probe->headPatience.start(m_limits->timeoutMs / 2);
+        send(probe);
+    }
+
+    void askWithGet(AddressProbe *probe)
+    {
+        probe->headPatience.stop();
+        resend(probe, [probe] {
+            probe->usedGet = true;
+            probe->redirects = 0;
+        });
+    }
+
+    // Drops the reply in flight and sends the probe's request again, as
+    // `change` leaves it.
+    void resend(AddressProbe *probe, const std::function<void()> &change)
+    {
+        if (probe->reply)
+            forget(probe->reply, probe);
+        change();
         send(probe);
     }
 
@@ -141,7 +175,7 @@ private:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setMaximumRedirectsAllowed(m_limits->maxRedirects);
         request.setHeader(QNetworkRequest::UserAgentHeader, u"Mozilla/5.0 (compatible; Rozevuz link check)"_s);
-        if (probe->usedGet)
+        if (probe->usedGet && probe->ranged)
             request.setRawHeader("Range", "bytes=0-0");
         return request;
     }
@@ -167,17 +201,30 @@ private:
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status <= 0 || (status >= 300 && status < 400))
             return;
+        if (status == rangeNotSatisfiable && probe->ranged) {
+            askWithoutRange(probe);
+            return;
+        }
         complete(probe, answeredBy(reply, probe->redirects));
+    }
+
+    void askWithoutRange(AddressProbe *probe)
+    {
+        resend(probe, [probe] {
+            probe->ranged = false;
+            probe->redirects = 0;
+        });
     }
 
     void replyFinished(AddressProbe *probe, QNetworkReply *reply)
     {
         const ProbeOutcome outcome = outcomeOf(reply, probe->redirects);
         if (!probe->usedGet && worthAskingWithGet(outcome)) {
-            forget(reply, probe);
-            probe->usedGet = true;
-            probe->redirects = 0;
-            send(probe);
+            askWithGet(probe);
+            return;
+        }
+        if (probe->usedGet && probe->ranged && outcome.httpStatus == rangeNotSatisfiable) {
+            askWithoutRange(probe);
             return;
         }
         complete(probe, outcome);
@@ -197,6 +244,7 @@ private:
     void drop(AddressProbe *probe)
     {
         probe->deadline.stop();
+        probe->headPatience.stop();
         if (probe->reply)
             forget(probe->reply, probe);
         m_open.removeOne(probe);

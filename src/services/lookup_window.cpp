@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "core/form/field_def.h"
 #include "core/lookup/lookup_session.h"
 #include "core/lookup/service_key.h"
+#include "core/lookup/sources.h"
 #include "services/fill_choice_dialog.h"
 #include "services/thumbnail_loader.h"
 #include "ui/effects.h"
@@ -80,7 +82,8 @@ void LookupWindow::buildWindow()
 
     m_results = new QTreeWidget(this);
     m_results->setObjectName(u"lst_resultados"_s);
-    m_results->setHeaderLabels({u"Título"_s, u"Título original"_s, u"Ano"_s});
+    m_results->setHeaderLabels({u"Título"_s, m_source.secondColumnCaption(), u"Ano"_s});
+    m_results->setColumnHidden(1, m_source.secondColumnCaption().isEmpty());
     m_results->setRootIsDecorated(false);
     m_results->setIconSize(thumbnailSize);
     m_results->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -128,6 +131,25 @@ void LookupWindow::buildWindow()
             item->setIcon(0, QIcon(thumbnail.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     });
     resize(620, 440);
+}
+
+void LookupWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        readyForANewSearch();
+}
+
+// Each showing starts where a member starts: typing a query. Left as it
+// was, the focus would come back to the old results, where typing goes
+// nowhere and Enter fills the old title again.
+void LookupWindow::readyForANewSearch()
+{
+    m_query->setFocus(Qt::OtherFocusReason);
+    m_query->selectAll();
+    // A search still running keeps its line; an earlier visit's does not.
+    if (!m_cancel->isEnabled())
+        m_situation->clear();
 }
 
 lookup::Options LookupWindow::options() const

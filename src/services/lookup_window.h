@@ -48,6 +48,9 @@ public slots:
     void btn_usarClick();
     void btn_desfazerClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // A search or a fill has ended, however (tests and the benchmark wait on it).
     void idle();
@@ -56,6 +59,7 @@ signals:
 
 private:
     void buildWindow();
+    void readyForANewSearch();
     void startSession(const QString &key);
     void showCandidates(const QList<lookup::Candidate> &candidates);
     void take(QTreeWidgetItem *item);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/lookup/service_key.h"
+#include "core/upload/hosts.h"
 #include "core/upload/image_host.h"
 #include "services/fill_choice_dialog.h"
 #include "services/key_window.h"
@@ -20,7 +21,7 @@ UploadSettingsWindow::UploadSettingsWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"frm_envioimagens"_s);
-    setWindowTitle(u"Envio de imagens"_s);
+    setWindowTitle(u"Configurar envio de imagens"_s);
     buildWindow();
     fillHosts();
     resize(460, sizeHint().height());
@@ -46,22 +47,31 @@ void UploadSettingsWindow::buildWindow()
     order->addLayout(moves);
     layout->addLayout(order);
 
-    auto *keyCaption = new QLabel(u"Chave do ImgBB (em api.imgbb.com; fica no chaveiro do sistema, nunca em arquivo):"_s, this);
-    keyCaption->setWordWrap(true);
-    layout->addWidget(keyCaption);
-    m_key = new QLineEdit(this);
-    m_key->setObjectName(u"edt_chaveimgbb"_s);
-    m_key->setEchoMode(QLineEdit::Password);
-    m_key->setPlaceholderText(u"Deixe em branco para manter a chave guardada"_s);
-    layout->addWidget(m_key);
+    // A key field for each host that wants one, from the list of hosts.
+    for (const upload::ImageHost *host : upload::keyedHosts()) {
+        auto *keyCaption = new QLabel(u"Chave do "_s + host->name() + u" (em "_s + host->keySite()
+                                          + u"; fica no chaveiro do sistema, nunca em arquivo):"_s,
+                                      this);
+        keyCaption->setWordWrap(true);
+        layout->addWidget(keyCaption);
+        auto *key = new QLineEdit(this);
+        key->setObjectName(u"edt_chave"_s + host->keyName());
+        key->setEchoMode(QLineEdit::Password);
+        key->setPlaceholderText(u"Deixe em branco para manter a chave guardada"_s);
+        layout->addWidget(key);
+        m_keys.append({host, key});
+    }
 
     m_situation = new QLabel(this);
     m_situation->setObjectName(u"lbl_situacaoenvio"_s);
     m_situation->setWordWrap(true);
-    const QString keyName = upload::imgbb().keyName();
-    if (!servicekey::fromEnvironment(keyName).isEmpty())
-        m_situation->setText(servicekey::environmentVariable(keyName)
-                             + u" está definida no ambiente e vale no lugar da chave guardada."_s);
+    QStringList fromEnvironment;
+    for (const upload::ImageHost *host : upload::keyedHosts()) {
+        if (!servicekey::fromEnvironment(host->keyName()).isEmpty())
+            fromEnvironment.append(servicekey::environmentVariable(host->keyName())
+                                   + u" está definida no ambiente e vale no lugar da chave guardada."_s);
+    }
+    m_situation->setText(fromEnvironment.join(u' '));
     layout->addWidget(m_situation);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -134,18 +144,34 @@ void UploadSettingsWindow::btn_salvarenvioClick()
         emit saved();
         return;
     }
-    const QString key = m_key->text().trimmed();
-    if (key.isEmpty()) {
+    QList<QPair<QString, QString>> keys;
+    for (const HostKey &field : std::as_const(m_keys)) {
+        const QString key = field.edit->text().trimmed();
+        field.edit->clear();
+        if (!key.isEmpty())
+            keys.append({field.host->keyName(), key});
+    }
+    if (keys.isEmpty()) {
         m_situation->setText(u"Ordem dos serviços salva."_s);
         emit saved();
         return;
     }
-    m_key->clear();
     m_situation->setText(u"Ordem dos serviços salva. Guardando a chave..."_s);
+    keepKeys(keys);
+}
+
+// One key after another; the situation line tells where the last one went.
+void UploadSettingsWindow::keepKeys(QList<QPair<QString, QString>> keys)
+{
+    const QPair<QString, QString> first = keys.takeFirst();
     QPointer<UploadSettingsWindow> self(this);
-    keepServiceKey(upload::imgbb().keyName(), key, [self](const QString &situation, const QString &why) {
+    keepServiceKey(first.first, first.second, [self, keys](const QString &situation, const QString &why) {
         if (!self)
             return;
+        if (!keys.isEmpty()) {
+            self->keepKeys(keys);
+            return;
+        }
         self->m_situation->setText(u"Ordem dos serviços salva. "_s + situation);
         self->m_situation->setToolTip(why);
         emit self->saved();

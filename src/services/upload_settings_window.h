@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// "Envio de imagens": which image hosts the uploads use and in what order
-// (ticked hosts, moved up and down, kept in config.ini), and the ImgBB key,
-// which goes to the desktop's keyring and never to a file.
+namespace upload {
+class ImageHost;
+}
+
+// "Configurar envio de imagens": which image hosts the uploads use and in what order
+// (ticked hosts, moved up and down, kept in config.ini), and the key of each
+// host that wants one, which goes to the desktop's keyring and never to a file.
 class UploadSettingsWindow : public QDialog
 {
     Q_OBJECT
@@ -29,8 +36,16 @@ private:
     void buildWindow();
     void fillHosts();
     void moveCurrent(int step);
+    // Keeps each (key name, key) in turn.
+    void keepKeys(QList<QPair<QString, QString>> keys);
+
+    struct HostKey
+    {
+        const upload::ImageHost *host;
+        QLineEdit *edit;
+    };
 
     QListWidget *m_hosts = nullptr;
-    QLineEdit *m_key = nullptr;
+    QList<HostKey> m_keys;
     QLabel *m_situation = nullptr;
 };

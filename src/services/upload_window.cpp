@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/form/field_def.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/upload/upload_queue.h"
 #include "services/fill_choice_dialog.h"
 #include "ui/effects.h"
@@ -19,6 +20,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum Column { FileColumn, SituationColumn, AddressColumn };
+// A file's whole state, for the details under the list.
+constexpr int detailsRole = Qt::UserRole + 1;
+
+QString failuresCount(qsizetype count)
+{
+    return count == 1 ? u"1 falha"_s : QString::number(count) + u" falhas"_s;
+}
+
+// What happened to the file, then every host that failed it, one a line.
+QString detailsOf(const QString &file, const QString &outcome, const QStringList &failures)
+{
+    QString text = file + u": "_s + outcome;
+    for (const QString &failure : failures)
+        text += u"\n• "_s + failure;
+    return text;
+}
 
 QString fieldsCaption(qsizetype count)
 {
@@ -57,6 +74,17 @@ void UploadWindow::buildWindow()
     m_files->setColumnWidth(FileColumn, 180);
     m_files->setColumnWidth(SituationColumn, 300);
     layout->addWidget(m_files, 1);
+    // A state is as long as its failures: the list says it short, and the
+    // file chosen in it is told whole here, one line per host that failed.
+    m_details = new QLabel(this);
+    m_details->setObjectName(u"lbl_detalhesenvio"_s);
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->setFrameShape(QFrame::StyledPanel);
+    m_details->setMinimumHeight(3 * m_details->fontMetrics().lineSpacing());
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_details);
+    connect(m_files, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { showDetails(item); });
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"pgb_envio"_s);
@@ -109,7 +137,7 @@ void UploadWindow::upload(const QStringList &files)
     QString error;
     if (!m_queue->start(wanted, &error)) {
         m_cancel->setEnabled(false);
-        const QString message = u"O módulo de rede do programa não pôde ser carregado: "_s + error;
+        const QString message = networkModuleFailureSentence(error);
         m_situation->setText(message);
         effects::messages().show(MessageIcon::Warning, windowTitle(), message);
         emit idle();
@@ -140,8 +168,8 @@ void UploadWindow::showFailure(qsizetype file)
     if (!item)
         return;
     const QStringList failures = m_queue->results().at(file).failures;
-    item->setText(SituationColumn, u"Falhou: "_s + failures.join(u"; "_s));
-    item->setToolTip(SituationColumn, failures.join(u'\n'));
+    item->setText(SituationColumn, u"Tentando outro serviço ("_s + failuresCount(failures.size()) + u')');
+    setDetails(item, detailsOf(item->text(FileColumn), u"enviando."_s, failures));
 }
 
 void UploadWindow::showDone(qsizetype file)
@@ -152,16 +180,36 @@ void UploadWindow::showDone(qsizetype file)
     if (!item)
         return;
     if (result.address.isEmpty()) {
-        item->setText(SituationColumn, u"Não enviado: "_s + result.failures.join(u"; "_s));
-        item->setToolTip(SituationColumn, result.failures.join(u'\n'));
+        item->setText(SituationColumn, u"Não enviado ("_s + failuresCount(result.failures.size()) + u')');
         item->setForeground(SituationColumn, Qt::red);
+        setDetails(item, detailsOf(item->text(FileColumn), u"não enviado."_s, result.failures));
+        m_files->setCurrentItem(item);
         return;
     }
     QString situation = u"Enviado ao "_s + result.host;
     if (!result.failures.isEmpty())
-        situation += u" (antes: "_s + result.failures.join(u"; "_s) + u')';
+        situation += u" (depois de "_s + failuresCount(result.failures.size()) + u')';
     item->setText(SituationColumn, situation);
     item->setText(AddressColumn, result.address.toString());
+    QString outcome = u"enviado ao "_s + result.host + u": "_s + result.address.toString();
+    if (!result.failures.isEmpty())
+        outcome += u". Antes:"_s;
+    setDetails(item, detailsOf(item->text(FileColumn), outcome, result.failures));
+    if (!result.failures.isEmpty() && !m_files->currentItem())
+        m_files->setCurrentItem(item);
+}
+
+void UploadWindow::setDetails(QTreeWidgetItem *item, const QString &details)
+{
+    item->setData(SituationColumn, detailsRole, details);
+    item->setToolTip(SituationColumn, details);
+    if (item == m_files->currentItem())
+        showDetails(item);
+}
+
+void UploadWindow::showDetails(QTreeWidgetItem *item)
+{
+    m_details->setText(item ? item->data(SituationColumn, detailsRole).toString() : QString());
 }
 
 void UploadWindow::finish(bool cancelled)

@@ -9,6 +9,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 struct TabDef;
 namespace upload {
 class UploadQueue;
@@ -54,6 +55,8 @@ private:
     void showSituation(qsizetype file, const QString &text);
     void showFailure(qsizetype file);
     void showDone(qsizetype file);
+    void setDetails(QTreeWidgetItem *item, const QString &details);
+    void showDetails(QTreeWidgetItem *item);
     void finish(bool cancelled);
     void fill(const QStringList &addresses);
 
@@ -65,6 +68,7 @@ private:
     QTreeWidget *m_files = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_situation = nullptr;
+    QLabel *m_details = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_undoButton = nullptr;
 };

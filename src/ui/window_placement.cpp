@@ -30,3 +30,8 @@ QSize scrolledWindowSize(const QSize &content, const QSize &room, int scrollBar)
     const int height = std::min(content.height() + (across ? scrollBar : 0), room.height());
     return {width, height};
 }
+
+QSize sizeOnScreen(const QSize &wanted, const QRect &available)
+{
+    return wanted.boundedTo(available.size() - usualWindowFrame());
+}

@@ -9,6 +9,9 @@
 
 #include "core/modules/module_loader.h"
 
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::WebView, createWebViewSymbol));
+
 // QtGui's own setter of the context that every OpenGL user shares (exported,
 // declared in its private headers).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
@@ -54,11 +57,11 @@ void prepareWebEngineFlags()
 
 std::unique_ptr<WebView> loadWebView(QWidget *parent, const WebViewEvents *events, QString *error)
 {
-    if (!moduleLoaded(webViewModule)) {
+    if (!moduleLoaded(RunTimeModule::WebView)) {
         prepareWebEngineFlags();
         createSharedOpenGLContext();
     }
     const auto factory =
-        reinterpret_cast<CreateWebViewFunction>(resolveModuleSymbol(webViewModule, createWebViewSymbol, error));
+        reinterpret_cast<CreateWebViewFunction>(resolveModuleSymbol(RunTimeModule::WebView, createWebViewSymbol, error));
     return factory ? std::unique_ptr<WebView>(factory(parent, events)) : nullptr;
 }

@@ -5,9 +5,7 @@
 #include <QString>
 
 #include "web/web_view.h"
-
-// The browser module's name for the module loader (core/modules/module_loader.h).
-inline const QString webViewModule = QStringLiteral("rozevuz_webview");
+#include "core/modules/module_table.h"
 
 // Opens the browser module through the module loader and creates a view. On
 // failure, returns null and says why in `error`.

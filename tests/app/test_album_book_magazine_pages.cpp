@@ -194,6 +194,9 @@ void TestAlbumBookMagazinePages::tabOrderFollowsTheTable()
                 expected.append(f.uploadButton);
         }
     }
+    // The foot row from left to right: "Buscar dados..." where the tab has it.
+    if (tab.lookup)
+        expected << tab.lookup->button;
     expected << tab.generateButton << tab.clearButton;
 
     QWidget *first = child(expected.first());

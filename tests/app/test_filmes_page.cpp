@@ -155,7 +155,7 @@ void TestFilmesPage::buildsEveryFieldOfTheTable()
 
 void TestFilmesPage::tabOrderFollowsTheTable()
 {
-    // The visible input fields, then the two buttons, as the table lists them.
+    // The visible input fields as the table lists them, then the foot row.
     QStringList expected;
     for (const FieldDef &f : testsupport::registeredTab(u"tbs_filmes"_s).fields) {
         if (!f.hidden && f.kind != FieldKind::Label) {
@@ -164,7 +164,11 @@ void TestFilmesPage::tabOrderFollowsTheTable()
                 expected.append(f.uploadButton);
         }
     }
-    expected << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
+    // The buttons the window adds, where they stand: "Buscar dados..." after
+    // the video information's button on its left, "Capturas do vídeo..."
+    // first in the foot row.
+    expected.insert(expected.indexOf(u"btn_mediainfofilme"_s) + 1, u"btn_buscarfilme"_s);
+    expected << u"btn_capturasfilme"_s << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
 
     QWidget *first = child(u"edt_nomefilme"_s);
     first->setFocus();

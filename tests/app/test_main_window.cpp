@@ -75,7 +75,9 @@ void TestMainWindow::fixedWindowWithTitle()
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(w->findChild<QTabWidget *>(u"pgc_principal"_s)->size(), QSize(844, 614));
+    // On this small screen the tab bar stands outside the scrolled tabs,
+    // whose pages keep their size (test_screen_fit_large: the whole 844 x 614).
+    QCOMPARE(w->findChild<QTabWidget *>(u"pgc_principal"_s)->currentWidget()->size(), QSize(840, 586));
 }
 
 // The offscreen screen is 800 pixels wide, narrower than the tabs: the
@@ -151,8 +153,9 @@ void TestMainWindow::menu()
                           u"mnu_kalseriados=6 - Seriados"_s, u"mnu_kaldesenhos=7 - Desenhos"_s,
                           u"mnu_kaldiversos=8 - Diversos"_s, u"mnu_kalmoderacao=9 - Moderação"_s,
                           u"mnu_kalgrupos=10 - Grupos"_s, u"N11reaVIP1=11 - Área VIP"_s}));
+    // The manual comes after the help menu's own items.
     QCOMPARE(captions(bar->actions().at(4)->menu()->actions()),
-             QStringList({u"mnu_ajuda1=Ajuda"_s, u"mnu_sobre=Sobre"_s}));
+             QStringList({u"mnu_ajuda1=Ajuda"_s, u"mnu_sobre=Sobre"_s, u"mnu_manual=Manual"_s}));
     // The placed menus' items carry no shortcut; the saved-forms menu has Ctrl+O and Ctrl+S.
     for (QAction *a : bar->findChildren<QAction *>()) {
         if (a->parent()->objectName() != u"mnu_formulario")

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -27,6 +29,7 @@ private slots:
     void init() { QVERIFY(m_app.open()); }
     void cleanup() { m_app.close(); }
     void smallScreenWindowFits();
+    void menuAndTabBarStayWhileThePageScrolls();
     void everyButtonCanBeScrolledToAndClicked_data() { testsupport::addTabRows(); }
     void everyButtonCanBeScrolledToAndClicked();
     void largeScreenChangesNothing();
@@ -39,6 +42,8 @@ private:
     bool pressReaches(QScrollArea *scroll, QAbstractButton *button);
 
     testsupport::AppFixture m_app;
+    // A page's size in the window the screens make no difference to.
+    const QSize pageSize{840, 586};
 };
 
 void TestScreenFit::smallScreenWindowFits()
@@ -48,10 +53,43 @@ void TestScreenFit::smallScreenWindowFits()
     const QRect available = main()->screen()->availableGeometry();
     QVERIFY2(available.contains(main()->frameGeometry()), qPrintable(u"%1 x %2"_s.arg(main()->frameGeometry().width()).arg(main()->frameGeometry().height())));
     auto *scroll = m_app.find<QScrollArea>(u"scr_principal"_s);
-    QCOMPARE(scroll->widget(), m_app.find<QTabWidget>(u"pgc_principal"_s));
-    QCOMPARE(m_app.find<QTabWidget>(u"pgc_principal"_s)->size(), QSize(844, 614));
+    auto *tabs = m_app.find<QTabWidget>(u"pgc_principal"_s);
+    QCOMPARE(scroll->widget(), tabs);
+    // The pages keep the size they have on a large screen.
+    QCOMPARE(tabs->currentWidget()->size(), pageSize);
     QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+}
+
+// Scrolled to the page's foot, the window keeps its menu and its tab bar in
+// view, and the tab bar still changes the page.
+void TestScreenFit::menuAndTabBarStayWhileThePageScrolls()
+{
+    if (!screenIsSmall())
+        QSKIP("runs on the small screen of test_screen_fit");
+    auto *scroll = m_app.find<QScrollArea>(u"scr_principal"_s);
+    auto *tabs = m_app.find<QTabWidget>(u"pgc_principal"_s);
+    auto *bar = main()->findChild<QTabBar *>(u"tab_principal"_s);
+    QVERIFY(bar);
+    QVERIFY(!scroll->isAncestorOf(bar));
+    const QRect barBefore(bar->mapTo(main(), QPoint(0, 0)), bar->size());
+    const QRect menuBefore(main()->menuBar()->mapTo(main(), QPoint(0, 0)), main()->menuBar()->size());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    QCOMPARE(QRect(bar->mapTo(main(), QPoint(0, 0)), bar->size()), barBefore);
+    QCOMPARE(QRect(main()->menuBar()->mapTo(main(), QPoint(0, 0)), main()->menuBar()->size()), menuBefore);
+    QVERIFY(main()->rect().contains(barBefore));
+    QVERIFY(barBefore.bottom() < scroll->mapTo(main(), QPoint(0, 0)).y());
+    QCOMPARE(bar->count(), tabs->count());
+
+    // A click on the third tab shows its page, from its top.
+    const int third = 2;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(third).center());
+    QCOMPARE(tabs->currentIndex(), third);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QCOMPARE(tabs->currentWidget()->size(), pageSize);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(bar->currentIndex(), 1);
 }
 
 bool TestScreenFit::pressReaches(QScrollArea *scroll, QAbstractButton *button)
@@ -116,6 +154,7 @@ void TestScreenFit::largeScreenChangesNothing()
     QVERIFY(!main()->findChild<QScrollArea *>(u"scr_principal"_s));
     QCOMPARE(main()->centralWidget(), m_app.find<QTabWidget>(u"pgc_principal"_s));
     QCOMPARE(main()->centralWidget()->size(), QSize(844, 614));
+    QCOMPARE(m_app.find<QTabWidget>(u"pgc_principal"_s)->currentWidget()->size(), pageSize);
     QVERIFY(main()->screen()->availableGeometry().contains(main()->frameGeometry()));
 }
 

@@ -92,10 +92,10 @@ class TestSpellCheck : public QObject
 private slots:
     void initTestCase()
     {
-        setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+        setModuleFileForTests(RunTimeModule::Spelling, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
     }
 
-    void cleanupTestCase() { resetModuleForTests(spellingModule); }
+    void cleanupTestCase() { resetModuleForTests(RunTimeModule::Spelling); }
 
     void init()
     {

@@ -32,6 +32,8 @@ private slots:
     void candidatesArriveAndTheFirstFourGoodAreTicked();
     void tickingStopsAtFour();
     void eightOthersAreNew();
+    void eightOthersAreNewWhereKeyFramesAreSparse();
+    void clipTooShortSaysSo();
     void saveWritesTheTickedFramesAsPng();
     void sendIsOnlyOfferedWithAReceiver();
     void cancelEndsTheRound();
@@ -140,6 +142,44 @@ void TestCapturasWindow::eightOthersAreNew()
     QCOMPARE(window.tickedTimes(), ticked);
 }
 
+// A minute with a key frame each ten seconds: eight distinct good pictures,
+// and "Outras oito" brings eight more, none dark.
+void TestCapturasWindow::eightOthersAreNewWhereKeyFramesAreSparse()
+{
+    Tfrm_capturas window;
+    window.show();
+    startAndWait(window, m_clips.sparseKeyFrames);
+    QCOMPARE(list(window)->count(), 8);
+    QTest::mouseClick(button(window, u"btn_outras"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.roundRunning(), 60'000);
+    QCOMPARE(list(window)->count(), 16);
+    std::set<qint64> times;
+    for (int i = 0; i < list(window)->count(); ++i) {
+        const QListWidgetItem *item = list(window)->item(i);
+        times.insert(item->data(Qt::UserRole + 1).toLongLong());
+        QVERIFY2(!item->text().contains(u"escura"_s), qPrintable(item->text()));
+    }
+    QCOMPARE(times.size(), size_t(16));
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"16 capturas; marque até quatro."_s);
+}
+
+// Three pictures cannot make eight: the window says so in words, short
+// enough for the line of a small screen.
+void TestCapturasWindow::clipTooShortSaysSo()
+{
+    Tfrm_capturas window;
+    window.show();
+    startAndWait(window, m_clips.tooShort);
+    const int count = list(window)->count();
+    QVERIFY(count > 0 && count <= 3);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"Vídeo curto: só %1 imagens diferentes."_s.arg(count));
+    QTest::mouseClick(button(window, u"btn_outras"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.roundRunning(), 60'000);
+    // Its pictures are all shown: "Outras oito" finds none.
+    QCOMPARE(list(window)->count(), count);
+    QCOMPARE(window.findChild<QLabel *>(u"lbl_situacao"_s)->text(), u"O vídeo não tem outras imagens."_s);
+}
+
 void TestCapturasWindow::saveWritesTheTickedFramesAsPng()
 {
     Tfrm_capturas window;
@@ -217,7 +257,7 @@ void TestCapturasWindow::cancelEndsTheRound()
 
 void TestCapturasWindow::moduleMissingSaysSoAndOpensNothing()
 {
-    setModuleMissingForTests(framesModule);
+    setModuleMissingForTests(RunTimeModule::Frames);
     Tfrm_capturas window;
     QVERIFY(!window.start(m_clips.blackStartAndFade));
     QCOMPARE(m_boxes.shown.size(), 1);

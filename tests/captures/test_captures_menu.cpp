@@ -75,7 +75,7 @@ void TestCapturesMenu::menuItemComesLast()
     QCOMPARE(m_app.find<QAction>(u"mnu_capturas"_s)->text(), u"Capturas do vídeo..."_s);
     // Everything the menu had before stays in its place.
     QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-    QCOMPARE(names.mid(4, 3), (QStringList{u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s, u"mnu_chave"_s}));
+    QCOMPARE(names.mid(4, 3), (QStringList{u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s, u"mnu_chavetmdb"_s}));
 }
 
 void TestCapturesMenu::buttonOnEachVideoTabOverlapsNothing_data()
@@ -162,7 +162,7 @@ void TestCapturesMenu::menuOnATabWithoutVideoSaysWhichTabsHaveIt()
 
 void TestCapturesMenu::moduleMissingSaysSo()
 {
-    setModuleMissingForTests(framesModule);
+    setModuleMissingForTests(RunTimeModule::Frames);
     QWidget *page = m_app.showTab(u"tbs_filmes"_s);
     m_app.files.answers = {m_clips.blackStartAndFade};
     QTest::mouseClick(page->findChild<QPushButton *>(u"btn_capturasfilme"_s), Qt::LeftButton);

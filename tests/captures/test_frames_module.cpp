@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -34,6 +35,56 @@ struct CommandResult
     QString err;
 };
 
+// The mean and the spread of a picture's brightness (0 to 255).
+struct Brightness
+{
+    double mean = 0;
+    double deviation = 0;
+};
+
+Brightness brightnessOf(const VideoFrame &frame)
+{
+    double sum = 0, squares = 0;
+    const qsizetype count = qsizetype(frame.width) * frame.height;
+    for (int y = 0; y < frame.height; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(frame.pixels.constData() + y * frame.stride);
+        for (int x = 0; x < frame.width; ++x) {
+            const double luma = 0.2126 * qRed(row[x]) + 0.7152 * qGreen(row[x]) + 0.0722 * qBlue(row[x]);
+            sum += luma;
+            squares += luma * luma;
+        }
+    }
+    const double mean = sum / double(count);
+    return {mean, std::sqrt(std::max(0.0, squares / double(count) - mean * mean))};
+}
+
+// The `ffmpeg` command's own picture at `seconds`, as 32-bit BGRA (the
+// byte order of QImage's RGB32 here): it turns pictures as players do.
+QByteArray ffmpegPicture(const QString &video, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-ss"_s, QString::number(seconds), u"-i"_s, video,
+                               u"-frames:v"_s, u"1"_s, u"-f"_s, u"rawvideo"_s, u"-pix_fmt"_s, u"bgra"_s, u"-"_s});
+    if (!ffmpeg.waitForFinished(60'000) || ffmpeg.exitCode() != 0)
+        return {};
+    return ffmpeg.readAllStandardOutput();
+}
+
+// How far apart two pictures of one size are: the mean difference of a
+// colour, from 0 to 255.
+double meanDifference(const QByteArray &a, const QByteArray &b)
+{
+    double total = 0;
+    qsizetype colours = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (i % 4 == 3)
+            continue; // alpha
+        total += std::abs(int(uchar(a[i])) - int(uchar(b[i])));
+        ++colours;
+    }
+    return total / double(std::max<qsizetype>(1, colours));
+}
+
 CommandResult runShots(const QStringList &args)
 {
     QString out, err;
@@ -55,12 +106,20 @@ private slots:
     void cleanup();
     void chosenFramesAreDistinctWholeAndNotDark_data();
     void chosenFramesAreDistinctWholeAndNotDark();
+    void sparseKeyFramesStillGiveEightTimesARound();
     void anamorphicComesOutAtItsShownWidth();
+    void turnedVideoComesOutAsPlayersShowIt_data();
+    void turnedVideoComesOutAsPlayersShowIt();
+    void transportStreamLandsOnTheKeyFrameAtTheTime_data();
+    void transportStreamLandsOnTheKeyFrameAtTheTime();
+    void hdrIsToneMappedToLookLikeSdr_data();
+    void hdrIsToneMappedToLookLikeSdr();
     void clipTooShortGivesWhatItHas();
     void notAVideoIsRefusedWithAReason();
     void shotsExitStatus_data();
     void shotsExitStatus();
     void shotsWritesNamedPngs();
+    void shotsSaysWhenTheClipIsTooShort();
     void shotsThroughTheProgram();
 
 private:
@@ -119,6 +178,32 @@ void TestFramesModule::chosenFramesAreDistinctWholeAndNotDark()
     QCOMPARE(times.size(), size_t(16));
 }
 
+// Key frames ten seconds apart in a minute: the times of a round are under
+// eight seconds apart, so each picture is decoded at its own time, not
+// taken from the next key frame another time already took.
+void TestFramesModule::sparseKeyFramesStillGiveEightTimesARound()
+{
+    QString error;
+    const std::unique_ptr<VideoFrameSource> source = openVideo(m_clips.sparseKeyFrames, &error);
+    QVERIFY2(source, qPrintable(error));
+    frames::FrameChooser chooser(*source);
+    std::set<qint64> times;
+    for (int round = 0; round < 2; ++round) {
+        const QList<qint64> asked = chooser.nextRound();
+        QCOMPARE(asked.size(), frames::roundSize);
+        for (const qint64 t : asked) {
+            const std::optional<frames::Candidate> c = chooser.candidateAt(t, &error);
+            QVERIFY2(c, qPrintable(error));
+            const QByteArray at = QByteArray::number(t) + " -> " + QByteArray::number(c->frame.timeMs);
+            QVERIFY2(c->good, at.constData());
+            // The picture at the time, or a key frame under a second on.
+            QVERIFY2(c->frame.timeMs >= t && c->frame.timeMs < t + 1000, at.constData());
+            times.insert(c->frame.timeMs);
+        }
+    }
+    QCOMPARE(times.size(), size_t(2 * frames::roundSize));
+}
+
 void TestFramesModule::anamorphicComesOutAtItsShownWidth()
 {
     QString error;
@@ -130,6 +215,98 @@ void TestFramesModule::anamorphicComesOutAtItsShownWidth()
     QCOMPARE(frame.height, 48);
     QCOMPARE(frame.stride, 96 * 4);
     QCOMPARE(frame.timeMs, 2000); // a key frame each second: exactly there
+}
+
+// A phone's clip, stored 640×360 and tagged to be turned a quarter
+// clockwise, and clips turned the other ways: as the `ffmpeg` command (and
+// every player) shows them.
+void TestFramesModule::turnedVideoComesOutAsPlayersShowIt_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("a quarter clockwise") << m_clips.turned << QSize(360, 640);
+    QTest::newRow("upside down") << m_clips.upsideDown << QSize(64, 48);
+    QTest::newRow("a quarter counter-clockwise") << m_clips.turnedBack << QSize(48, 64);
+}
+
+void TestFramesModule::turnedVideoComesOutAsPlayersShowIt()
+{
+    QFETCH(QString, video);
+    QFETCH(QSize, shown);
+    QString error;
+    const std::unique_ptr<VideoFrameSource> source = openVideo(video, &error);
+    QVERIFY2(source, qPrintable(error));
+    VideoFrame frame;
+    QVERIFY2(source->frameAt(1000, &frame, &error), qPrintable(error));
+    QCOMPARE(frame.timeMs, 1000);
+    QCOMPARE(QSize(frame.width, frame.height), shown);
+    QCOMPARE(frame.stride, shown.width() * 4);
+    const QByteArray reference = ffmpegPicture(video, 1.0);
+    QCOMPARE(reference.size(), frame.pixels.size());
+    // The same picture, up to the scalers' rounding; turned the other way
+    // the texture would not line up at all.
+    const double difference = meanDifference(frame.pixels, reference);
+    QVERIFY2(difference < 4, qPrintable(QString::number(difference)));
+}
+
+// MPEG-TS places a seek by decoding time, which runs ahead of the shown
+// time when pictures are reordered; the key frame at the time asked is the
+// one given, not the next one.
+void TestFramesModule::transportStreamLandsOnTheKeyFrameAtTheTime_data()
+{
+    QTest::addColumn<qint64>("asked");
+    QTest::addColumn<qint64>("shown");
+    QTest::newRow("on a key frame") << qint64(2000) << qint64(2000);
+    QTest::newRow("just before one") << qint64(2950) << qint64(3000);
+    QTest::newRow("the first") << qint64(0) << qint64(0);
+}
+
+void TestFramesModule::transportStreamLandsOnTheKeyFrameAtTheTime()
+{
+    QFETCH(qint64, asked);
+    QFETCH(qint64, shown);
+    QString error;
+    const std::unique_ptr<VideoFrameSource> source = openVideo(m_clips.transportStream, &error);
+    QVERIFY2(source, qPrintable(error));
+    VideoFrame frame;
+    QVERIFY2(source->frameAt(asked, &frame, &error), qPrintable(error));
+    QCOMPARE(frame.timeMs, shown);
+}
+
+// The same scene made in BT.2020 at 10 bits and as SDR: tone-mapped, the
+// HDR picture is about as bright and as contrasted as the SDR one (read as
+// SDR it would be grey and flat), and the dark-picture test judges it so.
+void TestFramesModule::hdrIsToneMappedToLookLikeSdr_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::newRow("PQ") << m_clips.pq;
+    QTest::newRow("HLG") << m_clips.hlg;
+}
+
+void TestFramesModule::hdrIsToneMappedToLookLikeSdr()
+{
+    QFETCH(QString, video);
+    QString error;
+    const std::unique_ptr<VideoFrameSource> hdr = openVideo(video, &error);
+    QVERIFY2(hdr, qPrintable(error));
+    const std::unique_ptr<VideoFrameSource> sdr = openVideo(m_clips.sdr, &error);
+    QVERIFY2(sdr, qPrintable(error));
+    VideoFrame hdrFrame, sdrFrame;
+    QVERIFY2(hdr->frameAt(1000, &hdrFrame, &error), qPrintable(error));
+    QVERIFY2(sdr->frameAt(1000, &sdrFrame, &error), qPrintable(error));
+    QCOMPARE(hdrFrame.width, sdrFrame.width);
+    QCOMPARE(hdrFrame.height, sdrFrame.height);
+    const Brightness tonemapped = brightnessOf(hdrFrame), reference = brightnessOf(sdrFrame);
+    const QByteArray figures = "HDR " + QByteArray::number(tonemapped.mean) + " ± "
+                               + QByteArray::number(tonemapped.deviation) + ", SDR " + QByteArray::number(reference.mean)
+                               + " ± " + QByteArray::number(reference.deviation);
+    // Read as SDR the PQ picture is a fifth darker with half the contrast,
+    // the HLG one a seventh darker; tone-mapped, within a few hundredths,
+    // the highlights rolled off a little flatter.
+    QVERIFY2(std::abs(tonemapped.mean - reference.mean) < 0.1 * reference.mean, figures.constData());
+    QVERIFY2(tonemapped.deviation > 0.75 * reference.deviation && tonemapped.deviation < 1.25 * reference.deviation,
+             figures.constData());
+    QVERIFY(!frames::looksBlank(hdrFrame));
 }
 
 void TestFramesModule::clipTooShortGivesWhatItHas()
@@ -184,7 +361,7 @@ void TestFramesModule::shotsExitStatus()
     QFETCH(bool, moduleMissing);
     QFETCH(int, status);
     if (moduleMissing)
-        setModuleMissingForTests(framesModule);
+        setModuleMissingForTests(RunTimeModule::Frames);
     const CommandResult result = runShots(args);
     QCOMPARE(result.status, status);
     if (status == 0) {
@@ -216,6 +393,17 @@ void TestFramesModule::shotsWritesNamedPngs()
         QVERIFY2(image.load(path, "PNG"), qPrintable(path));
         QCOMPARE(image.size(), QSize(64, 48));
     }
+}
+
+void TestFramesModule::shotsSaysWhenTheClipIsTooShort()
+{
+    const QString folder = m_dir.filePath(u"short"_s);
+    const CommandResult result = runShots({m_clips.tooShort, u"-n"_s, u"4"_s, u"-o"_s, folder});
+    QCOMPARE(result.status, 0);
+    const qsizetype written = result.out.split(u'\n', Qt::SkipEmptyParts).size();
+    QVERIFY(written > 0 && written < 4);
+    QCOMPARE(result.err, u"rozevuz shots: "_s + m_clips.tooShort
+                             + u": o vídeo é curto demais para 4 imagens diferentes; só %1\n"_s.arg(written));
 }
 
 void TestFramesModule::shotsThroughTheProgram()

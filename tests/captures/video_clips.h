@@ -11,7 +11,7 @@
 // The frames module as built, whatever folder the test runs from.
 inline void useBuiltFramesModule()
 {
-    setModuleFileForTests(framesModule, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
+    setModuleFileForTests(RunTimeModule::Frames, QStringLiteral(ROZEVUZ_FRAMES_MODULE));
 }
 
 // The clips the screenshot tests share, made once in a temporary folder.
@@ -30,6 +30,21 @@ public:
     QString notAVideo;
     // The black-start clip under a name with accents and spaces.
     QString accented;
+    // A minute at 10 pictures a second, a key frame each ten seconds.
+    QString sparseKeyFrames;
+    // 640×360 stored, shown turned a quarter clockwise (a phone held upright).
+    QString turned;
+    // 64×48 stored, shown upside down and turned a quarter counter-clockwise.
+    QString upsideDown;
+    QString turnedBack;
+    // Five seconds of MPEG-TS, a key frame each second, pictures decoded
+    // before they are shown (B-frames).
+    QString transportStream;
+    // The same two seconds at 10 bits in BT.2020 (HDR) through PQ and
+    // through HLG, and as SDR.
+    QString pq;
+    QString hlg;
+    QString sdr;
 
     bool make(const QTemporaryDir &dir, QString *error)
     {
@@ -59,6 +74,51 @@ public:
         }
         text.close();
         return testvideos::make(blackStartAndFade, fading, error) && testvideos::make(accented, fading, error)
-            && testvideos::make(anamorphic, wide, error) && testvideos::make(tooShort, tiny, error);
+            && testvideos::make(anamorphic, wide, error) && testvideos::make(tooShort, tiny, error)
+            && makeLateArrivals(dir, error);
+    }
+
+private:
+    // The clips of the key-frame, turned-picture and HDR cases.
+    bool makeLateArrivals(const QTemporaryDir &dir, QString *error)
+    {
+        testvideos::Clip sparse;
+        sparse.frames = 600;
+        sparse.keyFrameInterval = 100;
+        sparse.encoder = "libx264";
+        sparseKeyFrames = dir.filePath(QStringLiteral("sparse.mkv"));
+        testvideos::Clip phone;
+        phone.width = 640;
+        phone.height = 360;
+        phone.frames = 20;
+        phone.displayRotation = -90;
+        turned = dir.filePath(QStringLiteral("phone.mp4"));
+        testvideos::Clip headstand;
+        headstand.frames = 20;
+        headstand.displayRotation = 180;
+        upsideDown = dir.filePath(QStringLiteral("upside-down.mp4"));
+        testvideos::Clip back = headstand;
+        back.displayRotation = 90;
+        turnedBack = dir.filePath(QStringLiteral("turned-back.mp4"));
+        testvideos::Clip broadcast;
+        broadcast.encoder = "libx264";
+        broadcast.bFrames = 2;
+        transportStream = dir.filePath(QStringLiteral("broadcast.ts"));
+        testvideos::Clip deep;
+        deep.width = 128;
+        deep.height = 72;
+        deep.frames = 20;
+        deep.encoder = "libx264";
+        sdr = dir.filePath(QStringLiteral("sdr.mkv"));
+        testvideos::Clip perceptual = deep;
+        perceptual.hdr = testvideos::Clip::Hdr::Pq;
+        pq = dir.filePath(QStringLiteral("pq.mkv"));
+        testvideos::Clip hybrid = deep;
+        hybrid.hdr = testvideos::Clip::Hdr::Hlg;
+        hlg = dir.filePath(QStringLiteral("hlg.mkv"));
+        return testvideos::make(sparseKeyFrames, sparse, error) && testvideos::make(turned, phone, error)
+            && testvideos::make(upsideDown, headstand, error) && testvideos::make(turnedBack, back, error)
+            && testvideos::make(transportStream, broadcast, error) && testvideos::make(sdr, deep, error)
+            && testvideos::make(pq, perceptual, error) && testvideos::make(hlg, hybrid, error);
     }
 };

@@ -128,14 +128,14 @@ private slots:
     {
         fx.emplace();
         setConfigFilePath(fx->path(u"config.ini"_s));
-        setModuleFileForTests(imageFetchModule, QStringLiteral(ROZEVUZ_IMAGEFETCH_MODULE));
+        setModuleFileForTests(RunTimeModule::ImageFetch, QStringLiteral(ROZEVUZ_IMAGEFETCH_MODULE));
     }
 
     void cleanup()
     {
         fx.reset();
         setConfigFilePath(QString());
-        resetModuleForTests(imageFetchModule);
+        resetModuleForTests(RunTimeModule::ImageFetch);
     }
 
     void movieShownWithCellsAndImages()

@@ -57,6 +57,9 @@ private slots:
         row("404", answered(404, "text/html"), true, LinkStatus::NotFound, u"HTTP 404"_s);
         row("410", answered(410, "text/html"), false, LinkStatus::NotFound, u"HTTP 410"_s);
         row("403", answered(403, "text/html"), false, LinkStatus::Refused, u"HTTP 403"_s);
+        row("no content where a picture goes", answered(204, ""), true, LinkStatus::NotAnImage, u"HTTP 204"_s);
+        row("no content behind a link", answered(204, ""), false, LinkStatus::Ok, u"HTTP 204"_s);
+        row("too many requests", answered(429, "text/html"), true, LinkStatus::RateLimited, u"HTTP 429"_s);
         row("500", answered(500, "text/html"), false, LinkStatus::Failed, u"HTTP 500"_s);
         row("timed out", failedWith(ProbeOutcome::Kind::TimedOut), true, LinkStatus::TimedOut, QString());
         row("refused", failedWith(ProbeOutcome::Kind::ConnectionRefused), true, LinkStatus::Refused,
@@ -82,6 +85,8 @@ private slots:
         QVERIFY(!isBadStatus(LinkStatus::Ok));
         QVERIFY(!isBadStatus(LinkStatus::Moved));
         QVERIFY(!isBadStatus(LinkStatus::Unchecked));
+        QVERIFY(!isBadStatus(LinkStatus::RateLimited));
+        QCOMPARE(statusCaption(LinkStatus::RateLimited), u"Não verificado (limite do servidor)"_s);
         for (LinkStatus s : {LinkStatus::NotFound, LinkStatus::NotAnImage, LinkStatus::TimedOut, LinkStatus::Refused,
                              LinkStatus::BadAddress, LinkStatus::Unverifiable, LinkStatus::Failed})
             QVERIFY2(isBadStatus(s), qPrintable(statusCaption(s)));

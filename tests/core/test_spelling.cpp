@@ -45,7 +45,7 @@ private slots:
         // The member's own list and config.ini are never touched.
         spelling::setPersonalListPathForTests(dir.filePath(u"dicionario-pessoal.txt"_s));
         setConfigFilePath(dir.filePath(u"config.ini"_s));
-        setModuleFileForTests(spellingModule, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
+        setModuleFileForTests(RunTimeModule::Spelling, QStringLiteral(ROZEVUZ_SPELLING_MODULE));
         // The system's dictionary: hunspell-pt-br, which scripts/setup installs.
         QString error;
         system = spelling::Speller::open(&error);
@@ -57,7 +57,7 @@ private slots:
         system.reset();
         spelling::setPersonalListPathForTests(QString());
         spelling::setDictionaryFolderForTests(QString());
-        resetModuleForTests(spellingModule);
+        resetModuleForTests(RunTimeModule::Spelling);
         setConfigFilePath(QString());
     }
 
@@ -151,6 +151,45 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, correct);
         QCOMPARE(system->isCorrect(word), correct);
+    }
+
+    // The words the hunspell command finds correct are the program's, the
+    // typographic apostrophe (’) that phones and word processors type
+    // included: `hunspell -d pt_BR -l` lists the misspelt ones.
+    void agreesWithTheHunspellCommand_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("caixa-d'água") << u"caixa-d'água"_s << true;
+        QTest::newRow("caixa-d’água") << u"caixa-d’água"_s << true;
+        QTest::newRow("d’água") << u"d’água"_s << true;
+        QTest::newRow("pau-d’água") << u"pau-d’água"_s << true;
+        QTest::newRow("a misspelt word after ’") << u"d’aguaa"_s << false;
+        QTest::newRow("misspelt") << u"excessão"_s << false;
+    }
+
+    void agreesWithTheHunspellCommand()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, correct);
+        QProcess hunspell;
+        hunspell.start(u"hunspell"_s, {u"-i"_s, u"UTF-8"_s, u"-d"_s, u"/usr/share/hunspell/pt_BR"_s, u"-l"_s});
+        QVERIFY2(hunspell.waitForStarted(), "the hunspell command (scripts/setup installs it)");
+        hunspell.write((word + u'\n').toUtf8());
+        hunspell.closeWriteChannel();
+        QVERIFY(hunspell.waitForFinished());
+        const bool commandFindsItCorrect = hunspell.readAllStandardOutput().trimmed().isEmpty();
+        QCOMPARE(commandFindsItCorrect, correct);
+        QCOMPARE(system->isCorrect(word), correct);
+    }
+
+    // A word typed with ’ gets its proposals with ’.
+    void suggestionsKeepTheTypedApostrophe()
+    {
+        const QStringList proposals = system->suggestions(u"caixa-d’águas"_s);
+        QVERIFY(!proposals.isEmpty());
+        for (const QString &proposal : proposals)
+            QVERIFY2(!proposal.contains(u'\''), qPrintable(proposal));
     }
 
     void suggestionFirst()

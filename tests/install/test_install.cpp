@@ -1,6 +1,6 @@
 // The installed program: a staged `cmake --install` into a temporary prefix
-// holds the executable, every run-time module where the program finds it
-// (its windows among them), the menu entry, the icons and the metadata, and
+// holds the executable, every module of the module table where the program
+// finds it (its windows among them), the menu entry, the icons and the metadata, and
 // the desktop's own validators accept the entry and the metadata. From that tree the link check answers a
 // local server and the preview's image module fetches a picture, and the
 // Debian package depends on what the modules link.
@@ -44,19 +44,25 @@ Run run(const QString &program, const QStringList &arguments, const QString &wor
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
-struct Module
+// Every function of every module the table lists: the installed program
+// finds each of them where it looks.
+struct Entry
 {
+    RunTimeModule module;
     QString name;
-    const char *symbol;
+    QByteArray symbol;
 };
 
-// Every module the build makes, with the function the program asks it for.
-QList<Module> modules()
+QList<Entry> entries()
 {
-    return {{u"rozevuz_windows"_s, "rozevuz_windows_main"},
-            {networkModule, createLinkProberSymbol},
-            {imageFetchModule, createImageFetcherSymbol},
-            {webViewModule, createWebViewSymbol}};
+    QList<Entry> all;
+    for (const ModuleRow &row : moduleTable) {
+        for (std::string_view symbol : row.entries) {
+            if (!symbol.empty())
+                all.append({row.id, moduleName(row.id), QByteArray(symbol.data(), qsizetype(symbol.size()))});
+        }
+    }
+    return all;
 }
 
 QString readText(const QString &path)
@@ -113,6 +119,9 @@ void TestInstall::installedFiles_data()
     QTest::newRow("menu entry") << u"share/applications/"_s + appId + u".desktop"_s;
     QTest::newRow("metadata") << u"share/metainfo/"_s + appId + u".metainfo.xml"_s;
     QTest::newRow("scalable icon") << u"share/icons/hicolor/scalable/apps/"_s + appId + u".svg"_s;
+    // Where the program looks for its manual, relative to bin/.
+    QTest::newRow("manual") << u"share/rozevuz/manual/index.html"_s;
+    QTest::newRow("manual's picture") << u"share/rozevuz/manual/imagens/principal.png"_s;
 }
 
 void TestInstall::installedFiles()
@@ -188,30 +197,29 @@ void TestInstall::installedWindowOpens()
 
 void TestInstall::modulesAreFound_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<RunTimeModule>("module");
     QTest::addColumn<QByteArray>("symbol");
     QTest::addColumn<QString>("executableDir");
     QTest::addColumn<QString>("expected");
     const QString buildDir = QFileInfo(QStringLiteral(ROZEVUZ_BINARY)).absolutePath();
-    for (const Module &module : modules()) {
-        QTest::addRow("%s installed", qPrintable(module.name))
-            << module.name << QByteArray(module.symbol) << installed(u"bin"_s) << installedModule(module.name);
-        QTest::addRow("%s in the build tree", qPrintable(module.name))
-            << module.name << QByteArray(module.symbol) << buildDir
-            << QDir(buildDir).filePath(u"lib"_s + module.name + u".so"_s);
+    for (const Entry &entry : entries()) {
+        QTest::addRow("%s %s installed", qPrintable(entry.name), entry.symbol.constData())
+            << entry.module << entry.symbol << installed(u"bin"_s) << installedModule(entry.name);
+        QTest::addRow("%s %s in the build tree", qPrintable(entry.name), entry.symbol.constData())
+            << entry.module << entry.symbol << buildDir << QDir(buildDir).filePath(u"lib"_s + entry.name + u".so"_s);
     }
 }
 
 // Beside the executable in the build tree, in lib/.../rozevuz when installed.
 void TestInstall::modulesAreFound()
 {
-    QFETCH(QString, name);
+    QFETCH(RunTimeModule, module);
     QFETCH(QByteArray, symbol);
     QFETCH(QString, executableDir);
     QFETCH(QString, expected);
     QVERIFY2(QFileInfo(expected).isFile(), qPrintable(expected));
     QString error;
-    const QString loaded = loadModuleFrom(name, executableDir, symbol.constData(), &error);
+    const QString loaded = loadModuleFrom(module, executableDir, symbol.constData(), &error);
     QVERIFY2(!loaded.isEmpty(), qPrintable(error));
     QCOMPARE(QFileInfo(loaded).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
 }
@@ -243,12 +251,12 @@ void TestInstall::installedPreviewModuleFetches()
     QVERIFY(server.listen());
     server.addImage(u"/poster.png"_s);
     QString error;
-    const QString loaded = loadModuleFrom(imageFetchModule, installed(u"bin"_s), createImageFetcherSymbol, &error);
+    const QString loaded = loadModuleFrom(RunTimeModule::ImageFetch, installed(u"bin"_s), createImageFetcherSymbol, &error);
     QVERIFY2(!loaded.isEmpty(), qPrintable(error));
-    setModuleFileForTests(imageFetchModule, loaded);
+    setModuleFileForTests(RunTimeModule::ImageFetch, loaded);
     const auto create = reinterpret_cast<CreateImageFetcherFunction>(
-        resolveModuleSymbol(imageFetchModule, createImageFetcherSymbol, &error));
-    resetModuleForTests(imageFetchModule);
+        resolveModuleSymbol(RunTimeModule::ImageFetch, createImageFetcherSymbol, &error));
+    resetModuleForTests(RunTimeModule::ImageFetch);
     QVERIFY2(create, qPrintable(error));
 
     std::unique_ptr<ImageFetcher> fetcher(create(10'000));
@@ -283,8 +291,8 @@ void TestInstall::packageDependsOnWhatModulesLink()
         QVERIFY2(depends.output.contains(package), qPrintable(package + u" missing from: "_s + depends.output));
 
     const Run contents = run(u"dpkg-deb"_s, {u"--contents"_s, deb});
-    for (const Module &module : modules())
-        QVERIFY2(contents.output.contains(u"/rozevuz/lib"_s + module.name + u".so"_s), qPrintable(contents.output));
+    for (const ModuleRow &row : moduleTable)
+        QVERIFY2(contents.output.contains(u"/rozevuz/lib"_s + moduleName(row.id) + u".so"_s), qPrintable(contents.output));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -34,7 +34,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         QVERIFY(server.listen());
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);
@@ -46,6 +46,29 @@ private slots:
         server.add(u"/silent.png"_s, {.silent = true});
         for (int i = 0; i < 10; ++i)
             server.add(u"/silent%1.png"_s.arg(i), {.silent = true});
+        addServersAsBrowsersMeetThem();
+    }
+
+    // Answers a browser takes in its stride, each beside what `curl -sL`
+    // (which asks with GET, as a browser does) says of it.
+    void addServersAsBrowsersMeetThem()
+    {
+        // HEAD never answers; `curl -sL -o /dev/null -w '%{http_code}'` says 200.
+        server.add(u"/head-hangs.png"_s, {});
+        // HEAD refused, and a range refused with 416: `curl -sL -r 0-0 -w '%{http_code}'`
+        // says 416, `curl -sL -w '%{http_code} %{content_type}'` says "200 image/png".
+        server.add(u"/no-ranges.png"_s, {.refusesHead = true});
+        // `curl -sL -w '%{http_code} %{size_download}'` says "204 0": nothing to show.
+        server.add(u"/no-content.gif"_s, {.status = 204, .contentType = "image/gif", .body = ""});
+        // `curl -sL -w '%{http_code}'` says 429: the server asks to be asked less often.
+        server.add(u"/limited.png"_s, {.status = 429, .contentType = "text/html", .body = "slow down"});
+        server.answerer = [](const LinkTestServer::Request &request) -> std::optional<LinkTestServer::Route> {
+            if (request.path == u"/head-hangs.png"_s && request.method == "HEAD")
+                return LinkTestServer::Route{.silent = true};
+            if (request.path == u"/no-ranges.png"_s && !request.range.isEmpty())
+                return LinkTestServer::Route{.status = 416, .contentType = "text/html", .body = ""};
+            return std::nullopt;
+        };
     }
 
     void init() { server.requests.clear(); }
@@ -77,6 +100,14 @@ private slots:
                                               << u"HTTP 200"_s << answers;
         QTest::newRow("a server that never answers") << u"[img]"_s + root + u"/silent.png[/img]"_s
                                                      << int(LinkStatus::TimedOut) << QString() << neverAnswers;
+        QTest::newRow("a HEAD that never answers, a GET that does")
+            << u"[img]"_s + root + u"/head-hangs.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 206"_s << 3000;
+        QTest::newRow("a range answered 416")
+            << u"[img]"_s + root + u"/no-ranges.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 200"_s << answers;
+        QTest::newRow("no content where a picture goes")
+            << u"[img]"_s + root + u"/no-content.gif[/img]"_s << int(LinkStatus::NotAnImage) << u"HTTP 204"_s << answers;
+        QTest::newRow("too many requests")
+            << u"[img]"_s + root + u"/limited.png[/img]"_s << int(LinkStatus::RateLimited) << u"HTTP 429"_s << answers;
         QTest::newRow("a refused connection")
             << u"[img]http://127.0.0.1:%1/x.png[/img]"_s.arg(LinkTestServer::closedPort()) << int(LinkStatus::Refused)
             << u"conexão recusada"_s << answers;
@@ -104,6 +135,7 @@ private slots:
         QCOMPARE(check.entries().size(), 1);
         const LinkVerdict &verdict = check.entries().first().verdict;
         QCOMPARE(statusCaption(LinkStatus(verdict.status)), statusCaption(LinkStatus(status)));
+        QCOMPARE(int(verdict.status), status);
         QCOMPARE(verdict.detail, detail);
         QCOMPARE(check.doneCount(), 1);
     }

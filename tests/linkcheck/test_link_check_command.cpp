@@ -116,6 +116,8 @@ private slots:
         server.addImage(u"/fine.png"_s);
         server.addPage(u"/page.html"_s);
         server.add(u"/painted"_s, {.status = 200, .contentType = "text/\x1b[2J\x1b[31mhtml", .body = "x"});
+        // `curl -sL -w '%{http_code}'` says 429: the server asks to be asked less often.
+        server.add(u"/busy.png"_s, {.status = 429, .contentType = "text/html", .body = "later"});
     }
 
     // What nothing can check is listed, and counted against the post.
@@ -169,11 +171,21 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
-    void everyAddressAnswering()
+    // Nothing printed and a 0: every address answers, or a server asks to
+    // be asked later, which says nothing against its address.
+    void nothingHeldAgainstThePost_data()
     {
-        const QString path = writePost(u"good.txt"_s, u"[img]"_s + server.url(u"/fine.png"_s) + u"[/img]\n[url="_s
-                                                          + server.url(u"/page.html"_s) + u"]t[/url]"_s);
-        const Run run = runCheck({u"--links"_s, path});
+        QTest::addColumn<QString>("post");
+        QTest::newRow("every address answering")
+            << u"[img]"_s + server.url(u"/fine.png"_s) + u"[/img]\n[url="_s + server.url(u"/page.html"_s) + u"]t[/url]"_s;
+        QTest::newRow("a server asking for time")
+            << u"[img]"_s + server.url(u"/busy.png"_s) + u"[/img]\n[img]"_s + server.url(u"/fine.png"_s) + u"[/img]"_s;
+    }
+
+    void nothingHeldAgainstThePost()
+    {
+        QFETCH(QString, post);
+        const Run run = runCheck({u"--links"_s, writePost(u"good.txt"_s, post)});
         QCOMPARE(run.out, QString());
         QCOMPARE(run.exitCode, 0);
     }

@@ -38,7 +38,7 @@ struct RecordedService
         : folder(folder_)
         , root(root_)
     {
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         if (!server.listen())
             qFatal("cannot listen on 127.0.0.1");
     }

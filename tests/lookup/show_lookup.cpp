@@ -2,6 +2,7 @@
 // tests' local movie database: no outside address.
 //   show_lookup tab [SHEET]|results|choice|key
 #include <QApplication>
+#include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,7 +25,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tab"_s;
     qputenv("ROZEVUZ_TMDB_TOKEN", "0123456789abcdef0123456789abcdef");
-    setModuleMissingForTests(u"rozevuz_keyring"_s);
+    setModuleMissingForTests(RunTimeModule::Keyring);
     servicekey::forgetSessionKeys();
     TmdbServer tmdb;
     tmdb.addRecordedReplies();
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
         main->form().setText(u"edt_nomefilme"_s, u"Título que eu digitei"_s);
     });
     if (what == u"key") {
-        QTimer::singleShot(300, main, [main] { main->mnu_chaveClick(); });
+        QTimer::singleShot(300, main, [main] { main->findChild<QAction *>(u"mnu_chavetmdb"_s)->trigger(); });
     } else if (what != u"tab") {
         QTimer::singleShot(300, main, [main, what] {
             main->mnu_buscardadosClick();

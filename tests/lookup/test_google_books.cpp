@@ -118,6 +118,32 @@ private slots:
                 || answer.candidates.first().thumbnail.scheme() == u"https");
     }
 
+    // The usual categories in Portuguese, the more specific name where
+    // there is one; an unknown one is left to the member.
+    void genreInPortuguese_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("fiction") << u"Fiction"_s << u"Ficção"_s;
+        QTest::newRow("fiction, general") << u"Fiction / General"_s << u"Ficção"_s;
+        QTest::newRow("a romance") << u"Fiction / Romance / Contemporary"_s << u"Romance"_s;
+        QTest::newRow("science fiction") << u"Fiction / Science Fiction / General"_s << u"Ficção Científica"_s;
+        QTest::newRow("a biography") << u"Biography & Autobiography / Artists"_s << u"Biografia"_s;
+        QTest::newRow("history") << u"History"_s << u"História"_s;
+        QTest::newRow("children's") << u"Juvenile Fiction / Animals"_s << u"Infantil"_s;
+        QTest::newRow("another case") << u"POETRY"_s << u"Poesia"_s;
+        QTest::newRow("already Portuguese") << u"ficcao"_s << u"Ficção"_s;
+        QTest::newRow("unknown") << u"Antiques & Collectibles"_s << QString();
+        QTest::newRow("nothing") << u" / "_s << QString();
+    }
+
+    void genreInPortuguese()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, genre);
+        QCOMPARE(lookup::googlebooks::genreInPortuguese(category), genre);
+    }
+
     void fetches_data()
     {
         QTest::addColumn<QString>("id");
@@ -130,7 +156,7 @@ private slots:
             u"year=2014"_s,
             u"synopsis=O defunto autor conta a sua vida – com \"a pena da galhofa e a tinta da melancolia\".\n\n"
             "Edição com notas de Hélio de Seixas Guimarães.\nInclui cronologia."_s,
-            u"genre=Fiction"_s,
+            u"genre=Ficção"_s,
             u"pages=432"_s,
             u"cover=https://books.google.com/books/content?id=mPBc01aaAAJ&printsec=frontcover&img=1&zoom=4&source=gbs_api"_s,
             u"language=Português"_s};

@@ -108,7 +108,7 @@ private slots:
         pointConfigAt(m_tmdb->server.url(u"/3"_s));
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
         // No keyring in tests: the key comes from the environment or not at all.
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
     }
 
@@ -116,7 +116,7 @@ private slots:
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
         setConfigFilePath(QString());
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
         m_tmdb.reset();
     }
 
@@ -133,7 +133,7 @@ private slots:
         const QJsonObject fetched = form.value(u"fields"_s).toObject();
         QCOMPARE(fetched.value(u"edt_nomefilme"_s).toString(), u"Cidade de Deus"_s);
         QCOMPARE(fetched.value(u"edt_trailerfilme"_s).toString(), u"[youtube]oficial01[/youtube]"_s);
-        QVERIFY(!fetched.contains(u"edt_nomeoriginalfilme"_s));
+        QCOMPARE(fetched.value(u"edt_nomeoriginalfilme"_s).toString(), u"Cidade de Deus"_s);
         QVERIFY(!readFile(formPath).contains(key));
 
         // The rest of the form from a finished one, then the post.
@@ -141,6 +141,7 @@ private slots:
         QVERIFY(post.contains(textcodec::encode(u"[tdvtop]Buscapé é um jovem pobre que cresce num ambiente "
                                                 "violento.\r\nSonha em ser fotógrafo.\r\n[/tdvtop]"_s)));
         QVERIFY(post.contains(textcodec::encode(u"Leandro Firmino (Zé Pequeno)\r\n"_s)));
+        QVERIFY(post.contains(textcodec::encode(u"[size=5]Cidade de Deus[/size][/b] [size=3](Cidade de Deus)[/size]"_s)));
         QVERIFY(post.contains(textcodec::encode(u"Estreia no Brasil: 30/08/2002"_s)));
     }
 
@@ -153,7 +154,7 @@ private slots:
         QTest::addColumn<QString>("postHas");
         QTest::newRow("a book by ISBN") << QStringList{u"tbs_ebooks"_s, u"978-85-08-04000-1"_s}
                                         << QStringList{u"edt_nomeebook=O Cortiço"_s, u"edt_autorebook=Aluísio Azevedo"_s,
-                                                       u"edt_editoraebook=Ática"_s, u"edt_generoebook=Fiction"_s}
+                                                       u"edt_editoraebook=Ática"_s, u"edt_generoebook=Ficção"_s}
                                         << u"[b]Editora:[/b] Ática"_s;
         QTest::newRow("a book by its title") << QStringList{u"tbs_ebooks"_s, u"Memórias"_s, u"Póstumas de Brás Cubas"_s}
                                              << QStringList{u"edt_anoebook=2014"_s, u"cbb_idiomaebook=Português"_s,

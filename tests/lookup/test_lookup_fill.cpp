@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "core/lookup/lookup_fill.h"
+#include "core/lookup/sources.h"
 #include "core/form/memory_form.h"
 #include "core/tabs/tabs.h"
 

@@ -26,6 +26,7 @@
 #include "modal_closer.h"
 #include "lookup_fixture.h"
 #include "tmdb_fixture.h"
+#include "ui/colors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,17 @@ class TestLookupWindow : public QObject
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"btn_preencher"_s), Qt::LeftButton);
     }
 
+    // The game store on 127.0.0.1, with Portal 2 in it, and config.ini pointing at it.
+    std::unique_ptr<RecordedService> gameStore()
+    {
+        auto store = std::make_unique<RecordedService>(u"steam"_s, u"/loja"_s);
+        store->add(u"/api/storesearch/"_s, u"storesearch_portal.json"_s);
+        store->add(u"/api/appdetails"_s, u"appdetails_620.json"_s);
+        testsupport::useConfigIn(m_app.dir.path(),
+                                 "[config]\r\nnick=fulano\r\n[fontes]\r\nsteam=" + store->base().toLatin1() + "\r\n");
+        return store;
+    }
+
     void pointConfigAtServer()
     {
         testsupport::useConfigIn(m_app.dir.path(), "[config]\r\nnick=fulano\r\n[fontes]\r\ntmdb="
@@ -115,7 +127,7 @@ private slots:
         m_tmdb->addRecordedReplies();
         m_tmdb->server.add(u"/t/p/w92/cartaz598.jpg"_s, {}); // not a picture: the row keeps no icon
         qputenv("ROZEVUZ_TMDB_TOKEN", key);
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
         QVERIFY(m_app.open());
         pointConfigAtServer();
@@ -125,7 +137,7 @@ private slots:
     {
         m_app.close();
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
         m_tmdb.reset();
     }
 
@@ -135,9 +147,10 @@ private slots:
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
         QCOMPARE(names.mid(3, 4), (QStringList{u"-"_s, u"mnu_buscardados"_s, u"mnu_desfazerpreenchimento"_s,
-                                               u"mnu_chave"_s}));
+                                               u"mnu_chavetmdb"_s}));
         QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_B));
+        QCOMPARE(mainWindow()->findChild<QAction *>(u"mnu_chavetmdb"_s)->text(), u"Chave do TMDB..."_s);
     }
 
     // Every tab's button stands where no other control of the page is, not
@@ -165,6 +178,38 @@ private slots:
         }
     }
 
+    // The results' second column is named after what it holds: a movie's
+    // original title, a book's author, an album's artist; the store gives
+    // nothing there, and the column is not shown.
+    void resultsColumnsNameWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("movie") << u"tbs_filmes"_s << u"Título original"_s;
+        QTest::newRow("book") << u"tbs_ebooks"_s << u"Autor"_s;
+        QTest::newRow("album") << u"tbs_musicas"_s << u"Artista"_s;
+        QTest::newRow("game") << u"tbs_jogospc"_s << QString();
+    }
+
+    void resultsColumnsNameWhatTheyHold()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, caption);
+        showTab(sheet);
+        mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->trigger();
+        LookupWindow *window = nullptr;
+        for (auto *w : mainWindow()->findChildren<LookupWindow *>()) {
+            if (&w->tab() == findTab(sheet))
+                window = w;
+        }
+        QVERIFY(window);
+        auto *results = window->findChild<QTreeWidget *>(u"lst_resultados"_s);
+        QCOMPARE(results->isColumnHidden(1), caption.isEmpty());
+        if (!caption.isEmpty())
+            QCOMPARE(results->headerItem()->text(1), caption);
+        QCOMPARE(results->headerItem()->text(2), u"Ano"_s);
+    }
+
     // The member's typed title survives (unticked); the rest is filled with
     // its accents; the undo from the menu puts every field back.
     void fillsAMovieAndUndoes()
@@ -183,8 +228,9 @@ private slots:
         QCOMPARE(results->topLevelItem(1)->text(0), u"Cidade dos Homens"_s);
 
         const QList<ShownChoice> shown = takeFirstResult(window, accept);
-        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.size(), 7);
         QCOMPARE(shown.at(0).caption, u"Nome do Filme"_s);
+        QCOMPARE(shown.at(1).caption, u"Nome Original"_s); // the same as the title, and offered
         QCOMPARE(shown.at(0).ticked, false);
         QCOMPARE(shown.at(0).current, u"Título que eu digitei"_s);
         for (qsizetype i = 1; i < shown.size(); ++i)
@@ -205,6 +251,58 @@ private slots:
         QCOMPARE(form.text(u"edt_posterfilme"_s), u"http://"_s);
         QCOMPARE(form.text(u"edt_trailerfilme"_s), QString());
         QVERIFY(m_app.messages.shown.isEmpty());
+    }
+
+    // After "Fechar" the window comes back ready for a new search: the
+    // focus in the query box with its text selected, so typing replaces it
+    // and Enter searches what was typed, never the old result's fill.
+    void reopensReadyForANewSearch()
+    {
+        showTab(u"tbs_filmes"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
+        QVERIFY(search(window, u"Cidade de Deus 2002"_s));
+        QCOMPARE(window->findChild<QTreeWidget *>(u"lst_resultados"_s)->topLevelItemCount(), 2);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"btn_fecharbusca"_s), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+
+        QCOMPARE(openSearch(u"btn_buscarfilme"_s), window);
+        auto *box = window->findChild<QLineEdit *>(u"edt_busca"_s);
+        QCOMPARE(window->focusWidget(), box);
+        QCOMPARE(box->selectedText(), u"Cidade de Deus 2002"_s);
+        QCOMPARE(window->findChild<QLabel *>(u"lbl_situacao"_s)->text(), QString());
+
+        testsupport::ModalCloser closer;
+        QSignalSpy idle(window, &LookupWindow::idle);
+        QTest::keyClicks(window->focusWidget(), u"Cidade dos Homens"_s);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QVERIFY(idle.wait(5000));
+        QCOMPARE(box->text(), u"Cidade dos Homens"_s);
+        QStringList searched;
+        for (const QString &path : m_tmdb->server.requestedPaths()) {
+            if (path.startsWith(u"/3/search/movie?"_s))
+                searched.append(QUrlQuery(path.section(u'?', 1)).queryItemValue(u"query"_s, QUrl::FullyDecoded));
+        }
+        QCOMPARE(searched.last(), u"Cidade dos Homens"_s);
+        QCOMPARE(closer.seen, QStringList());
+        QCOMPARE(mainWindow()->form().text(u"mem_sinopsefilme"_s), QString());
+    }
+
+    // The status line of an earlier visit ("the fields are back...") does
+    // not greet the next one.
+    void reopensWithoutTheLastStatusLine()
+    {
+        showTab(u"tbs_filmes"_s);
+        LookupWindow *window = openSearch(u"btn_buscarfilme"_s);
+        QVERIFY(search(window, u"tt0317248"_s));
+        takeFirstResult(window, accept);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"btn_desfazer"_s), Qt::LeftButton);
+        auto *situation = window->findChild<QLabel *>(u"lbl_situacao"_s);
+        QVERIFY(situation->text().startsWith(u"Os campos voltaram"_s));
+        window->close();
+        mainWindow()->findChild<QAction *>(u"mnu_buscardados"_s)->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(situation->text(), QString());
+        QCOMPARE(window->focusWidget(), window->findChild<QLineEdit *>(u"edt_busca"_s));
     }
 
     void cancellingTheChoiceWritesNothing()
@@ -237,11 +335,7 @@ private slots:
     // back to none and hides it again.
     void fillsAGameWithItsPlatformAndUndoes()
     {
-        RecordedService store(u"steam"_s, u"/loja"_s);
-        store.add(u"/api/storesearch/"_s, u"storesearch_portal.json"_s);
-        store.add(u"/api/appdetails"_s, u"appdetails_620.json"_s);
-        testsupport::useConfigIn(m_app.dir.path(),
-                                 "[config]\r\nnick=fulano\r\n[fontes]\r\nsteam=" + store.base().toLatin1() + "\r\n");
+        const std::unique_ptr<RecordedService> store = gameStore();
         showTab(u"tbs_jogospc"_s);
         LookupWindow *window = openSearch(u"btn_buscarjogo"_s);
         QVERIFY(window);
@@ -263,6 +357,32 @@ private slots:
         QCOMPARE(form.text(u"edt_nomejogo"_s), QString());
         QCOMPARE(form.text(u"cbb_generojogo"_s), u"Selecione..."_s);
         QVERIFY(m_app.messages.shown.isEmpty());
+    }
+
+    // A check that failed on the platform paints both radios; the fill that
+    // checks "PC" takes the paint away at once, as leaving the radio would,
+    // not when the member next moves the focus.
+    void aFillClearsTheHighlightItSatisfies()
+    {
+        const std::unique_ptr<RecordedService> store = gameStore();
+        showTab(u"tbs_jogospc"_s);
+        const TabDef &games = *findTab(u"tbs_jogospc"_s);
+        auto *pc = m_app.find<QRadioButton>(u"rbt_jogopc"_s);
+        auto *console = m_app.find<QRadioButton>(u"rbt_jogoc"_s);
+        {
+            testsupport::ModalCloser closer;
+            QTest::mouseClick(m_app.find<QPushButton>(games.generateButton), Qt::LeftButton);
+        }
+        QVERIFY(isHighlighted(pc));
+        QVERIFY(isHighlighted(console));
+
+        LookupWindow *window = openSearch(u"btn_buscarjogo"_s);
+        QVERIFY(window);
+        QVERIFY(search(window, u"portal"_s));
+        takeFirstResult(window, accept);
+        QVERIFY(pc->isChecked());
+        QVERIFY(!isHighlighted(pc));
+        QVERIFY(!isHighlighted(console));
     }
 
     void failuresGetOneMessage_data()
@@ -331,7 +451,7 @@ private slots:
             QVERIFY(!situation->text().contains(u"0123456789"_s));
             QVERIFY(edit->text().isEmpty());
         });
-        mainWindow()->findChild<QAction *>(u"mnu_chave"_s)->trigger();
+        mainWindow()->findChild<QAction *>(u"mnu_chavetmdb"_s)->trigger();
         QCOMPARE(closer.seen, QStringList{u"frm_chave"_s});
 
         showTab(u"tbs_filmes"_s);

@@ -2,6 +2,7 @@
 // against a server on 127.0.0.1 answering with the recorded replies in
 // tests/data/musicbrainz and tests/data/coverart.
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QUrlQuery>
 
 #include "core/post/forum.h"
@@ -141,6 +142,37 @@ private slots:
             return;
         }
         QCOMPARE(lookup::musicbrainz::source().certainMatch(typed, answer.candidates), certain);
+    }
+
+    // Each disc numbered 01, 02... by the track's place on it, whatever the
+    // sleeve prints (a vinyl's "A1", "C1").
+    void trackLines_data()
+    {
+        QTest::addColumn<int>("disc");
+        QTest::addColumn<int>("discs");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a compact disc") << 1 << 1 << u"3"_s << 3 << u"03. Faixa (3:46)"_s;
+        QTest::newRow("past nine") << 1 << 1 << u"12"_s << 12 << u"12. Faixa (3:46)"_s;
+        QTest::newRow("a vinyl's side A") << 1 << 1 << u"A1"_s << 1 << u"01. Faixa (3:46)"_s;
+        QTest::newRow("a vinyl's side B") << 1 << 1 << u"B2"_s << 6 << u"06. Faixa (3:46)"_s;
+        QTest::newRow("a double vinyl, first disc") << 1 << 2 << u"A1"_s << 1 << u"1-01. Faixa (3:46)"_s;
+        QTest::newRow("a double vinyl, side C") << 2 << 2 << u"C1"_s << 1 << u"2-01. Faixa (3:46)"_s;
+        QTest::newRow("no place given") << 1 << 1 << u"7"_s << 0 << u"07. Faixa (3:46)"_s;
+    }
+
+    void trackLines()
+    {
+        QFETCH(int, disc);
+        QFETCH(int, discs);
+        QFETCH(QString, number);
+        QFETCH(int, position);
+        QFETCH(QString, line);
+        QJsonObject track{{u"number"_s, number}, {u"title"_s, u"Faixa"_s}, {u"length"_s, 226000}};
+        if (position > 0)
+            track.insert(u"position"_s, position);
+        QCOMPARE(lookup::musicbrainz::trackLine(disc, discs, track), line);
     }
 
     // An album of two discs: the disc first on every line; the cover at

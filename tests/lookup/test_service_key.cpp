@@ -39,14 +39,14 @@ private slots:
     void init()
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        setModuleMissingForTests(u"rozevuz_keyring"_s);
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
     }
 
     void cleanup()
     {
         qunsetenv("ROZEVUZ_TMDB_TOKEN");
-        resetModuleForTests(u"rozevuz_keyring"_s);
+        resetModuleForTests(RunTimeModule::Keyring);
     }
 
     void theEnvironmentComesFirst_data()
@@ -85,7 +85,7 @@ private slots:
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rozevuz-test-bus");
-        setModuleFileForTests(u"rozevuz_keyring"_s, QStringLiteral(ROZEVUZ_KEYRING_MODULE));
+        setModuleFileForTests(RunTimeModule::Keyring, QStringLiteral(ROZEVUZ_KEYRING_MODULE));
         const servicekey::KeyringAnswer answer = written(u"tmdb"_s, u"segredo"_s);
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         QVERIFY(!answer.ok);

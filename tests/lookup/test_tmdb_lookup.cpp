@@ -108,8 +108,8 @@ private slots:
         QVERIFY(answer.fetched);
         const lookup::Fetched &fetched = *answer.fetched;
         QCOMPARE(fetched.value(u"title"_s), u"Cidade de Deus"_s);
-        // The same as the title: not offered.
-        QVERIFY(fetched.value(u"original_title"_s).isEmpty());
+        // The same as the title, and given all the same: the post shows it in brackets.
+        QCOMPARE(fetched.value(u"original_title"_s), u"Cidade de Deus"_s);
         // The Portuguese poster with the most votes.
         QCOMPARE(fetched.value(u"poster"_s), tmdb.imageAddress(u"/w500/cartaz_pt_a.jpg"_s));
         QCOMPARE(fetched.value(u"synopsis"_s),

@@ -20,7 +20,7 @@ struct TmdbServer
 
     TmdbServer()
     {
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         if (!server.listen())
             qFatal("cannot listen on 127.0.0.1");
     }

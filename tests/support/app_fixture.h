@@ -39,7 +39,7 @@ struct AppFixture
         QStandardPaths::setTestModeEnabled(true);
         QApplication::setApplicationName(QStringLiteral("Rozevuz id Arurora - Kalvora"));
         useConfigIn(dir.path());
-        setModuleMissingForTests(webViewModule);
+        setModuleMissingForTests(RunTimeModule::WebView);
         // No window test reads the system's dictionary or the member's word list.
         spelling::setDictionaryFolderForTests(dir.filePath(QStringLiteral("sem_dicionario")));
         spelling::setPersonalListPathForTests(dir.filePath(QStringLiteral("dicionario-pessoal.txt")));
@@ -48,7 +48,7 @@ struct AppFixture
     ~AppFixture()
     {
         close();
-        resetModuleForTests(webViewModule);
+        resetModuleForTests(RunTimeModule::WebView);
         spelling::setDictionaryFolderForTests(QString());
         spelling::setPersonalListPathForTests(QString());
         setConfigFilePath(QString());

@@ -3,11 +3,13 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 }
 
 #include <QFile>
 
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,70 @@ void paint(AVFrame *frame, int index, double brightness)
                 row[x] = uint8_t(128 + brightness * ((plane == 1 ? x + index : y) % 64 - 32));
         }
     }
+}
+
+// The light an 8-bit SDR shade stands for, in cd/m²: BT.1886's gamma 2.4,
+// white at HDR's reference white (203 cd/m², as BT.2408 grades it).
+double lightOf(int sdrCode)
+{
+    const double shade = std::clamp((sdrCode - 16) / 219.0, 0.0, 1.0);
+    return std::pow(shade, 2.4) * 203.0;
+}
+
+// ST 2084's curve, from light (up to 10,000 cd/m²) to signal.
+double pqSignal(double light)
+{
+    constexpr double m1 = 2610.0 / 16384, m2 = 2523.0 / 4096 * 128, c1 = 3424.0 / 4096, c2 = 2413.0 / 4096 * 32,
+                     c3 = 2392.0 / 4096 * 32;
+    const double p = std::pow(light / 10000.0, m1);
+    return std::pow((c1 + c2 * p) / (1 + c3 * p), m2);
+}
+
+// HLG's curve (BT.2100) for a 1000 cd/m² screen: the shown light back
+// through the screen's gamma of 1.2 to the scene's, then the OETF.
+double hlgSignal(double light)
+{
+    constexpr double a = 0.17883277, b = 0.28466892, c = 0.55991073;
+    const double scene = std::pow(light / 1000.0, 1 / 1.2);
+    return scene <= 1.0 / 12 ? std::sqrt(3 * scene) : a * std::log(12 * scene - b) + c;
+}
+
+// The 10-bit code of an 8-bit SDR shade's light through the curve.
+uint16_t hdrCodeOf(int sdrCode, Clip::Hdr curve)
+{
+    const double light = lightOf(sdrCode);
+    const double signal = curve == Clip::Hdr::Hlg ? hlgSignal(light) : pqSignal(light);
+    return uint16_t(std::lround(64 + signal * 876));
+}
+
+// The 8-bit picture made again at 10 bits: the shades through the HDR
+// curve, the colours as they were.
+void paintHdr(AVFrame *frame, const AVFrame *sdr, Clip::Hdr curve)
+{
+    for (int y = 0; y < frame->height; ++y) {
+        auto *row = reinterpret_cast<uint16_t *>(frame->data[0] + y * frame->linesize[0]);
+        const uint8_t *from = sdr->data[0] + y * sdr->linesize[0];
+        for (int x = 0; x < frame->width; ++x)
+            row[x] = hdrCodeOf(from[x], curve);
+    }
+    for (int plane = 1; plane < 3; ++plane) {
+        for (int y = 0; y < frame->height / 2; ++y) {
+            auto *row = reinterpret_cast<uint16_t *>(frame->data[plane] + y * frame->linesize[plane]);
+            const uint8_t *from = sdr->data[plane] + y * sdr->linesize[plane];
+            for (int x = 0; x < frame->width / 2; ++x)
+                row[x] = uint16_t(from[x] * 4);
+        }
+    }
+}
+
+AVFrame *newFrame(AVPixelFormat format, int width, int height)
+{
+    AVFrame *frame = av_frame_alloc();
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    av_frame_get_buffer(frame, 0);
+    return frame;
 }
 
 struct Writer
@@ -125,14 +191,26 @@ bool make(const QString &path, const Clip &clip, QString *error)
     w.codec->time_base = {1, clip.fps};
     w.codec->framerate = {clip.fps, 1};
     w.codec->gop_size = clip.keyFrameInterval;
-    w.codec->max_b_frames = 0;
-    w.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    w.codec->max_b_frames = clip.bFrames;
+    const bool hdr = clip.hdr != Clip::Hdr::None;
+    w.codec->pix_fmt = hdr ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    if (hdr) {
+        w.codec->color_primaries = AVCOL_PRI_BT2020;
+        w.codec->color_trc = clip.hdr == Clip::Hdr::Hlg ? AVCOL_TRC_ARIB_STD_B67 : AVCOL_TRC_SMPTE2084;
+        w.codec->colorspace = AVCOL_SPC_BT2020_NCL;
+        w.codec->color_range = AVCOL_RANGE_MPEG;
+    }
     w.codec->sample_aspect_ratio = {clip.sampleAspectNum, clip.sampleAspectDen};
     if (w.format->oformat->flags & AVFMT_GLOBALHEADER)
         w.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (QByteArray(clip.encoder) == "libx264") {
         av_opt_set(w.codec->priv_data, "preset", "ultrafast", 0);
         av_opt_set_int(w.codec->priv_data, "keyint_min", clip.keyFrameInterval, 0);
+        // A key frame exactly every keyFrameInterval pictures, not where
+        // the encoder sees a change of scene.
+        av_opt_set(w.codec->priv_data, "x264-params", "scenecut=0", 0);
+        if (clip.bFrames > 0)
+            av_opt_set_int(w.codec->priv_data, "bframes", clip.bFrames, 0);
     }
     status = avcodec_open2(w.codec, encoder, nullptr);
     if (status < 0)
@@ -140,20 +218,38 @@ bool make(const QString &path, const Clip &clip, QString *error)
     w.stream->time_base = w.codec->time_base;
     w.stream->sample_aspect_ratio = w.codec->sample_aspect_ratio;
     avcodec_parameters_from_context(w.stream->codecpar, w.codec);
+    if (clip.displayRotation != 0) {
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 29, 100)
+        AVPacketSideData *side = av_packet_side_data_new(&w.stream->codecpar->coded_side_data,
+                                                         &w.stream->codecpar->nb_coded_side_data,
+                                                         AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t), 0);
+        auto *matrix = side ? reinterpret_cast<int32_t *>(side->data) : nullptr;
+#else
+        auto *matrix = reinterpret_cast<int32_t *>(
+            av_stream_new_side_data(w.stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+#endif
+        if (!matrix)
+            return fail(error, u"display matrix"_s, AVERROR(ENOMEM));
+        av_display_rotation_set(matrix, clip.displayRotation);
+    }
 
-    AVFrame *frame = av_frame_alloc();
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = clip.width;
-    frame->height = clip.height;
-    av_frame_get_buffer(frame, 0);
+    AVFrame *frame = newFrame(AV_PIX_FMT_YUV420P, clip.width, clip.height);
+    AVFrame *deep = hdr ? newFrame(AV_PIX_FMT_YUV420P10LE, clip.width, clip.height) : nullptr;
     bool ok = true;
     for (int i = 0; i < clip.frames && ok; ++i) {
         av_frame_make_writable(frame);
         paint(frame, i, std::clamp(clip.brightness(i), 0.0, 1.0));
-        frame->pts = i;
-        ok = collect(w, frame, error);
+        AVFrame *sent = frame;
+        if (deep) {
+            av_frame_make_writable(deep);
+            paintHdr(deep, frame, clip.hdr);
+            sent = deep;
+        }
+        sent->pts = i;
+        ok = collect(w, sent, error);
     }
     av_frame_free(&frame);
+    av_frame_free(&deep);
     if (!ok || !collect(w, nullptr, error))
         return false;
 

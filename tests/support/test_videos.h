@@ -23,6 +23,18 @@ struct Clip
     const char *encoder = "mpeg4";
     // How bright frame `i` is, from 0 (black) to 1 (the full pattern).
     std::function<double(int frame)> brightness = [](int) { return 1.0; };
+    // Pictures predicted from later ones too, as encoders make them by
+    // default: then a picture is decoded before it is shown.
+    int bFrames = 0;
+    // How a player turns the picture (a phone's display matrix), in degrees
+    // counter-clockwise; kept by .mp4 and .mov.
+    int displayRotation = 0;
+    // The same scene as HDR: 10 bits in BT.2020, each shade the light the
+    // SDR picture stands for (its white at HDR's reference white, 203 cd/m²)
+    // through PQ (SMPTE ST 2084) or HLG (ARIB STD-B67, for a 1000 cd/m²
+    // screen). Needs "libx264".
+    enum class Hdr { None, Pq, Hlg };
+    Hdr hdr = Hdr::None;
     // The encoded frames written again and again, one after another, until
     // the file runs this long: a long film made cheaply. 0: written once.
     qint64 repeatToMs = 0;

@@ -39,8 +39,8 @@ struct ImageHostsFixture
 
     ImageHostsFixture()
     {
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
-        setModuleMissingForTests(QStringLiteral("rozevuz_keyring"));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleMissingForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
         qunsetenv("ROZEVUZ_IMGBB_KEY");
         if (!server.listen() || !dir.isValid())
@@ -55,8 +55,8 @@ struct ImageHostsFixture
     {
         qunsetenv("ROZEVUZ_IMGBB_KEY");
         setConfigFilePath(QString());
-        resetModuleForTests(networkModule);
-        resetModuleForTests(QStringLiteral("rozevuz_keyring"));
+        resetModuleForTests(RunTimeModule::Network);
+        resetModuleForTests(RunTimeModule::Keyring);
         servicekey::forgetSessionKeys();
     }
 

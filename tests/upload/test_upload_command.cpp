@@ -90,7 +90,7 @@ private slots:
         m_hosts->plays.insert(ImageHostsFixture::catboxPath(), Play::Refuses);
         const Run refused = run({good});
         QCOMPARE(refused.status, 1);
-        QVERIFY(refused.err.startsWith(good + u": não enviado: Catbox: recusou o envio (HTTP 412"_s));
+        QVERIFY(refused.err.startsWith(good + u": não enviado: Catbox: recusou o envio: pedido incompleto (HTTP 412"_s));
     }
 
     void badArguments_data()
@@ -117,7 +117,7 @@ private slots:
 
     void missingNetworkModule()
     {
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         const Run result = run({m_hosts->picture(u"a.png"_s)});
         QCOMPARE(result.status, 3);
         QVERIFY(result.err.startsWith(u"rozevuz upload: o módulo de rede do programa não pôde ser carregado: "_s));

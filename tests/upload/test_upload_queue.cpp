@@ -52,7 +52,7 @@ private slots:
 
         QTest::newRow("ImgBB takes it") << Play::GivesImage << Play::GivesImage << u"ImgBB"_s << QStringList();
         QTest::newRow("ImgBB refuses") << Play::Refuses << Play::GivesImage << u"Catbox"_s
-                                       << QStringList{u"ImgBB: recusou o envio (HTTP 400: Invalid API v1 key.)"_s};
+                                       << QStringList{u"ImgBB: recusou o envio: pedido inválido (HTTP 400; o servidor disse: Invalid API v1 key.)"_s};
         QTest::newRow("ImgBB's reply is not its JSON") << Play::BadReply << Play::GivesImage << u"Catbox"_s
                                                        << QStringList{u"ImgBB: resposta ilegível"_s};
         QTest::newRow("ImgBB's address answers 404")
@@ -68,7 +68,7 @@ private slots:
             << QStringList{u"ImgBB: recusou o envio"_s, u"Catbox: resposta sem endereço de imagem"_s};
         QTest::newRow("both refuse") << Play::Refuses << Play::Refuses << QString()
                                      << QStringList{u"ImgBB: recusou o envio"_s,
-                                                    u"Catbox: recusou o envio (HTTP 412: No files given.)"_s};
+                                                    u"Catbox: recusou o envio: pedido incompleto (HTTP 412; o servidor disse: No files given.)"_s};
         QTest::newRow("both give broken addresses")
             << Play::GivesPage << Play::GivesMissing << QString()
             << QStringList{u"ImgBB: o endereço devolvido não serve (Não é imagem"_s,
@@ -139,7 +139,7 @@ private slots:
                           {ImageHostsFixture::catboxPath(), Play::Refuses}};
         const auto results = uploadAll({m_hosts->picture(u"a.png"_s)});
         QCOMPARE(results.first().failures.size(), 2);
-        QCOMPARE(results.first().failures.first(), u"ImgBB: recusou o envio (HTTP 400: bad key ***)"_s);
+        QCOMPARE(results.first().failures.first(), u"ImgBB: recusou o envio: pedido inválido (HTTP 400; o servidor disse: bad key ***)"_s);
     }
 
     void keyAndOrder_data()
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(results.first().host, takenBy);
         if (askedHosts.isEmpty())
             QCOMPARE(results.first().failures,
-                     QStringList{u"ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s});
+                     QStringList{u"ImgBB: sem chave (informe-a em Formulário > Configurar envio de imagens...)"_s});
     }
 
     // A queue kept open (the window's) takes the order saved since its last run.
@@ -279,7 +279,7 @@ private slots:
 
     void missingNetworkModuleIsSaid()
     {
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         upload::UploadQueue queue;
         QSignalSpy finished(&queue, &upload::UploadQueue::finished);
         QString error;

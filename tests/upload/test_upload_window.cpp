@@ -69,6 +69,15 @@ class TestUploadWindow : public QObject
         return window->findChild<QTreeWidget *>(u"lst_envios"_s)->topLevelItem(row)->text(1);
     }
 
+    // What the window tells of the file once the member clicks its line.
+    QString rowDetails(UploadWindow *window, int row)
+    {
+        auto *list = window->findChild<QTreeWidget *>(u"lst_envios"_s);
+        const QRect line = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        return window->findChild<QLabel *>(u"lbl_detalhesenvio"_s)->text();
+    }
+
 private slots:
     void init()
     {
@@ -91,7 +100,7 @@ private slots:
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
         QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));
-        QCOMPARE(names.mid(names.indexOf(u"mnu_chave"_s) + 1, 3),
+        QCOMPARE(names.mid(names.indexOf(u"mnu_chavetmdb"_s) + 1, 3),
                  (QStringList{u"-"_s, u"mnu_enviarimagens"_s, u"mnu_envioimagens"_s}));
     }
 
@@ -126,9 +135,15 @@ private slots:
         QCOMPARE(fieldText(field.arg(2)), catboxAddress(3));
         QCOMPARE(fieldText(field.arg(3)), u"http://"_s);
         QCOMPARE(rowSituation(window, 0), u"Enviado ao Catbox"_s);
-        QVERIFY2(rowSituation(window, 1).startsWith(u"Não enviado: Catbox: recusou o envio (HTTP 412"_s),
-                 qPrintable(rowSituation(window, 1)));
-        QVERIFY(rowSituation(window, 1).endsWith(u"; ImgBB: sem chave (informe-a em Formulário > Envio de imagens...)"_s));
+        QCOMPARE(rowSituation(window, 1), u"Não enviado (2 falhas)"_s);
+        // The file that failed is told whole, one line per host, in Portuguese first.
+        QCOMPARE(window->findChild<QLabel *>(u"lbl_detalhesenvio"_s)->text(), rowDetails(window, 1));
+        const QStringList told = rowDetails(window, 1).split(u'\n');
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told.at(0), u"2.png: não enviado."_s);
+        QVERIFY2(told.at(1).startsWith(u"• Catbox: recusou o envio: pedido incompleto (HTTP 412"_s), qPrintable(told.at(1)));
+        QCOMPARE(told.at(2), u"• ImgBB: sem chave (informe-a em Formulário > Configurar envio de imagens...)"_s);
+        QCOMPARE(rowDetails(window, 0), u"1.png: enviado ao Catbox: "_s + catboxAddress(1));
         QVERIFY(window->canUndo());
 
         mainWindow()->findChild<QAction *>(u"mnu_desfazerpreenchimento"_s)->trigger();
@@ -231,10 +246,11 @@ private slots:
                           {ImageHostsFixture::catboxPath(), Play::GivesPage}};
         UploadWindow *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
-        const QString situation = rowSituation(window, 0);
-        QVERIFY2(situation.startsWith(u"Não enviado: ImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s),
-                 qPrintable(situation));
-        QVERIFY(situation.contains(u"; Catbox: o endereço devolvido não serve (Não é imagem, text/html)"_s));
+        QCOMPARE(rowSituation(window, 0), u"Não enviado (2 falhas)"_s);
+        const QString details = rowDetails(window, 0);
+        QVERIFY2(details.startsWith(u"a.png: não enviado.\n• ImgBB: o endereço devolvido não serve (Não encontrado, HTTP 404)"_s),
+                 qPrintable(details));
+        QVERIFY(details.contains(u"\n• Catbox: o endereço devolvido não serve (Não é imagem, text/html)"_s));
         QCOMPARE(fieldText(u"edt_screen01jogo"_s), u"http://"_s);
         QVERIFY(!window->canUndo());
         QVERIFY(window->findChild<QLabel *>(u"lbl_situacaoenviar"_s)->text().contains(u"1 imagem não foi enviada."_s));
@@ -275,7 +291,7 @@ private slots:
     void missingNetworkModuleIsSaid()
     {
         m_app.showTab(u"tbs_filmes"_s);
-        setModuleMissingForTests(networkModule);
+        setModuleMissingForTests(RunTimeModule::Network);
         UploadWindow *window = uploadThroughMenu({m_hosts->picture(u"a.png"_s)});
         QVERIFY(window);
         QCOMPARE(m_app.messages.shown.size(), 1);
@@ -283,7 +299,7 @@ private slots:
         QCOMPARE(fieldText(u"edt_screen01filme"_s), u"http://"_s);
         QVERIFY(m_hosts->server.requests.isEmpty());
 
-        setModuleFileForTests(networkModule, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
+        setModuleFileForTests(RunTimeModule::Network, QStringLiteral(ROZEVUZ_NETWORK_MODULE));
         window = uploadThroughMenu({m_hosts->picture(u"b.png"_s)});
         QVERIFY(window);
         QCOMPARE(fieldText(u"edt_screen01filme"_s), catboxAddress(1));

@@ -54,7 +54,7 @@ class TestNavegador : public QObject
 private slots:
     void initTestCase()
     {
-        setModuleFileForTests(webViewModule, QStringLiteral(ROZEVUZ_WEBVIEW_MODULE));
+        setModuleFileForTests(RunTimeModule::WebView, QStringLiteral(ROZEVUZ_WEBVIEW_MODULE));
         QVERIFY(m_server.listen());
         m_server.setFallback({.contentType = "text/html; charset=utf-8",
                               .body = "<html><body><p>Página de teste</p></body></html>"});

@@ -22,7 +22,7 @@ class TestNavegadorSemModulo : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setModuleMissingForTests(webViewModule); }
+    void initTestCase() { setModuleMissingForTests(RunTimeModule::WebView); }
 
     void init()
     {

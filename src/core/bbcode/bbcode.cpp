@@ -480,10 +480,10 @@ const std::vector<TagSyntax> &vocabulary()
         {u"td", Value::None},
         {u"td4kv", Value::None},
         // Images: the content is the address.
-        {u"poster", Value::None, true},
-        {u"shot", Value::None, true},
-        {u"shot2", Value::None, true},
-        {u"img", Value::None, true},
+        {.name = u"poster", .value = Value::None, .literal = true, .image = true},
+        {.name = u"shot", .value = Value::None, .literal = true, .image = true},
+        {.name = u"shot2", .value = Value::None, .literal = true, .image = true},
+        {.name = u"img", .value = Value::None, .literal = true, .image = true},
         // Layout and text.
         {u"center", Value::None},
         {u"left", Value::None},

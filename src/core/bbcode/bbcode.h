@@ -32,6 +32,9 @@ struct TagSyntax
     bool empty = false;
     // Whether a value is acceptable; null: any value is.
     bool (*valid)(QStringView value) = nullptr;
+    // A picture whose content is its address: the link check asks for it
+    // and the preview shows it. The one place that says which tags are.
+    bool image = false;
 };
 
 // The tags the preview knows: the ones the templates write and the ones

@@ -69,10 +69,7 @@ bool isElement(const bbcode::Node &node, QStringView name)
 
 bool isImageTag(const bbcode::Node &node)
 {
-    if (node.kind != bbcode::NodeKind::Element)
-        return false;
-    const QStringView name = node.tag()->name;
-    return name == u"img" || name == u"poster" || name == u"shot" || name == u"shot2";
+    return node.kind == bbcode::NodeKind::Element && node.tag()->image;
 }
 
 // The address a picture or link element holds, if it holds one in the way

@@ -5,7 +5,8 @@
 
 class QCommandLineParser;
 
-// The program's name in its windows and its commands' application name.
+// The program's name: the main window's title, the commands' application
+// name and the service its keys are kept under in the keyring.
 QString applicationTitle();
 
 // The command line as --help tells it: the commands without a window, and

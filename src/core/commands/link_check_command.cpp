@@ -5,6 +5,7 @@
 
 #include "core/commands/check_command.h"
 #include "core/linkcheck/link_check.h"
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/text/printable_text.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,7 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
     QEventLoop loop;
     QObject::connect(check, &LinkCheck::finished, &loop, &QEventLoop::quit);
     if (!check->start(post, &error)) {
-        err << "rozevuz check: o módulo de verificação de links não pôde ser carregado: " << error << Qt::endl;
+        err << u"rozevuz check: "_s << networkModuleFailure(error) << Qt::endl;
         return 3;
     }
     if (check->isRunning())

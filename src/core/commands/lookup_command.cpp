@@ -8,6 +8,7 @@
 #include "core/lookup/lookup_fill.h"
 #include "core/lookup/lookup_session.h"
 #include "core/lookup/service_key.h"
+#include "core/lookup/sources.h"
 #include "core/tabs/tabs.h"
 #include "core/files/text_file.h"
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/text/printable_text.h"
 #include "core/upload/upload_queue.h"
 
@@ -59,7 +60,7 @@ int runUploadCommand(const QStringList &args, QTextStream &out, QTextStream &err
     QObject::connect(&queue, &upload::UploadQueue::finished, &loop, &QEventLoop::quit);
     QString error;
     if (!queue.start(files, &error)) {
-        err << u"rozevuz upload: o módulo de rede do programa não pôde ser carregado: "_s << error << '\n';
+        err << u"rozevuz upload: "_s << networkModuleFailure(error) << '\n';
         return 3;
     }
     if (queue.isRunning())

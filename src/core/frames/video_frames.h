@@ -8,8 +8,10 @@
 // frames are asked for; this header is all the two share, so it holds QtCore
 // types only.
 
-// One decoded picture, already at the size it is shown at (a video whose
-// pixels are not square comes out at its displayed width).
+// One decoded picture, as a player shows it on an SDR screen: at its shown
+// size (a video whose pixels are not square comes out at its displayed
+// width), turned upright as the video's display matrix says (a phone's
+// clip), and HDR (PQ or HLG) tone-mapped to SDR BT.709.
 struct VideoFrame
 {
     int width = 0;
@@ -28,9 +30,11 @@ public:
     virtual ~VideoFrameSource() = default;
     // The running time, in milliseconds.
     virtual qint64 durationMs() const = 0;
-    // The first whole picture at the key frame nearest after `timeMs` (or,
-    // past the last key frame, the first picture from `timeMs` on, else the
-    // last one). False with the reason in `error` when nothing can be decoded.
+    // The first whole picture shown at or after `timeMs`: the key frame
+    // after it when that is near (within a sixty-fourth of the running
+    // time), else the picture at the time itself, decoded on from the key
+    // frame before it; past the end, the last picture. False with the
+    // reason in `error` when nothing can be decoded.
     virtual bool frameAt(qint64 timeMs, VideoFrame *frame, QString *error) = 0;
 };
 

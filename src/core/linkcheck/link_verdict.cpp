@@ -24,8 +24,13 @@ LinkVerdict judgeAnswer(const ProbeOutcome &outcome, bool expectsImage)
         return {LinkStatus::NotFound, httpDetail(status)};
     if (status == 401 || status == 403)
         return {LinkStatus::Refused, httpDetail(status)};
+    if (status == 429)
+        return {LinkStatus::RateLimited, httpDetail(status)};
     if (status < 200 || status >= 300)
         return {LinkStatus::Failed, httpDetail(status)};
+    // "No content": a browser shows nothing where the picture goes.
+    if (expectsImage && status == 204)
+        return {LinkStatus::NotAnImage, httpDetail(status)};
     if (expectsImage && isPlainlyNotAnImage(outcome.contentType))
         return {LinkStatus::NotAnImage, QString::fromLatin1(outcome.contentType.split(';').first().trimmed())};
     if (outcome.redirects > 0)
@@ -54,7 +59,8 @@ LinkVerdict judgeProbe(const ProbeOutcome &outcome, bool expectsImage)
 
 bool isBadStatus(LinkStatus status)
 {
-    return status != LinkStatus::Ok && status != LinkStatus::Moved && status != LinkStatus::Unchecked;
+    return status != LinkStatus::Ok && status != LinkStatus::Moved && status != LinkStatus::Unchecked
+           && status != LinkStatus::RateLimited;
 }
 
 QString statusCaption(LinkStatus status)
@@ -78,6 +84,8 @@ QString statusCaption(LinkStatus status)
         return u"Endereço inválido"_s;
     case LinkStatus::Unverifiable:
         return u"Endereço não verificável"_s;
+    case LinkStatus::RateLimited:
+        return u"Não verificado (limite do servidor)"_s;
     case LinkStatus::Failed:
         break;
     }

@@ -18,6 +18,9 @@ enum class LinkStatus {
     // shows a picture or makes a link: nothing can check it.
     Unverifiable,
     Failed,     // any other error (a 500, a broken connection)
+    // The server asks to be asked less often (429): the address may well be
+    // fine, so it is not held against the post.
+    RateLimited,
 };
 
 struct LinkVerdict

@@ -32,6 +32,64 @@ QString languageName(const QString &code)
     return {};
 }
 
+// Google Books names its categories after the book trade's subject headings,
+// in English: the usual ones, head alone or head and subject.
+const QList<QPair<QString, QString>> &genreNames()
+{
+    static const QList<QPair<QString, QString>> names{
+        {u"Fiction / Romance"_s, u"Romance"_s},
+        {u"Fiction / Science Fiction"_s, u"Ficção Científica"_s},
+        {u"Fiction / Fantasy"_s, u"Fantasia"_s},
+        {u"Fiction / Horror"_s, u"Terror"_s},
+        {u"Fiction / Mystery & Detective"_s, u"Policial"_s},
+        {u"Fiction / Thrillers"_s, u"Suspense"_s},
+        {u"Fiction / Historical"_s, u"Romance Histórico"_s},
+        {u"Fiction"_s, u"Ficção"_s},
+        {u"Juvenile Fiction"_s, u"Infantil"_s},
+        {u"Juvenile Nonfiction"_s, u"Infantil"_s},
+        {u"Young Adult Fiction"_s, u"Juvenil"_s},
+        {u"Young Adult Nonfiction"_s, u"Juvenil"_s},
+        {u"Biography & Autobiography"_s, u"Biografia"_s},
+        {u"History"_s, u"História"_s},
+        {u"Poetry"_s, u"Poesia"_s},
+        {u"Drama"_s, u"Teatro"_s},
+        {u"Comics & Graphic Novels"_s, u"Quadrinhos"_s},
+        {u"Humor"_s, u"Humor"_s},
+        {u"Literary Criticism"_s, u"Crítica Literária"_s},
+        {u"Literary Collections"_s, u"Coletânea"_s},
+        {u"True Crime"_s, u"Crimes Reais"_s},
+        {u"Religion"_s, u"Religião"_s},
+        {u"Philosophy"_s, u"Filosofia"_s},
+        {u"Psychology"_s, u"Psicologia"_s},
+        {u"Self-Help"_s, u"Autoajuda"_s},
+        {u"Science"_s, u"Ciências"_s},
+        {u"Social Science"_s, u"Ciências Sociais"_s},
+        {u"Political Science"_s, u"Política"_s},
+        {u"Business & Economics"_s, u"Negócios e Economia"_s},
+        {u"Computers"_s, u"Informática"_s},
+        {u"Mathematics"_s, u"Matemática"_s},
+        {u"Medical"_s, u"Medicina"_s},
+        {u"Health & Fitness"_s, u"Saúde"_s},
+        {u"Cooking"_s, u"Culinária"_s},
+        {u"Travel"_s, u"Viagem"_s},
+        {u"Art"_s, u"Arte"_s},
+        {u"Music"_s, u"Música"_s},
+        {u"Education"_s, u"Educação"_s},
+        {u"Law"_s, u"Direito"_s},
+        {u"Language Arts & Disciplines"_s, u"Linguística"_s},
+        {u"Foreign Language Study"_s, u"Idiomas"_s},
+        {u"Sports & Recreation"_s, u"Esportes"_s},
+        {u"Technology & Engineering"_s, u"Tecnologia"_s},
+        {u"Body, Mind & Spirit"_s, u"Espiritualidade"_s},
+        {u"Family & Relationships"_s, u"Família e Relacionamentos"_s},
+        {u"Nature"_s, u"Natureza"_s},
+        {u"Photography"_s, u"Fotografia"_s},
+        {u"Architecture"_s, u"Arquitetura"_s},
+        {u"Reference"_s, u"Referência"_s},
+    };
+    return names;
+}
+
 bool isPortuguese(const QString &code)
 {
     return code.section(u'-', 0, 0).compare(u"pt"_s, Qt::CaseInsensitive) == 0;
@@ -165,6 +223,31 @@ private:
 
 // ---- Fetching --------------------------------------------------------------
 
+} // namespace
+
+QString genreInPortuguese(const QString &category)
+{
+    const QStringList levels = category.split(u'/', Qt::SkipEmptyParts);
+    if (levels.isEmpty())
+        return {};
+    const QString head = levels.first().trimmed();
+    const QString subject = levels.size() > 1 ? head + u" / "_s + levels.at(1).trimmed() : QString();
+    for (const QString &wanted : {subject, head}) {
+        for (const auto &[english, portuguese] : genreNames()) {
+            if (!wanted.isEmpty() && wanted.compare(english, Qt::CaseInsensitive) == 0)
+                return portuguese;
+        }
+    }
+    // A category an edition already gives in Portuguese ("Ficção", "romance").
+    for (const auto &[english, portuguese] : genreNames()) {
+        if (comparableTitle(head) == comparableTitle(portuguese))
+            return portuguese;
+    }
+    return {};
+}
+
+namespace {
+
 Fetched valuesOf(const QJsonObject &volume)
 {
     const QJsonObject info = volume.value(u"volumeInfo"_s).toObject();
@@ -177,8 +260,7 @@ Fetched valuesOf(const QJsonObject &volume)
         {u"publisher"_s, jsonText(info, u"publisher"_s)},
         {u"year"_s, jsonText(info, u"publishedDate"_s).left(4)},
         {u"synopsis"_s, html::plainText(jsonText(info, u"description"_s))},
-        // "Fiction / Science Fiction / General": the first category's head.
-        {u"genre"_s, categories.isEmpty() ? QString() : categories.first().section(u'/', 0, 0).trimmed()},
+        {u"genre"_s, categories.isEmpty() ? QString() : genreInPortuguese(categories.first())},
         {u"pages"_s, pages == u"0" ? QString() : pages},
         {u"cover"_s, largestCover(info.value(u"imageLinks"_s).toObject())},
         {u"language"_s, languageName(jsonText(info, u"language"_s))},
@@ -220,11 +302,13 @@ private:
 class GoogleBooksSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"googlebooks"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"googlebooks"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://www.googleapis.com/books/v1"_s); }
     QString queryPrompt() const override { return u"Título (e \" / autor\"), ISBN ou endereço do Google Books:"_s; }
     QString queryExample() const override { return u"Dom Casmurro / Machado de Assis"_s; }
+    QString secondColumnCaption() const override { return u"Autor"_s; }
 
     QString reference(const Candidate &candidate) const override { return u"googlebooks:"_s + candidate.id; }
 

@@ -23,4 +23,11 @@ Query parseQuery(const QString &text);
 
 const Source &source();
 
+// The book's genre in Portuguese from a Google Books category ("Fiction",
+// "Fiction / Romance / General", "Biography & Autobiography / Artists"): the
+// subject's usual Portuguese name, the more specific one where there is one;
+// a category already in Portuguese stays. Empty for one it does not know,
+// which the member then writes.
+QString genreInPortuguese(const QString &category);
+
 } // namespace lookup::googlebooks

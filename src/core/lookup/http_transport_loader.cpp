@@ -3,8 +3,11 @@
 #include "core/linkcheck/link_prober_loader.h"
 #include "core/modules/module_loader.h"
 
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::Network, createHttpTransportSymbol));
+
 CreateHttpTransportFunction loadHttpTransportModule(QString *error)
 {
     return reinterpret_cast<CreateHttpTransportFunction>(
-        resolveModuleSymbol(networkModule, createHttpTransportSymbol, error));
+        resolveModuleSymbol(RunTimeModule::Network, createHttpTransportSymbol, error));
 }

@@ -3,10 +3,6 @@
 #include <QJsonDocument>
 
 #include "core/files/ini_file.h"
-#include "core/lookup/google_books.h"
-#include "core/lookup/musicbrainz.h"
-#include "core/lookup/steam.h"
-#include "core/lookup/tmdb.h"
 #include "core/files/settings.h"
 
 namespace lookup {
@@ -20,21 +16,6 @@ QString Fetched::value(const QString &name) const
             return v.text;
     }
     return {};
-}
-
-const Source *findSource(const QString &name)
-{
-    if (name == u"tmdb-movie")
-        return &tmdb::movieSource();
-    if (name == u"tmdb-tv")
-        return &tmdb::seriesSource();
-    if (name == u"musicbrainz")
-        return &musicbrainz::source();
-    if (name == u"steam")
-        return &steam::source();
-    if (name == u"googlebooks")
-        return &googlebooks::source();
-    return nullptr;
 }
 
 namespace {

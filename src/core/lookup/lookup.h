@@ -54,7 +54,7 @@ struct Candidate
 {
     QString id;            // the source's own id, "movie/598": enough to fetch it
     QString title;         // in Portuguese where the source has it
-    QString originalTitle;
+    QString originalTitle; // the source says what it holds (secondColumnCaption)
     QString year;
     QUrl thumbnail;        // a small poster, or empty
 };
@@ -133,10 +133,16 @@ struct SourceSettings
     QUrl imageBase;  // its images, where apart ("https://image.tmdb.org/t/p")
 };
 
+// A source declares what the windows, the menus and the settings need of
+// it: its id, its service's name, its key's name when it wants one, and its
+// keys in config.ini with their defaults. The sources the program knows are
+// one list (sources.h).
 class Source
 {
 public:
     virtual ~Source() = default;
+    // "tmdb-movie": how a tab's table names it.
+    virtual QString id() const = 0;
     // "TMDB": how the messages name the service.
     virtual QString serviceName() const = 0;
     // The name of the member's key in the keyring and of its environment
@@ -149,6 +155,10 @@ public:
     // What the search box takes, for its caption, and an example of it.
     virtual QString queryPrompt() const = 0;
     virtual QString queryExample() const = 0;
+    // The results list's second column: what a candidate's `originalTitle`
+    // holds for this source (a book's authors, an album's artist); empty
+    // where the source gives nothing there, and the column is not shown.
+    virtual QString secondColumnCaption() const { return QStringLiteral("Título original"); }
     virtual QString imageBaseKey() const { return {}; }
     virtual QUrl defaultImageBase() const { return {}; }
     virtual std::unique_ptr<Job> search(const QString &query, const Options &options,
@@ -181,9 +191,6 @@ public:
         return std::make_unique<FetchJob>(candidate, settings);
     }
 };
-
-// The source a tab names in its table ("tmdb-movie"), or nullptr.
-const Source *findSource(const QString &name);
 
 // The source's addresses: [fontes] from config.ini (read only), with its
 // defaults where a key is missing or empty. The key is left for the caller.

@@ -148,6 +148,9 @@ FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &c
         } else {
             form.setText(choice.field, isMemo(tab, choice.field) ? memo::withCrLf(choice.fetched) : choice.fetched);
         }
+        // Filled, the field no longer wants the member's eye: its highlight
+        // goes as it would when the member left it, not at the next move.
+        runExitHandler(tab, form, choice.field);
     }
     return undo;
 }

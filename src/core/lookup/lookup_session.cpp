@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/linkcheck/link_prober_loader.h"
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
 
@@ -132,7 +133,7 @@ bool Session::ensureTransport()
     QString error;
     const CreateHttpTransportFunction create = loadHttpTransportModule(&error);
     if (!create) {
-        fail({Failure::Kind::NoModule, u"O módulo de rede do programa não pôde ser carregado: "_s + error});
+        fail({Failure::Kind::NoModule, networkModuleFailureSentence(error)});
         return false;
     }
     m_transport.reset(create());

@@ -311,6 +311,7 @@ Fetched FetchJob::fetched() const
 class MusicBrainzSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"musicbrainz"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"musicbrainz"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://musicbrainz.org/ws/2"_s); }
@@ -318,6 +319,7 @@ public:
     QUrl defaultImageBase() const override { return QUrl(u"https://coverartarchive.org"_s); }
     QString queryPrompt() const override { return u"Artista - Álbum, ou endereço ou id do MusicBrainz:"_s; }
     QString queryExample() const override { return u"Milton Nascimento - Clube da Esquina"_s; }
+    QString secondColumnCaption() const override { return u"Artista"_s; }
 
     QString reference(const Candidate &candidate) const override { return u"mbid:"_s + candidate.id; }
 
@@ -349,11 +351,12 @@ public:
 
 QString trackLine(int disc, int discCount, const QJsonObject &track)
 {
-    QString number = jsonText(track, u"number"_s);
-    if (number.isEmpty())
-        number = QString::number(track.value(u"position"_s).toInt());
-    if (number.size() == 1)
-        number.prepend(u'0');
+    // The place on its disc, not the printed number: a vinyl's sides print
+    // "A1", "B2", and the post numbers every disc 01, 02...
+    int place = track.value(u"position"_s).toInt();
+    if (place <= 0)
+        place = jsonText(track, u"number"_s).toInt();
+    const QString number = QString::number(place).rightJustified(2, u'0');
     QString line = (discCount > 1 ? QString::number(disc) + u'-' : QString()) + number + u". "_s + jsonText(track, u"title"_s);
     const QJsonValue length = track.value(u"length"_s);
     if (length.isDouble() && length.toInteger() > 0)

@@ -6,8 +6,12 @@
 
 #include <memory>
 
+#include "core/commands/command_line.h"
 #include "core/modules/module_loader.h"
 #include "core/lookup/keyring.h"
+
+// The module table lists the function asked for here.
+static_assert(moduleHasEntry(RunTimeModule::Keyring, createKeyringSymbol));
 
 namespace servicekey {
 
@@ -15,15 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString keyringService = u"Rozevuz id Arurora - Kalvora"_s;
+// The keys are kept under the program's name.
+const QString keyringService = applicationTitle();
 
 QHash<QString, QString> &sessionKeys()
 {
     static QHash<QString, QString> keys;
     return keys;
 }
-
-const QString keyringModule = u"rozevuz_keyring"_s;
 
 // The keyring made by the module's factory, remade when the loader hands out
 // another factory (a test's seam).
@@ -35,7 +38,7 @@ Keyring *keyring(QString *problem)
 {
     QString error;
     const auto create = reinterpret_cast<CreateKeyringFunction>(
-        resolveModuleSymbol(keyringModule, createKeyringSymbol, &error));
+        resolveModuleSymbol(RunTimeModule::Keyring, createKeyringSymbol, &error));
     if (!create) {
         *problem = u"o módulo do chaveiro não pôde ser carregado ("_s + error + u')';
         return nullptr;

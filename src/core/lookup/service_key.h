@@ -38,7 +38,7 @@ void writeKeyring(const QString &name, const QString &key, std::function<void(co
 void find(const QString &name, std::function<void(const QString &key)> done);
 
 // Forgets the keys kept for the session (tests start each case afresh; the
-// keyring module itself is "rozevuz_keyring" to the module loader's seam).
+// keyring module itself is RunTimeModule::Keyring to the module loader's seam).
 void forgetSessionKeys();
 
 } // namespace servicekey

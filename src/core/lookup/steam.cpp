@@ -164,11 +164,13 @@ private:
 class SteamSource : public KeylessSource<SearchJob, FetchJob, parseQuery>
 {
 public:
+    QString id() const override { return u"steam"_s; }
     QString serviceName() const override { return service; }
     QString baseKey() const override { return u"steam"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://store.steampowered.com"_s); }
     QString queryPrompt() const override { return u"Nome do jogo, endereço da loja Steam ou número do app:"_s; }
     QString queryExample() const override { return u"Portal 2"_s; }
+    QString secondColumnCaption() const override { return {}; }
 
     QString reference(const Candidate &candidate) const override { return u"steam:"_s + candidate.id; }
 

@@ -247,6 +247,7 @@ public:
     {
     }
 
+    QString id() const override { return m_media == Media::Movie ? u"tmdb-movie"_s : u"tmdb-tv"_s; }
     QString serviceName() const override { return u"TMDB"_s; }
     QString keyName() const override { return u"tmdb"_s; }
     QString baseKey() const override { return u"tmdb"_s; }

@@ -276,8 +276,9 @@ Fetched movieValues(const Facts &facts)
     const QString title = str(details, u"title"_s);
     const QString original = str(details, u"original_title"_s);
     addValue(fetched, u"title"_s, title);
-    if (original != title)
-        addValue(fetched, u"original_title"_s, original);
+    // Also when it is the title (a Brazilian film): the post puts it in
+    // brackets after the title, and an empty one reads "()".
+    addValue(fetched, u"original_title"_s, original);
     addValue(fetched, u"poster"_s, posterAddress(facts.imageBase, posterPath(details)));
     addValue(fetched, u"synopsis"_s, synopsisOf(details, fetched.notes));
     addValue(fetched, u"cast"_s, castOf(details));

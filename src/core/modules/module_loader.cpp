@@ -63,9 +63,14 @@ QFunctionPointer resolveIn(const QString &fileName, const char *symbol, SymbolSe
     return function;
 }
 
-QFunctionPointer resolveFrom(const QString &module, const QString &executableDir, const char *symbol,
+QFunctionPointer resolveFrom(RunTimeModule module, const QString &executableDir, const char *symbol,
                              SymbolSearch search, QString *error, QString *openedFileName)
 {
+    if (!moduleHasEntry(module, symbol)) {
+        *error = moduleName(module) + u": a função "_s + QLatin1StringView(symbol)
+            + u" não está na tabela de módulos"_s;
+        return nullptr;
+    }
     QStringList reasons;
     for (const QString &candidate : moduleCandidates(module, executableDir)) {
         QString reason;
@@ -73,7 +78,7 @@ QFunctionPointer resolveFrom(const QString &module, const QString &executableDir
             return function;
         reasons.append(reason);
     }
-    *error = reasons.isEmpty() ? module + u": módulo ausente"_s : reasons.join(u"; ");
+    *error = reasons.isEmpty() ? moduleName(module) + u": módulo ausente"_s : reasons.join(u"; ");
     return nullptr;
 }
 
@@ -88,19 +93,20 @@ QString executableFolder()
 
 } // namespace
 
-QStringList moduleCandidates(const QString &module, const QString &executableDir)
+QStringList moduleCandidates(RunTimeModule module, const QString &executableDir)
 {
-    const auto override = testOverrides().constFind(module);
+    const QString name = moduleName(module);
+    const auto override = testOverrides().constFind(name);
     if (override != testOverrides().cend())
         return override->isEmpty() ? QStringList() : QStringList{*override};
     const QDir dir(executableDir);
-    return {dir.filePath(module),
-            QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + module))};
+    return {dir.filePath(name),
+            QDir::cleanPath(dir.filePath(QStringLiteral(ROZEVUZ_MODULE_DIR_FROM_BIN) + u'/' + name))};
 }
 
-QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, QString *error, SymbolSearch search)
+QFunctionPointer resolveModuleSymbol(RunTimeModule module, const char *symbol, QString *error, SymbolSearch search)
 {
-    QFunctionPointer &function = resolved()[module][QByteArray(symbol)];
+    QFunctionPointer &function = resolved()[moduleName(module)][QByteArray(symbol)];
     if (!function) {
         QString openedFileName;
         function = resolveFrom(module, executableFolder(), symbol, search, error, &openedFileName);
@@ -108,34 +114,34 @@ QFunctionPointer resolveModuleSymbol(const QString &module, const char *symbol, 
     return function;
 }
 
-bool moduleLoaded(const QString &module)
+bool moduleLoaded(RunTimeModule module)
 {
-    for (const QFunctionPointer function : resolved().value(module))
+    for (const QFunctionPointer function : resolved().value(moduleName(module)))
         if (function)
             return true;
     return false;
 }
 
-QString loadModuleFrom(const QString &module, const QString &executableDir, const char *symbol, QString *error)
+QString loadModuleFrom(RunTimeModule module, const QString &executableDir, const char *symbol, QString *error)
 {
     QString openedFileName;
     resolveFrom(module, executableDir, symbol, SymbolSearch::ProgramFirst, error, &openedFileName);
     return openedFileName;
 }
 
-void setModuleFileForTests(const QString &module, const QString &fileName)
+void setModuleFileForTests(RunTimeModule module, const QString &fileName)
 {
-    testOverrides().insert(module, fileName);
-    resolved().remove(module);
+    testOverrides().insert(moduleName(module), fileName);
+    resolved().remove(moduleName(module));
 }
 
-void setModuleMissingForTests(const QString &module)
+void setModuleMissingForTests(RunTimeModule module)
 {
     setModuleFileForTests(module, QString());
 }
 
-void resetModuleForTests(const QString &module)
+void resetModuleForTests(RunTimeModule module)
 {
-    testOverrides().remove(module);
-    resolved().remove(module);
+    testOverrides().remove(moduleName(module));
+    resolved().remove(moduleName(module));
 }

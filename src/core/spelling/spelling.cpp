@@ -192,6 +192,19 @@ Speller::Verdict Speller::knownVerdict(const QString &word) const
     return *it ? Verdict::Correct : Verdict::Misspelled;
 }
 
+namespace {
+
+constexpr QChar typographicApostrophe = u'\u2019';
+
+// Phones and word processors type "d’água" with the typographic apostrophe;
+// the dictionary spells its words with the plain one.
+QString asTheDictionarySpells(const QString &word)
+{
+    return QString(word).replace(typographicApostrophe, u'\'');
+}
+
+} // namespace
+
 bool Speller::isCorrect(const QString &word)
 {
     const auto it = m_verdicts.constFind(word);
@@ -199,14 +212,20 @@ bool Speller::isCorrect(const QString &word)
         return *it;
     if (m_verdicts.size() >= maxRememberedVerdicts)
         m_verdicts.clear();
-    const bool correct = m_checker->isCorrect(word);
+    const bool correct = m_checker->isCorrect(asTheDictionarySpells(word));
     m_verdicts.insert(word, correct);
     return correct;
 }
 
 QStringList Speller::suggestions(const QString &word)
 {
-    return m_checker->suggestions(word);
+    QStringList proposals = m_checker->suggestions(asTheDictionarySpells(word));
+    // Offered back with the apostrophe the member typed.
+    if (word.contains(typographicApostrophe)) {
+        for (QString &proposal : proposals)
+            proposal.replace(u'\'', typographicApostrophe);
+    }
+    return proposals;
 }
 
 void Speller::ignore(const QString &word)
@@ -231,7 +250,7 @@ void Speller::acceptPersonalList(const QString &path)
 
 void Speller::accept(const QString &word)
 {
-    m_checker->accept(word);
+    m_checker->accept(asTheDictionarySpells(word));
     // Other case forms of the word ("Fulano" after "fulano") change too.
     m_verdicts.clear();
 }

@@ -41,21 +41,17 @@ public:
     // The member's key's name in the keyring (servicekey); empty for an
     // anonymous host.
     virtual QString keyName() const { return {}; }
+    // Where the member gets the key ("api.imgbb.com"), for the settings
+    // window's caption.
+    virtual QString keySite() const { return {}; }
     virtual QUrl defaultBase() const = 0;
     virtual UploadRequest request(const QUrl &base, const QString &key, const QString &fileName,
                                   const QByteArray &content) const = 0;
     virtual HostAnswer read(const lookup::Reply &reply) const = 0;
 };
 
-const ImageHost &imgbb();
-const ImageHost &catbox();
-
-// Every host the program knows, in the default order.
-QList<const ImageHost *> knownHosts();
-const ImageHost *findHost(const QString &id);
-
-// The hosts in the member's order ([imagens] ordem, "imgbb,catbox" when
-// missing): unknown names and repeats are left out, and a known host the
+// The hosts in the member's order ([imagens] ordem, the known hosts' order
+// when missing): unknown names and repeats are left out, and a known host the
 // setting leaves out is not used.
 QList<const ImageHost *> hostsInOrder();
 QStringList hostOrderSetting();

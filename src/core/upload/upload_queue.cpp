@@ -155,7 +155,7 @@ void UploadQueue::tryHost()
     }
     for (const ImageHost *host : std::as_const(m_hosts)) {
         if (!host->keyName().isEmpty() && m_keys.value(host).isEmpty())
-            result.failures.append(host->name() + u": sem chave (informe-a em Formulário > Envio de imagens...)"_s);
+            result.failures.append(host->name() + u": sem chave (informe-a em Formulário > Configurar envio de imagens...)"_s);
     }
     if (result.failures.isEmpty())
         result.failures.append(u"nenhum serviço de imagens na ordem de envio"_s);

@@ -33,7 +33,7 @@ public:
         QString file;
         QUrl address;       // empty when no host took it
         QString host;       // the host's name when one did
-        QStringList failures; // "Catbox: recusou o envio (HTTP 412)", in the order they came
+        QStringList failures; // "Catbox: recusou o envio: pedido incompleto (HTTP 412)", in the order they came
     };
 
     explicit UploadQueue(QObject *parent = nullptr);
