@@ -14,8 +14,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.kalvora.com.br/forum")
 # The libraries the binaries link come from dpkg-shlibdeps, which reads the
-# modules too: FFmpeg's libraries (the frames module), Hunspell's and Qt
-# Network's become dependencies that way. What is loaded at run time, out of
+# modules too: FFmpeg's libraries (the frames module), libtorrent's (the torrent
+# module), Hunspell's and Qt Network's become dependencies that way. What is loaded at run time, out of
 # its sight, is named here: Qt's platform plugins (no window
 # without them), MediaInfo (only the video fill-in needs it), the
 # Brazilian Portuguese dictionary (only the spell check needs it) and

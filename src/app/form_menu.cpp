@@ -54,6 +54,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     addLookupItems(menu);
     addUploadItems(menu);
     addCapturesItem(menu);
+    addShareItem(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

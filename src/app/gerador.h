@@ -19,6 +19,7 @@ class QTabBar;
 class QTabWidget;
 class AutoSaver;
 class LookupWindow;
+class ShareWindow;
 class UploadWindow;
 class Tfrm_capturas;
 struct AppWindows;
@@ -96,6 +97,8 @@ public slots:
     // fields) and fills those fields with the checked addresses.
     void uploadAndFill(const QStringList &files);
     void mnu_capturasClick();
+    // "Preparar compartilhamento...": the .torrent and the ed2k links of the current tab's release.
+    void mnu_compartilhamentoClick();
     // The "..." button beside every image address: the browser on the image host.
     void btn_uppfilmeClick();
     // Saves the Geral tab's settings to config.ini; refuses an empty nick.
@@ -134,6 +137,10 @@ private:
     bool undoLatestFill(const TabDef &tab);
     void addCapturesItem(QMenu *menu);
     void addCapturesButton(const TabDef &tab, QWidget *page);
+    void addShareItem(QMenu *menu);
+    void addShareButton(const TabDef &tab, QWidget *page);
+    ShareWindow *shareWindow(const TabDef &tab);
+    void openShareWindow(const TabDef &tab);
     void openCaptures();
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
@@ -160,6 +167,7 @@ private:
     QHash<const TabDef *, QJsonObject> m_keptForms;
     QHash<const TabDef *, LookupWindow *> m_lookupWindows; // made on first use
     QHash<const TabDef *, UploadWindow *> m_uploadWindows; // made on first use
+    QHash<const TabDef *, ShareWindow *> m_shareWindows;   // made on first use
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from

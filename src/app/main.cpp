@@ -17,6 +17,7 @@
 #include "core/modules/module_loader.h"
 #include "core/commands/spelling_command.h"
 #include "core/files/text_file.h"
+#include "core/commands/share_command.h"
 #include "core/commands/upload_command.h"
 
 namespace {
@@ -121,15 +122,22 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Runs `entry` of the windows module, which makes its own application.
-int runInWindowsModule(const char *entry, int argc, char **argv)
+// The windows module's two functions, as its row in the module table lists them.
+constexpr char windowsEntry[] = "rozevuz_windows_main";
+constexpr char shotsEntry[] = "rozevuz_shots_main";
+static_assert(moduleHasEntry(RunTimeModule::Windows, windowsEntry));
+static_assert(moduleHasEntry(RunTimeModule::Windows, shotsEntry));
+
+// Runs `entry` of the windows module, which makes its own application; the
+// program ends with `missingStatus` when the module cannot be opened.
+int runInWindowsModule(const char *entry, int argc, char **argv, int missingStatus)
 {
     QString error;
     const auto run = reinterpret_cast<int (*)(int, char **)>(resolveModuleSymbol(RunTimeModule::Windows, entry, &error, SymbolSearch::OwnLibrariesFirst));
     if (!run) {
         std::fprintf(stderr, "rozevuz: as janelas do programa não puderam ser abertas (%s); reinstale o programa.\n",
                      qPrintable(error));
-        return 1;
+        return missingStatus;
     }
     return run(argc, argv);
 }
@@ -147,8 +155,13 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"torrent")
+        return runHeadless(argc, argv, runTorrentCommand);
+    if (!args.isEmpty() && args.first() == u"ed2k")
+        return runHeadless(argc, argv, runEd2kCommand);
     if (!args.isEmpty() && args.first() == u"shots")
-        return runInWindowsModule("rozevuz_shots_main", argc, argv);
+        // As every command: 3 when a module it needs cannot be loaded.
+        return runInWindowsModule(shotsEntry, argc, argv, 3);
     if (wantsLinkCheck(args))
         return runNetworkCommand(argc, argv, runLinkCheckCommand);
     if (wantsSpellingCheck(args))
@@ -163,5 +176,5 @@ int main(int argc, char **argv)
                    stderr);
         return 1;
     }
-    return runInWindowsModule("rozevuz_windows_main", argc, argv);
+    return runInWindowsModule(windowsEntry, argc, argv, 1);
 }

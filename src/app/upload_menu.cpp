@@ -10,6 +10,7 @@
 #include "core/tabs/tabs.h"
 #include "services/lookup_window.h"
 #include "services/upload_settings_window.h"
+#include "services/share_window.h"
 #include "services/upload_window.h"
 #include "ui/effects.h"
 
@@ -79,6 +80,11 @@ void Tfrm_principal::mnu_envioimagensClick()
 // The fill to undo on the current tab: the latest, the lookup's or the upload's.
 bool Tfrm_principal::undoLatestFill(const TabDef &tab)
 {
+    ShareWindow *shareWindow = m_shareWindows.value(&tab);
+    if (shareWindow && shareWindow->canUndo() && m_lastFiller.value(&tab) == shareWindow) {
+        shareWindow->btn_desfazerClick();
+        return true;
+    }
     LookupWindow *lookupWindow = m_lookupWindows.value(&tab);
     UploadWindow *uploadWindow = m_uploadWindows.value(&tab);
     const bool uploadFirst = m_lastFiller.value(&tab) == uploadWindow;
@@ -88,6 +94,10 @@ bool Tfrm_principal::undoLatestFill(const TabDef &tab)
     }
     if (lookupWindow && lookupWindow->canUndo()) {
         lookupWindow->btn_desfazerClick();
+        return true;
+    }
+    if (shareWindow && shareWindow->canUndo()) {
+        shareWindow->btn_desfazerClick();
         return true;
     }
     return false;

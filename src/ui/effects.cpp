@@ -104,6 +104,16 @@ public:
             return {};
         return dialog.selectedFiles().first();
     }
+    QString existingFolder(QWidget *parent, const QString &title, const QString &startPath) override
+    {
+        QFileDialog dialog(parent, title, startPath);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
+    }
 };
 
 DesktopUrlOpener desktopUrls;

@@ -49,6 +49,8 @@ public:
     // name typed without one.
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                                  const QString &filter, const QString &defaultSuffix) = 0;
+    // An existing folder, or empty when the member cancels.
+    virtual QString existingFolder(QWidget *parent, const QString &title, const QString &startPath) = 0;
 };
 
 namespace effects {

@@ -38,12 +38,23 @@ private slots:
     }
 
     // The double drawing is a drawing of its own, not the ordinary one blown
-    // up: its pixels differ from a doubled copy of the ordinary picture.
+    // up: its pixels differ from the ordinary picture enlarged either way,
+    // pixel for pixel (nearest neighbour) or smoothed.
+    void doubleIsDrawnNotEnlarged_data()
+    {
+        QTest::addColumn<Qt::TransformationMode>("enlargement");
+        QTest::newRow("nearest neighbour") << Qt::FastTransformation;
+        QTest::newRow("smooth") << Qt::SmoothTransformation;
+    }
+
     void doubleIsDrawnNotEnlarged()
     {
+        QFETCH(Qt::TransformationMode, enlargement);
         const QImage ordinary = sharpDecoration(u"logo"_s, 1.0).toImage();
         const QImage doubled = sharpDecoration(u"logo"_s, 2.0).toImage().convertToFormat(ordinary.format());
-        QVERIFY(doubled != ordinary.scaled(ordinary.size() * 2));
+        const QImage enlarged = ordinary.scaled(ordinary.size() * 2, Qt::IgnoreAspectRatio, enlargement);
+        QCOMPARE(doubled.size(), enlarged.size());
+        QVERIFY(doubled != enlarged.convertToFormat(ordinary.format()));
     }
 
     void missingPictureIsNull() { QVERIFY(sharpDecoration(u"nao_existe"_s, 1.5).isNull()); }

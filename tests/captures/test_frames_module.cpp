@@ -1,4 +1,7 @@
 // The frames module on real videos made by the test, and the shots command.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -121,6 +124,7 @@ private slots:
     void shotsWritesNamedPngs();
     void shotsSaysWhenTheClipIsTooShort();
     void shotsThroughTheProgram();
+    void shotsWithoutTheWindowsModule();
 
 private:
     QTemporaryDir m_dir;
@@ -417,6 +421,21 @@ void TestFramesModule::shotsThroughTheProgram()
     QImage image;
     QVERIFY2(image.load(path), qPrintable(path));
     QCOMPARE(image.size(), QSize(96, 48));
+}
+
+// The command lives in the windows module: a copy of the program with no
+// module beside it says so and exits 3, as for the frames module.
+void TestFramesModule::shotsWithoutTheWindowsModule()
+{
+    const QString program = m_dir.filePath(u"alone/rozevuz"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+    QVERIFY(QFile::copy(QStringLiteral(ROZEVUZ_BINARY), program));
+    QProcess run;
+    run.start(program, {u"shots"_s, m_clips.anamorphic, u"-o"_s, m_dir.filePath(u"alone/out"_s)});
+    QVERIFY(run.waitForFinished(60'000));
+    QCOMPARE(run.exitCode(), 3);
+    QVERIFY(run.readAllStandardOutput().isEmpty());
+    QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(moduleName(RunTimeModule::Windows)));
 }
 
 QTEST_GUILESS_MAIN(TestFramesModule)

@@ -73,7 +73,7 @@ class TestFilmes : public QObject
 
 private slots:
     void declaresWhatTheTableLeavesOut();
-    void declaresTheButtons();
+    void declaresTheVideoInformationButton();
     void passesAtTheBoundaries();
     void exitHandlers_data();
     void exitHandlers();
@@ -95,27 +95,16 @@ void TestFilmes::declaresWhatTheTableLeavesOut()
     QCOMPARE(tab.noteText, u"* Preenchimento obrigatório"_s);
 }
 
-void TestFilmes::declaresTheButtons()
+// The buttons and the upload buttons are checked against fields.md
+// (test_tab_framework); the video information button is not a field there.
+void TestFilmes::declaresTheVideoInformationButton()
 {
     const TabDef &tab = testsupport::registeredTab(u"tbs_filmes"_s);
-    QCOMPARE(tab.generateButton, u"btn_gerarfilme"_s);
-    QCOMPARE(tab.clearButton, u"btn_limparfilme"_s);
     const FieldDef *mediainfo = tab.field(u"btn_mediainfofilme"_s);
     QVERIFY(mediainfo);
     QCOMPARE(mediainfo->kind, FieldKind::Button);
     QCOMPARE(mediainfo->caption, u"Obter Informações do Video"_s);
     QCOMPARE(mediainfo->hint, u"Obter Informações do Video"_s);
-    const QList<std::pair<QString, QString>> uploads = {
-        {u"edt_posterfilme"_s, u"btn_uppfilme"_s}, {u"edt_screen01filme"_s, u"BitBtn1"_s},
-        {u"edt_screen02filme"_s, u"BitBtn2"_s},   {u"edt_screen03filme"_s, u"BitBtn3"_s},
-        {u"edt_screen04filme"_s, u"BitBtn4"_s},
-    };
-    int withUpload = 0;
-    for (const FieldDef &f : tab.fields)
-        withUpload += f.uploadButton.isEmpty() ? 0 : 1;
-    QCOMPARE(withUpload, uploads.size());
-    for (const auto &[field, button] : uploads)
-        QCOMPARE(tab.field(field)->uploadButton, button);
 }
 
 void TestFilmes::passesAtTheBoundaries()

@@ -106,7 +106,6 @@ class TestJogos : public QObject
     Q_OBJECT
 
 private slots:
-    void declaresTheButtons();
     void opensWithNoPlatform();
     void noPlatformMarksBothRadios();
     void platformReactions_data();
@@ -119,24 +118,6 @@ private slots:
     void consoleReadsSelecioneAfterTheReset();
     void composeCommandNamesBothRadios();
 };
-
-void TestJogos::declaresTheButtons()
-{
-    const TabDef &tab = gameTab();
-    QCOMPARE(tab.generateButton, u"btn_gerarjogo"_s);
-    QCOMPARE(tab.clearButton, u"btn_limparjogo"_s);
-    const QList<std::pair<QString, QString>> uploads = {
-        {u"edt_posterjogo"_s, u"btn_uppjogo"_s},   {u"edt_screen01jogo"_s, u"BitBtn16"_s},
-        {u"edt_screen02jogo"_s, u"BitBtn17"_s},    {u"edt_screen03jogo"_s, u"BitBtn18"_s},
-        {u"edt_screen04jogo"_s, u"BitBtn19"_s},
-    };
-    int withUpload = 0;
-    for (const FieldDef &f : tab.fields)
-        withUpload += f.uploadButton.isEmpty() ? 0 : 1;
-    QCOMPARE(withUpload, uploads.size());
-    for (const auto &[field, button] : uploads)
-        QCOMPARE(tab.field(field)->uploadButton, button);
-}
 
 void TestJogos::opensWithNoPlatform()
 {

@@ -34,47 +34,6 @@ FormFile loadForm(const QString &name)
     return file;
 }
 
-struct ExpectedField
-{
-    QString name;
-    FieldKind kind;
-    QString caption;
-    QString initialText;
-    QStringList items;
-    bool required;
-};
-
-// The tab's input fields in tab order, as the member sees them.
-QList<ExpectedField> expectedFields()
-{
-    const QString none;
-    const QString address = u"http://"_s;
-    const QString placeholder = u"Selecione..."_s;
-    const QStringList media = {u"1 CD"_s, u"2 CD's"_s, u"3 CD's"_s, u"4 CD's"_s, u"1 DVD"_s, u"2 DVD's"_s, u"3 DVD's"_s};
-    return {
-        {u"edt_nomeprograma"_s, FieldKind::BoldEdit, u"Nome do Programa:"_s, none, {}, true},
-        {u"edt_versaoprograma"_s, FieldKind::Edit, u"Versão:"_s, none, {}, true},
-        {u"edt_posterprograma"_s, FieldKind::Edit, u"URL do Poster:"_s, address, {}, true},
-        {u"mem_descricaoprograma"_s, FieldKind::Memo, u"Descrição:"_s, none, {}, true},
-        {u"mem_configuracaoprograma"_s, FieldKind::Memo, u"Configuração Mínima:"_s, none, {}, true},
-        {u"mem_informacoesprograma"_s, FieldKind::Memo, u"Outras Informações:"_s, none, {}, false},
-        {u"edt_idiomaprograma"_s, FieldKind::Edit, u"Idioma:"_s, none, {}, true},
-        {u"edt_tamanhoprograma"_s, FieldKind::Edit, u"Tamanho:"_s, none, {}, true},
-        {u"cbb_midiasprograma"_s, FieldKind::Combo, u"Midias:"_s, placeholder, media, false},
-        {u"edt_funcaoprograma"_s, FieldKind::Edit, u"Função:"_s, none, {}, true},
-        {u"cbb_sistemaprograma"_s, FieldKind::Combo, u"Sistema Operacional:"_s, placeholder,
-         {u"Windows"_s, u"Linux"_s, u"Mac"_s, u"Outro"_s}, true},
-        {u"edt_fabricanteprograma"_s, FieldKind::Edit, u"Fabricante:"_s, none, {}, false},
-        {u"edt_siteprograma"_s, FieldKind::Edit, u"Site Oficial:"_s, address, {}, false},
-        {u"edt_screen01programa"_s, FieldKind::Edit, u"ScreenShot 1"_s, address, {}, false},
-        {u"edt_screen02programa"_s, FieldKind::Edit, u"ScreenShot 2"_s, address, {}, false},
-        {u"edt_screen03programa"_s, FieldKind::Edit, u"ScreenShot 3"_s, address, {}, false},
-        {u"edt_screen04programa"_s, FieldKind::Edit, u"ScreenShot 4"_s, address, {}, false},
-        {u"cbb_compartprograma"_s, FieldKind::Combo, u"Compartilhamento:"_s, placeholder,
-         {u"torrent"_s, u"http"_s, u"pando"_s, u"ed2k"_s, u"Múltiplos"_s}, true},
-    };
-}
-
 const QStringList validationOrder = {
     u"edt_nomeprograma"_s,   u"edt_versaoprograma"_s, u"edt_posterprograma"_s,  u"mem_descricaoprograma"_s,
     u"mem_configuracaoprograma"_s, u"edt_idiomaprograma"_s, u"edt_tamanhoprograma"_s, u"edt_funcaoprograma"_s,
@@ -100,8 +59,7 @@ class TestProgramas : public QObject
 
 private slots:
     void isRegisteredAfterTheMovieTab();
-    void declaresTheFieldsInTabOrder();
-    void declaresTheButtons();
+    void fieldsOpenShownOnThePage();
     void passesAtTheBoundaries();
     void exitHandlersPaintTheirOwnField();
     void resetRestoresTheOpeningState();
@@ -116,56 +74,24 @@ void TestProgramas::isRegisteredAfterTheMovieTab()
     QCOMPARE(contentTabs().indexOf(&softwareTab()), contentTabs().indexOf(&testsupport::registeredTab(u"tbs_filmes"_s)) + 1);
 }
 
-void TestProgramas::declaresTheFieldsInTabOrder()
+// The table's order, captions, lists and required marks are checked against
+// fields.md (test_tab_framework); here, that every field of the tab's own
+// opens shown, with nothing chosen, inside the page.
+void TestProgramas::fieldsOpenShownOnThePage()
 {
     const TabDef &tab = softwareTab();
-    const QList<ExpectedField> expected = expectedFields();
-    QStringList inputs;
-    for (const FieldDef &f : tab.fields) {
-        if (isInputKind(f.kind))
-            inputs.append(f.name);
-    }
-    // The sharing section's own controls follow the selector.
-    inputs = inputs.mid(0, inputs.indexOf(u"cbb_compartprograma"_s) + 1);
-    QCOMPARE(inputs.size(), expected.size());
-    QStringList required;
-    for (const RequiredField &r : tab.required)
-        required.append(r.name);
     const MemoryForm form(tab.fields);
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        const ExpectedField &e = expected.at(i);
-        QCOMPARE(inputs.at(i), e.name);
-        const FieldDef *f = tab.field(e.name);
-        QCOMPARE(f->kind, e.kind);
-        QCOMPARE(f->caption, e.caption);
-        QCOMPARE(f->items, e.items);
-        QCOMPARE(f->requiredMark, e.required);
-        QCOMPARE(required.contains(e.name), e.required);
-        QCOMPARE(form.text(e.name), e.initialText);
-        QCOMPARE(form.selectedIndex(e.name), -1);
-        QVERIFY(form.isVisible(e.name));
-        QVERIFY2(f->geometry.isValid() && f->geometry.right() < 836 && f->geometry.bottom() < 520, qPrintable(e.name));
+    for (const FieldDef &f : tab.fields) {
+        if (!isInputKind(f.kind))
+            continue;
+        QCOMPARE(form.selectedIndex(f.name), -1);
+        QVERIFY2(form.isVisible(f.name), qPrintable(f.name));
+        QVERIFY2(f.geometry.isValid() && f.geometry.right() < 836 && f.geometry.bottom() < 520, qPrintable(f.name));
+        if (f.name == u"cbb_compartprograma")
+            break; // the sharing section's own controls follow the selector
     }
     QCOMPARE(tab.field(u"cbb_compartprograma"_s)->labelName, u"lbl_compartprograma"_s);
     QCOMPARE(tab.noteText, u"* Preenchimento obrigatório"_s);
-}
-
-void TestProgramas::declaresTheButtons()
-{
-    const TabDef &tab = softwareTab();
-    QCOMPARE(tab.generateButton, u"btn_gerarprograma"_s);
-    QCOMPARE(tab.clearButton, u"btn_limparprograma"_s);
-    const QList<std::pair<QString, QString>> uploads = {
-        {u"edt_posterprograma"_s, u"btn_uppprorama"_s}, {u"edt_screen01programa"_s, u"BitBtn11"_s},
-        {u"edt_screen02programa"_s, u"BitBtn12"_s},     {u"edt_screen03programa"_s, u"BitBtn13"_s},
-        {u"edt_screen04programa"_s, u"BitBtn14"_s},
-    };
-    int withUpload = 0;
-    for (const FieldDef &f : tab.fields)
-        withUpload += f.uploadButton.isEmpty() ? 0 : 1;
-    QCOMPARE(withUpload, uploads.size());
-    for (const auto &[field, button] : uploads)
-        QCOMPARE(tab.field(field)->uploadButton, button);
 }
 
 void TestProgramas::passesAtTheBoundaries()

@@ -171,7 +171,18 @@ void TestTabFramework::tablesMatchTheirDocumentation()
             QVERIFY2(f->requiredMark == d.asterisk, qPrintable(d.name));
         }
         QVERIFY2(tab.exitTargets(d.name) == d.exitRepaints, qPrintable(d.name));
+        QCOMPARE(f->uploadButton, d.uploadButton);
     }
+    // A field with an upload button is a documented one, so the column above
+    // has seen every upload button of the tab.
+    for (const FieldDef &f : tab.fields) {
+        const bool isDocumented = std::any_of(documented.cbegin(), documented.cend(),
+                                              [&f](const testsupport::DocumentedField &d) { return d.name == f.name; });
+        QVERIFY2(f.uploadButton.isEmpty() || isDocumented, qPrintable(f.name));
+    }
+    const testsupport::DocumentedButtons buttons = testsupport::readButtons(path);
+    QCOMPARE(tab.generateButton, buttons.generate);
+    QCOMPARE(tab.clearButton, buttons.clear);
 }
 
 void TestTabFramework::everyNameATabUsesExists_data()

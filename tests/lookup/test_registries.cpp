@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/lookup/sources.h"
 #include "core/tabs/tabs.h"
 #include "core/upload/hosts.h"
@@ -51,19 +53,21 @@ private slots:
         }
     }
 
-    // One key item per key: the movie and the series sources share TMDB's.
+    // One key item per key: the movie and the series sources share TMDB's,
+    // and the keyless sources have none.
     void keyedSourcesAreOnePerKey()
     {
-        QStringList keys;
-        for (const lookup::Source *source : lookup::keyedSources())
-            keys.append(source->keyName());
-        QStringList expected;
+        const QList<const lookup::Source *> keyed = lookup::keyedSources();
         for (const lookup::Source *source : lookup::sources()) {
-            if (!source->keyName().isEmpty() && !expected.contains(source->keyName()))
-                expected.append(source->keyName());
+            const auto sameKey = [source](const lookup::Source *k) { return k->keyName() == source->keyName(); };
+            const qsizetype items = std::count_if(keyed.cbegin(), keyed.cend(), sameKey);
+            QCOMPARE(items, source->keyName().isEmpty() ? 0 : 1);
         }
-        QCOMPARE(keys, expected);
-        QCOMPARE(keys, QStringList{u"tmdb"_s});
+        const lookup::Source *movies = lookup::findSource(u"tmdb-movie"_s);
+        const lookup::Source *series = lookup::findSource(u"tmdb-tv"_s);
+        QCOMPARE(series->keyName(), movies->keyName());
+        QVERIFY(keyed.contains(movies));
+        QVERIFY(!keyed.contains(series));
     }
 
     void hostsAreFoundByTheirIds()
@@ -76,7 +80,25 @@ private slots:
             QCOMPARE(host->keySite().isEmpty(), host->keyName().isEmpty());
         }
         QCOMPARE(upload::findHost(u"nenhum"_s), nullptr);
-        QCOMPARE(upload::keyedHosts().size(), 1);
+    }
+
+    // The settings window's key fields: the hosts that want a key, in the
+    // list's order, and no other.
+    void keyedHostsAreThoseThatWantAKey()
+    {
+        const QList<const upload::ImageHost *> keyed = upload::keyedHosts();
+        qsizetype next = 0;
+        for (const upload::ImageHost *host : upload::knownHosts()) {
+            if (host->keyName().isEmpty()) {
+                QVERIFY2(!keyed.contains(host), qPrintable(host->id()));
+                continue;
+            }
+            QVERIFY2(next < keyed.size() && keyed.at(next) == host, qPrintable(host->id()));
+            ++next;
+        }
+        QCOMPARE(next, keyed.size());
+        QVERIFY(keyed.contains(upload::findHost(u"imgbb"_s)));
+        QVERIFY(!keyed.contains(upload::findHost(u"catbox"_s)));
     }
 
     void readmeGivesEveryAddressAndItsDefault()

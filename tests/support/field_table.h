@@ -25,6 +25,14 @@ struct DocumentedField
     QString requiredTest;  // "filled", "address filled", "first line filled", "chosen"
     bool asterisk = true;  // a required field's red "*"; "no asterisk" in its cell says otherwise
     QStringList exitRepaints; // what its exit handler paints back; empty when it has none
+    QString uploadButton;     // the "..." button that uploads a picture into it, or empty
+};
+
+// The tab's own buttons, from the small table under the fields.
+struct DocumentedButtons
+{
+    QString generate; // "Gerar Códigos"
+    QString clear;    // "Limpar Campos"
 };
 
 inline QStringList quotedStrings(const QString &cell)
@@ -132,6 +140,7 @@ inline QList<DocumentedField> readFieldTable(const QString &path)
     const int itemsColumn = columnOf(header, u"items");
     const int requiredColumn = columnOf(header, u"Required");
     const int exitColumn = columnOf(header, u"Exit");
+    const int uploadColumn = columnOf(header, u"Upload button");
     QList<DocumentedField> fields;
     for (const QString &line : lines.mid(2)) {
         const QStringList cells = cellsOf(line);
@@ -150,9 +159,31 @@ inline QList<DocumentedField> readFieldTable(const QString &path)
         }
         readRequired(cells.value(requiredColumn), f);
         readExit(cells.value(exitColumn), f);
+        f.uploadButton = backticked(cells.value(uploadColumn)).value(0);
         fields.append(f);
     }
     return fields;
+}
+
+// The rows `| "Gerar Códigos" | \`name\` |` and `| "Limpar Campos" | ... |`.
+inline DocumentedButtons readButtons(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    DocumentedButtons buttons;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList cells = cellsOf(line);
+        if (cells.size() != 2)
+            continue;
+        const QString caption = quotedStrings(cells.at(0)).value(0);
+        const QString name = backticked(cells.at(1)).value(0);
+        if (caption == u"Gerar Códigos")
+            buttons.generate = name;
+        else if (caption == u"Limpar Campos")
+            buttons.clear = name;
+    }
+    return buttons;
 }
 
 } // namespace testsupport

@@ -41,3 +41,9 @@ QString RecordingFileDialogs::saveFileName(QWidget *, const QString &title, cons
     calls.append({title, startPath, filter, defaultSuffix});
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
+
+QString RecordingFileDialogs::existingFolder(QWidget *, const QString &title, const QString &startPath)
+{
+    calls.append({title, startPath, {}, {}});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}

@@ -53,6 +53,7 @@ public:
                               const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &startPath,
                          const QString &filter, const QString &defaultSuffix) override;
+    QString existingFolder(QWidget *parent, const QString &title, const QString &startPath) override;
 
     QStringList answers; // file names to give back in order; empty (cancel) when none is left
     QList<Call> calls;

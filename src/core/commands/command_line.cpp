@@ -28,7 +28,11 @@ void describeCommandLine(QCommandLineParser &parser)
         "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
         "                                               busca os dados no TMDB e grava um formulário\n"
         "  rozevuz upload ARQUIVO...                    envia imagens e escreve um endereço conferido por linha\n"
-        "  rozevuz shots VIDEO [-n N] -o PASTA          grava N capturas do vídeo (4 sem -n) em PNG"_s);
+        "  rozevuz shots VIDEO [-n N] -o PASTA          grava N capturas do vídeo (4 sem -n) em PNG\n"
+        "  rozevuz torrent CAMINHO [-o ARQUIVO.torrent] [--tracker URL]... [--private] [--source TEXTO]\n"
+        "                  [--comment TEXTO] [--piece-size KIB] [--hybrid] [--threads N]\n"
+        "                                               grava o .torrent do lançamento e escreve o link magnet\n"
+        "  rozevuz ed2k [--threads N] CAMINHO...        escreve um link ed2k por arquivo"_s);
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});

@@ -73,11 +73,12 @@ std::optional<FieldChoice> choiceFor(const TabDef &tab, const Form &form, const 
         return choice;
     }
     case FieldKind::Radio:
+    case FieldKind::Check:
         if (value.compare(radioOn, Qt::CaseInsensitive) != 0 || form.isChecked(def.name))
             return std::nullopt;
         choice.current = yesNo(false);
         choice.fetched = yesNo(true);
-        choice.proposed = checkedInGroup(tab, form, def).isEmpty();
+        choice.proposed = def.kind == FieldKind::Check || checkedInGroup(tab, form, def).isEmpty();
         return choice;
     default:
         choice.current = memo::withLf(form.text(def.name));
@@ -142,7 +143,7 @@ FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &c
         if (def->kind == FieldKind::Combo) {
             form.setSelectedIndex(choice.field, static_cast<int>(def->items.indexOf(choice.fetched)));
             reactToControl(tab, form, choice.field);
-        } else if (def->kind == FieldKind::Radio) {
+        } else if (def->kind == FieldKind::Radio || def->kind == FieldKind::Check) {
             form.setChecked(choice.field, true);
             reactToControl(tab, form, choice.field);
         } else {
@@ -169,9 +170,19 @@ void undoFill(Form &form, const TabDef &tab, const FillUndo &undo)
             if (!it->text.isEmpty())
                 form.setChecked(it->text, true);
             reactToControl(tab, form, it->text.isEmpty() ? it->field : it->text);
+        } else if (def->kind == FieldKind::Check) {
+            form.setChecked(it->field, false);
+            reactToControl(tab, form, it->field);
         } else if (def->kind == FieldKind::Combo && it->index >= 0) {
             form.setSelectedIndex(it->field, it->index);
             form.setShownText(it->field, it->text);
+        } else if (def->kind == FieldKind::Combo) {
+            // A list that had no item chosen goes back to none, and its
+            // reaction hides what the fill's choice showed (the sharing
+            // selector's section).
+            form.setSelectedIndex(it->field, -1);
+            form.setShownText(it->field, it->text);
+            reactToControl(tab, form, it->field);
         } else {
             form.setText(it->field, it->text);
         }

@@ -29,7 +29,8 @@ struct FieldChoice
 // value that matches the field already, or that the source did not give, is
 // left out: such a field stays as it is. A drop-down list takes only a value
 // that one of its items names (no case, no accents), and then that item; a
-// radio takes the value "sim" and is checked, with its reaction.
+// radio or a check box takes the value "sim" and is checked, with its
+// reaction.
 QList<FieldChoice> choicesFor(const TabDef &tab, const Form &form, const Fetched &fetched);
 
 // The same for values meant for named fields (field, value), in that order:

@@ -22,7 +22,7 @@ struct Query
 };
 Query parseQuery(const QString &text);
 
-// "RozevuzIdArurora/1.0 ( contact )"; the contact from config.ini's
+// "RozevuzIdArurora/<the program's version> ( contact )"; the contact from config.ini's
 // [fontes] "contato" where the member gives one.
 QByteArray userAgent();
 

@@ -22,6 +22,7 @@ enum class RunTimeModule {
     ImageFetch,
     Spelling,
     Frames,
+    Torrent,
 };
 
 struct ModuleRow
@@ -53,6 +54,8 @@ inline constexpr std::array moduleTable{
               "Hunspell"},
     ModuleRow{RunTimeModule::Frames, "rozevuz_frames", {"rozevuz_open_video"}, "src/frames/",
               "FFmpeg (libavformat, libavcodec, libswscale; libavfilter loaded with the first HDR picture)"},
+    ModuleRow{RunTimeModule::Torrent, "rozevuz_torrent", {"rozevuz_make_share"}, "src/torrent/",
+              "libtorrent-rasterbar, OpenSSL's libcrypto"},
 };
 
 // The rows stand in the enumeration's order, so a module's row is found by

@@ -1,5 +1,6 @@
 #include "core/post/video_release.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/topic_buffer.h"
@@ -23,31 +24,29 @@ void addExtraScreenshots(const Form &form, TopicBuffer &buffer, const QString &s
 void addFileData(const Form &form, TopicBuffer &buffer, const QString &suffix)
 {
     const auto value = [&](QStringView stem) { return form.text(stem.toString() + suffix); };
+    const auto name = [&suffix](QStringView stem) -> QString { return stem.toString() + suffix; };
     buffer.add(u"[/tdvtop][tdvtop]"_s + value(u"mem_ficha")
-               + u"[/tdvtop][/tr][tr][tdkv]Dados do Arquivo[/tdkv][tdkv]Dados Técnicos[/tdkv][/tr][tr][tdvtop]"
-                 "[b]Quantidade de Mídias:[/b] "_s
-               + value(u"cbb_midias"));
-    buffer.add(u"[b]Tamanho:[/b] "_s + value(u"edt_tamanho"));
-    buffer.add(u"[b]Idioma do Audio:[/b] "_s + value(u"cbb_idioma"));
-    buffer.add(u"[b]Legendas:[/b] "_s + value(u"cbb_legenda"));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + value(u"cbb_compart"));
+               + u"[/tdvtop][/tr][tr][tdkv]Dados do Arquivo[/tdkv][tdkv]Dados Técnicos[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Quantidade de Mídias", value(u"cbb_midias")));
+    addDataLines(form, buffer,
+                 {{u"Tamanho", name(u"edt_tamanho")},
+                  {u"Idioma do Audio", name(u"cbb_idioma")},
+                  {u"Legendas", name(u"cbb_legenda")},
+                  {u"Tipo de Compartilhamento", name(u"cbb_compart")}});
 }
 
 void addTechnicalData(const Form &form, TopicBuffer &buffer, const QString &suffix)
 {
     // A QString, not the builder: the builder would refer to a dead temporary.
     const auto name = [&suffix](QStringView stem) -> QString { return stem.toString() + suffix; };
-    buffer.add(u"[/tdvtop][tdvtop][b]Qualidade do Vídeo:[/b] "_s + form.text(name(u"cbb_qualidade")));
-    if (chosen(form, name(u"cbb_videocodec")))
-        buffer.add(u"[b]Vídeo Codec:[/b] "_s + form.text(name(u"cbb_videocodec")));
-    if (chosen(form, name(u"cbb_audiocodec")))
-        buffer.add(u"[b]Audio Codec:[/b] "_s + form.text(name(u"cbb_audiocodec")));
-    if (filled(form, name(u"edt_resolucao")))
-        buffer.add(u"[b]Resolução:[/b] "_s + form.text(name(u"edt_resolucao")));
-    if (chosen(form, name(u"cbb_formato")))
-        buffer.add(u"[b]Formato de Tela:[/b] "_s + form.text(name(u"cbb_formato")));
-    if (filled(form, name(u"edt_frame")))
-        buffer.add(u"[b]Frame Rate:[/b] "_s + form.text(name(u"edt_frame")));
+    using When = DataLine::When;
+    buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Qualidade do Vídeo", form.text(name(u"cbb_qualidade"))));
+    addDataLines(form, buffer,
+                 {{u"Vídeo Codec", name(u"cbb_videocodec"), When::Chosen},
+                  {u"Audio Codec", name(u"cbb_audiocodec"), When::Chosen},
+                  {u"Resolução", name(u"edt_resolucao"), When::Filled},
+                  {u"Formato de Tela", name(u"cbb_formato"), When::Chosen},
+                  {u"Frame Rate", name(u"edt_frame"), When::Filled}});
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 

@@ -4,6 +4,7 @@
 // the game's and the file's data, the optional notes and the Download block.
 #include "core/tabs/tabs.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/group_header.h"
@@ -92,26 +93,25 @@ void addScreenshots(const Form &form, TopicBuffer &buffer)
 // in the game post too.
 void addGameData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do Programa[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"
-               "[b]Gênero:[/b] "_s
-               + text(form, u"cbb_generojogo"));
+    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do Programa[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Gênero", text(form, u"cbb_generojogo")));
     if (isPc(form))
-        buffer.add(u"[b]Sistema Operacional:[/b] "_s + form.text(systemField));
+        buffer.add(dataLine(u"Sistema Operacional", form.text(systemField)));
     else
-        buffer.add(u"[b]Console:[/b] "_s + form.text(consoleField));
-    buffer.add(u"[b]Idioma(s):[/b] "_s + text(form, u"edt_idiomajogo"));
-    if (filled(form, u"edt_fabricantejogo"_s))
-        buffer.add(u"[b]Fabricante:[/b] "_s + text(form, u"edt_fabricantejogo"));
-    if (filled(form, u"edt_anojogo"_s))
-        buffer.add(u"[b]Ano de Lançamento:[/b] "_s + text(form, u"edt_anojogo"));
+        buffer.add(dataLine(u"Console", form.text(consoleField)));
+    using When = DataLine::When;
+    addDataLines(form, buffer,
+                 {{u"Idioma(s)", u"edt_idiomajogo"_s},
+                  {u"Fabricante", u"edt_fabricantejogo"_s, When::Filled},
+                  {u"Ano de Lançamento", u"edt_anojogo"_s, When::Filled}});
     addOfficialSite(form, buffer, u"edt_sitejogo"_s);
 }
 
 void addFileData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][tdvtop][b]Quantidade de Mídias:[/b] "_s + text(form, u"cbb_midiasjogo"));
-    buffer.add(u"[b]Tamanho:[/b] "_s + text(form, u"edt_tamanhojogo"));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + text(form, u"cbb_compartjogo"));
+    buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Quantidade de Mídias", text(form, u"cbb_midiasjogo")));
+    addDataLines(form, buffer,
+                 {{u"Tamanho", u"edt_tamanhojogo"_s}, {u"Tipo de Compartilhamento", u"cbb_compartjogo"_s}});
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 

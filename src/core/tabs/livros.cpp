@@ -3,6 +3,7 @@
 // Download block.
 #include "core/tabs/tabs.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/group_header.h"
@@ -15,24 +16,22 @@ using namespace Qt::StringLiterals;
 // The "Dados do E-Book" column; the heading's "Genêro" is the post's own spelling.
 void addBookData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][/tr][tr][tdkv]Dados do E-Book[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"
-               "[b]Genêro:[/b] "_s
-               + form.text(u"edt_generoebook"_s));
-    buffer.add(u"[b]Idioma:[/b] "_s + form.text(u"cbb_idiomaebook"_s));
-    buffer.add(u"[b]Autor:[/b] "_s + form.text(u"edt_autorebook"_s));
-    if (filled(form, u"edt_editoraebook"_s))
-        buffer.add(u"[b]Editora:[/b] "_s + form.text(u"edt_editoraebook"_s));
-    if (filled(form, u"edt_anoebook"_s))
-        buffer.add(u"[b]Ano de Lançamento:[/b] "_s + form.text(u"edt_anoebook"_s));
-    if (filled(form, u"edt_paginasebook"_s))
-        buffer.add(u"[b]Número de Páginas:[/b] "_s + form.text(u"edt_paginasebook"_s));
+    using When = DataLine::When;
+    buffer.add(u"[/tdvtop][/tr][tr][tdkv]Dados do E-Book[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Genêro", form.text(u"edt_generoebook"_s)));
+    addDataLines(form, buffer,
+                 {{u"Idioma", u"cbb_idiomaebook"_s},
+                  {u"Autor", u"edt_autorebook"_s},
+                  {u"Editora", u"edt_editoraebook"_s, When::Filled},
+                  {u"Ano de Lançamento", u"edt_anoebook"_s, When::Filled},
+                  {u"Número de Páginas", u"edt_paginasebook"_s, When::Filled}});
 }
 
 void addFileData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][tdvtop][b]Formato do Arquivo:[/b] "_s + form.text(u"edt_formatoebook"_s));
-    buffer.add(u"[b]Tamanho:[/b] "_s + form.text(u"edt_tamanhoebook"_s));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + form.text(u"cbb_compartebook"_s));
+    buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Formato do Arquivo", form.text(u"edt_formatoebook"_s)));
+    addDataLines(form, buffer,
+                 {{u"Tamanho", u"edt_tamanhoebook"_s}, {u"Tipo de Compartilhamento", u"cbb_compartebook"_s}});
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 

@@ -3,6 +3,7 @@
 // four-mode Download block.
 #include "core/tabs/tabs.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/group_header.h"
@@ -17,24 +18,24 @@ using namespace Qt::StringLiterals;
 // the year and the official site.
 void addCdData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do CD[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"
-               "[b]Gênero:[/b] "_s
-               + form.text(u"cbb_generomusica"_s));
-    if (filled(form, u"edt_gravadoramusica"_s))
-        buffer.add(u"[b]Gravadora:[/b] "_s + form.text(u"edt_gravadoramusica"_s));
-    if (filled(form, u"edt_anomusica"_s))
-        buffer.add(u"[b]Ano de Lançamento:[/b] "_s + form.text(u"edt_anomusica"_s));
+    using When = DataLine::When;
+    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do CD[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Gênero", form.text(u"cbb_generomusica"_s)));
+    addDataLines(form, buffer,
+                 {{u"Gravadora", u"edt_gravadoramusica"_s, When::Filled},
+                  {u"Ano de Lançamento", u"edt_anomusica"_s, When::Filled}});
     addOfficialSite(form, buffer, u"edt_sitemusica"_s);
 }
 
 void addFileData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][tdvtop][b]Quantidade de Mídias:[/b] "_s + form.text(u"cbb_midiasmusica"_s));
-    buffer.add(u"[b]Tamanho:[/b] "_s + form.text(u"edt_tamanhomusica"_s));
-    buffer.add(u"[b]Áudio Codec:[/b] "_s + form.text(u"cbb_codecmusica"_s));
-    if (filled(form, u"edt_bitratemusica"_s))
-        buffer.add(u"[b]Áudio Bitrate:[/b] "_s + form.text(u"edt_bitratemusica"_s));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + form.text(u"cbb_compartmusica"_s));
+    using When = DataLine::When;
+    buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Quantidade de Mídias", form.text(u"cbb_midiasmusica"_s)));
+    addDataLines(form, buffer,
+                 {{u"Tamanho", u"edt_tamanhomusica"_s},
+                  {u"Áudio Codec", u"cbb_codecmusica"_s},
+                  {u"Áudio Bitrate", u"edt_bitratemusica"_s, When::Filled},
+                  {u"Tipo de Compartilhamento", u"cbb_compartmusica"_s}});
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 

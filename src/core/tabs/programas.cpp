@@ -3,6 +3,7 @@
 // the optional notes and the Download block.
 #include "core/tabs/tabs.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/group_header.h"
@@ -31,13 +32,13 @@ void addScreenshots(const Form &form, TopicBuffer &buffer)
 // The left column of the data block.
 void addProgramData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do Programa[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"
-               "[b]Função:[/b] "_s
-               + text(form, u"edt_funcaoprograma"));
-    buffer.add(u"[b]Sistema Operacional:[/b] "_s + text(form, u"cbb_sistemaprograma"));
-    buffer.add(u"[b]Idioma(s):[/b] "_s + text(form, u"edt_idiomaprograma"));
-    if (filled(form, u"edt_fabricanteprograma"_s))
-        buffer.add(u"[b]Fabricante:[/b] "_s + text(form, u"edt_fabricanteprograma"));
+    using When = DataLine::When;
+    buffer.add(u"[/td2col][/tr][tr][tdkv]Dados do Programa[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Função", text(form, u"edt_funcaoprograma")));
+    addDataLines(form, buffer,
+                 {{u"Sistema Operacional", u"cbb_sistemaprograma"_s},
+                  {u"Idioma(s)", u"edt_idiomaprograma"_s},
+                  {u"Fabricante", u"edt_fabricanteprograma"_s, When::Filled}});
     addOfficialSite(form, buffer, u"edt_siteprograma"_s);
 }
 
@@ -45,14 +46,14 @@ void addProgramData(const Form &form, TopicBuffer &buffer)
 // otherwise the size line does.
 void addFileData(const Form &form, TopicBuffer &buffer)
 {
-    const QString size = u"[b]Tamanho:[/b] "_s + text(form, u"edt_tamanhoprograma");
+    const QString size = dataLine(u"Tamanho", text(form, u"edt_tamanhoprograma"));
     if (chosen(form, u"cbb_midiasprograma"_s)) {
-        buffer.add(u"[/tdvtop][tdvtop][b]Quantidade de Mídias:[/b] "_s + text(form, u"cbb_midiasprograma"));
+        buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Quantidade de Mídias", text(form, u"cbb_midiasprograma")));
         buffer.add(size);
     } else {
         buffer.add(u"[/tdvtop][tdvtop]"_s + size);
     }
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + text(form, u"cbb_compartprograma"));
+    buffer.add(dataLine(u"Tipo de Compartilhamento", text(form, u"cbb_compartprograma")));
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 

@@ -2,6 +2,7 @@
 // the magazine's and the file's data and the four-mode Download block.
 #include "core/tabs/tabs.h"
 
+#include "core/post/data_lines.h"
 #include "core/post/field_tests.h"
 #include "core/form/form.h"
 #include "core/post/group_header.h"
@@ -14,23 +15,21 @@ using namespace Qt::StringLiterals;
 // The "Dados da Revista" column; the heading's "Genêro" is the post's own spelling.
 void addMagazineData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][/tr][tr][tdkv]Dados da Revista[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"
-               "[b]Genêro:[/b] "_s
-               + form.text(u"edt_generorev"_s));
-    buffer.add(u"[b]Idioma:[/b] "_s + form.text(u"cbb_idiomarev"_s));
-    if (filled(form, u"edt_editorarev"_s))
-        buffer.add(u"[b]Editora:[/b] "_s + form.text(u"edt_editorarev"_s));
-    if (filled(form, u"edt_lancamentorev"_s))
-        buffer.add(u"[b]Lançamento:[/b] "_s + form.text(u"edt_lancamentorev"_s));
-    if (filled(form, u"edt_paginasrev"_s))
-        buffer.add(u"[b]Número de Páginas:[/b] "_s + form.text(u"edt_paginasrev"_s));
+    using When = DataLine::When;
+    buffer.add(u"[/tdvtop][/tr][tr][tdkv]Dados da Revista[/tdkv][tdkv]Dados do Arquivo[/tdkv][/tr][tr][tdvtop]"_s
+               + dataLine(u"Genêro", form.text(u"edt_generorev"_s)));
+    addDataLines(form, buffer,
+                 {{u"Idioma", u"cbb_idiomarev"_s},
+                  {u"Editora", u"edt_editorarev"_s, When::Filled},
+                  {u"Lançamento", u"edt_lancamentorev"_s, When::Filled},
+                  {u"Número de Páginas", u"edt_paginasrev"_s, When::Filled}});
 }
 
 void addFileData(const Form &form, TopicBuffer &buffer)
 {
-    buffer.add(u"[/tdvtop][tdvtop][b]Formato do Arquivo:[/b] "_s + form.text(u"edt_formatorev"_s));
-    buffer.add(u"[b]Tamanho:[/b] "_s + form.text(u"edt_tamanhorev"_s));
-    buffer.add(u"[b]Tipo de Compartilhamento:[/b] "_s + form.text(u"cbb_compartrev"_s));
+    buffer.add(u"[/tdvtop][tdvtop]"_s + dataLine(u"Formato do Arquivo", form.text(u"edt_formatorev"_s)));
+    addDataLines(form, buffer,
+                 {{u"Tamanho", u"edt_tamanhorev"_s}, {u"Tipo de Compartilhamento", u"cbb_compartrev"_s}});
     buffer.add(u"[/tdvtop][/tr]"_s);
 }
 
