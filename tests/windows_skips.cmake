@@ -3,7 +3,7 @@
 # its own checks it there: test_windows_files (the writer, the reads, NUL,
 # the places), test_windows_single_instance (the mutex, the pipe).
 set(linux_only
-  test_text_file "the POSIX writer own cases: FIFOs, another user's symbolic links, file modes"
+  test_text_file "the POSIX writer own cases: FIFOs, symbolic links of another user, file modes"
   test_single_instance "the POSIX guard lock and request files"
   test_check_command "FIFOs and symbolic links given to the check command"
   test_compose_command "the POSIX output targets, device numbers (sys/sysmacros.h), FIFOs and /dev/stdout"
@@ -15,7 +15,8 @@ set(linux_only
   test_video_info "the C library per-thread locale (uselocale), which MediaInfo names follow on Linux"
   test_ini_file "resource limits (setrlimit) and files under /proc"
   test_private_home "the POSIX account database (pwd.h) and the XDG folders"
-  test_navegador_sem_modulo "the browser engine rule for root; Windows has no engine at all"
+  test_navegador_sem_modulo "the browser engine rule for root (Windows has no engine at all)"
+  test_release_files "FIFOs and symbolic links in a release folder"
 )
 while(linux_only)
   list(POP_FRONT linux_only name reason)
