@@ -8,7 +8,8 @@
 ; it installed and leaves the member's own (config.ini beside the program,
 ; forms, recent lists, the personal dictionary) unless asked: a question
 ; when run by hand, /REMOVEDATA when run silently (/S).
-Unicode true
+; The 64-bit stub, as the program is (Debian's nsis ships it).
+Target amd64-unicode
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 
