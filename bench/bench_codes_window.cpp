@@ -1,10 +1,12 @@
-// How long the codes window takes to open on a big post, and to copy and save
-// it. Prints milliseconds per step, the longest pause of the window's thread
-// against its goal (50 ms), and the time to the whole post against a bare
-// memo's filled with the same text in the same run (goal: 1.1 x); asserts
-// nothing.
+// How long the codes window takes to open on a big post (1, 10 and 64 MB),
+// and to copy and save it. Prints milliseconds per step, the first show
+// against its goal (under 20 ms) and against a bare memo shown with the same
+// first piece, the longest pause of the window's thread against its goal
+// (50 ms), and the time to the whole post against a bare memo's filled with
+// the same text in the same run (goal: 1.1 x); asserts nothing.
 //
-//   build/bench/bench_codes_window [RUNS]      (offscreen unless a display is chosen)
+//   build/bench/bench_codes_window [RUNS] [MEGABYTES...]   (default 1, 10 and 64 MB;
+//                                                          offscreen unless a display is chosen)
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A post of about `size` bytes made of lines like the ones the generators write.
+// A post of about `size` bytes, and no more, made of lines like the ones the
+// generators write.
 QByteArray postOfSize(qsizetype size)
 {
     const QList<QByteArray> lines = {
@@ -38,11 +41,13 @@ QByteArray postOfSize(qsizetype size)
         "[tdkv]V\xed" "deo:[/tdkv][tdkv]XviD 1.1.2 - 640x272 - 23,976 fps[/tdkv]",
         "[shot]http://i123.tinypic.com/abcdef.jpg[/shot]",
         "Sinopse: uma hist\xf3" "ria de a\xe7\xe3o e ver\xe3o na cidade, com \x93" "aspas\x94 e \x80.",
+        "T\xedtulo original: &#26085;&#26412;",
         "",
     };
     QByteArray post;
     post.reserve(size + 128);
-    for (qsizetype i = 0; post.size() < size; ++i)
+    // At most `size`: the biggest post the window opens is 64 MB.
+    for (qsizetype i = 0; post.size() + lines.at(i % lines.size()).size() + 2 <= size; ++i)
         post += lines.at(i % lines.size()) + "\r\n";
     return post;
 }
@@ -88,7 +93,7 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     // A document counts one character more than its text: the final block end.
     const auto whole = [&] { return shownMemo->document()->characterCount() - 1 >= expected.size(); };
 
-    QList<double> shown, complete, longestPause, copied, saved;
+    QList<double> shown, complete, longestPause, afterPause, copied, saved;
     for (int run = 0; run < runs; ++run) {
         window.hide();
         QCoreApplication::processEvents();
@@ -116,6 +121,14 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
                                                              [](double ms) { return ms > 50; })),
                         steps.isEmpty() ? 0.0 : steps.last());
         complete.append(sinceShow.nsecsElapsed() / 1e6);
+        // The post shown before is let go of meanwhile, a piece at a time.
+        QElapsedTimer after;
+        after.start();
+        double longestAfter = 0;
+        while (after.elapsed() < 1500)
+            longestAfter = std::max(longestAfter, timeMs([] { QCoreApplication::processEvents(); }));
+        longest = std::max(longest, longestAfter);
+        afterPause.append(longestAfter);
         longestPause.append(longest);
         copied.append(timeMs([&] { copy->click(); }));
         dialogs.answers = {dir + u"/saved.txt"_s};
@@ -123,9 +136,23 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
         saved.append(timeMs([&] { save->click(); }));
     }
     // Where the opening goes: decoding the file, and filling a bare memo,
-    // shown and painted as the window's is.
-    QList<double> decoded, filled;
+    // shown and painted as the window's is; and the same memo's first show
+    // with the window's first piece of the post (64 KB), its anchor.
+    QList<double> decoded, filled, bareShown;
     const QByteArray bytes = postOfSize(size);
+    QString firstPiece = textcodec::decode(bytes.first(bytes.lastIndexOf('\n', 64 * 1024) + 1));
+    firstPiece.remove(u'\r');
+    for (int run = 0; run < runs; ++run) {
+        QPlainTextEdit bare;
+        bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+        bare.resize(shownMemo->size());
+        bareShown.append(timeMs([&] {
+            bare.setPlainText(firstPiece);
+            bare.show();
+            bare.repaint();
+            QCoreApplication::processEvents();
+        }));
+    }
     QPlainTextEdit memo;
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
     memo.resize(shownMemo->size());
@@ -145,8 +172,12 @@ void benchSize(Tfrm_codigos &window, qsizetype size, int runs, const QString &di
     report("open window (time to shown)", size, shown);
     report("whole post in the memo", size, complete);
     report("longest pause while loading", size, longestPause);
+    report("  of which: 1.5 s after", size, afterPause);
     report("  of which: decode", size, decoded);
     report("bare memo setPlainText", size, filled);
+    report("bare memo, first piece shown", size, bareShown);
+    std::printf("%6.1f MB  first show %.1f ms (goal: under 20 ms), %.2f x a bare memo shown with the first piece\n",
+                double(size) / (1024.0 * 1024.0), median(shown), median(shown) / median(bareShown));
     std::printf("%6.1f MB  longest pause %.1f ms (goal: at most 50 ms); whole post %.2f x a bare memo "
                 "(goal: at most 1.10 x)\n",
                 double(size) / (1024.0 * 1024.0), median(longestPause), median(complete) / median(filled));
@@ -163,13 +194,19 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mapLargeBuffersApart(); // as the program's main does
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     Tfrm_codigos window; // created once, as the program does
-    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(10) << 20})
+    QList<qsizetype> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(QString::fromLocal8Bit(argv[i]).toLongLong() << 20);
+    if (sizes.isEmpty())
+        sizes = {qsizetype(1) << 20, qsizetype(10) << 20, qsizetype(64) << 20};
+    for (const qsizetype size : std::as_const(sizes))
         benchSize(window, size, runs, dir.path());
     return 0;
 }

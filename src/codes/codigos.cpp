@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/colors.h"
 #include "ui/memo_mirror.h"
@@ -39,27 +41,50 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The characters of the post that travel as "&#N;" (one to seven digits)
-// because the forum's code page cannot hold them, each once, in the order they
-// first appear. The references are ASCII, so the post's bytes are read as they
-// are: no byte of another character can be part of one.
-QList<char32_t> referencedCharacters(QByteArrayView post)
+// Bytes of the post hashed at a time: the mark of a post does not depend on
+// how its pieces were cut.
+constexpr qsizetype markBlockLength = 64 * 1024;
+
+} // namespace
+
+// The references that start in [from, end) of the post, read on past `end`
+// when one straddles it. Only one to seven digits between "&#" and ";" make a
+// reference, of a character the forum's code page cannot hold.
+void Tfrm_codigos::ReferenceScan::scan(QByteArrayView post, qsizetype from, qsizetype end)
 {
-    QList<char32_t> found;
-    for (qsizetype at = post.indexOf("&#"); at >= 0; at = post.indexOf("&#", at + 1)) {
-        qsizetype end = at + 2;
-        while (end < post.size() && end - at - 2 < 8 && post[end] >= '0' && post[end] <= '9')
-            ++end;
-        const qsizetype digits = end - at - 2;
-        if (digits < 1 || digits > 7 || end >= post.size() || post[end] != ';')
+    // The search stops at the piece's end: a reference starting before it ends
+    // at most one byte past it.
+    const QByteArrayView searched = post.first(std::min(end + 1, post.size()));
+    for (qsizetype at = searched.indexOf("&#", from); at >= 0; at = searched.indexOf("&#", at + 1)) {
+        qsizetype digitsEnd = at + 2;
+        while (digitsEnd < post.size() && digitsEnd - at - 2 < 8 && post[digitsEnd] >= '0' && post[digitsEnd] <= '9')
+            ++digitsEnd;
+        const qsizetype digits = digitsEnd - at - 2;
+        if (digits < 1 || digits > 7 || digitsEnd >= post.size() || post[digitsEnd] != ';')
             continue;
         const char32_t code = post.sliced(at + 2, digits).toUInt();
-        if (code > 0 && code <= 0x10FFFF && textcodec::byteFor(code) < 0 && !found.contains(code))
-            found.append(code);
-        at = end;
+        if (code > 0 && code <= 0x10FFFF && textcodec::byteFor(code) < 0 && !m_seen.contains(code)) {
+            m_seen.insert(code);
+            characters.append(code);
+        }
+        at = digitsEnd;
     }
-    return found;
+    markUpTo(post, end);
 }
+
+// Hashes the whole blocks before `end`, and the rest once `end` is the post's.
+void Tfrm_codigos::ReferenceScan::markUpTo(QByteArrayView post, qsizetype end)
+{
+    const qsizetype blocksEnd = end == post.size() ? end : end - end % markBlockLength;
+    for (; m_markedUpTo < blocksEnd; m_markedUpTo += markBlockLength) {
+        const qsizetype length = std::min(markBlockLength, blocksEnd - m_markedUpTo);
+        mark.hash = qHash(post.sliced(m_markedUpTo, length), mark.hash);
+    }
+    m_markedUpTo = std::min(m_markedUpTo, blocksEnd);
+    mark.size = post.size();
+}
+
+namespace {
 
 // The memo is 652 pixels wide alone and 500 beside the 150-pixel index.
 constexpr int memoWideWidth = 652;
@@ -72,6 +97,11 @@ constexpr qsizetype smallestPieceLength = 16 * 1024;
 constexpr qsizetype largestPieceLength = 1024 * 1024;
 constexpr qint64 pieceBudgetNs = 20'000'000;
 constexpr int memoNarrowWidth = 500;
+// Characters of a post shown before from which the memo sets it aside
+// rather than take it apart before the next one shows.
+constexpr qsizetype setAsideFrom = 256 * 1024;
+// The length counter measures a post 100 ms after it changes.
+constexpr int letGoDelayMs = 300;
 constexpr int indexWidth = 150;
 constexpr int areaTop = 24;
 constexpr int areaHeight = 454;
@@ -160,6 +190,8 @@ Tfrm_codigos::Tfrm_codigos(QWidget *parent)
     m_nextPiece.setSingleShot(true);
     m_nextPiece.setInterval(0);
     connect(&m_nextPiece, &QTimer::timeout, this, &Tfrm_codigos::appendNextPiece);
+    m_letGoOfPiece.setSingleShot(true);
+    connect(&m_letGoOfPiece, &QTimer::timeout, this, &Tfrm_codigos::letGoOfNextPiece);
     m_preview = new CodesPreview(this, mem_codigos, [this] { return wholePostText(); });
 }
 
@@ -290,22 +322,68 @@ void Tfrm_codigos::FormShow()
         showErrorBox(error);
         return;
     }
-    loadPost();
+    setAsideShownPost();
     mem_codigos->resize(memoWideWidth, mem_codigos->height());
     trv_forum->hide();
-    tellOfCharacterReferences(m_post.view());
-    if (!loading())
-        m_post.release();
+    loadPost();
 }
 
-// Once per post: the same post opened again ("Último Post") says nothing new.
-void Tfrm_codigos::tellOfCharacterReferences(QByteArrayView post)
+// A big post shown before would be taken apart, and laid out again at the
+// memo's new width, before the new one could show: its document is set
+// aside instead, for a fresh one, and let go of a piece at a time once the
+// new post is in (or the window hidden), so that the two never share a turn.
+void Tfrm_codigos::setAsideShownPost()
 {
-    const PostMark mark{post.size(), qHash(post)};
-    if (mark == m_toldPost)
+    QTextDocument *shown = mem_codigos->document();
+    if (shown->characterCount() < setAsideFrom)
         return;
-    m_toldPost = mark;
-    const QList<char32_t> characters = referencedCharacters(post);
+    auto *fresh = new QTextDocument(mem_codigos);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(shown->defaultFont());
+    fresh->setDefaultTextOption(shown->defaultTextOption());
+    fresh->setDocumentMargin(shown->documentMargin());
+    // Its owner would delete it, all at once, when the memo takes the new one.
+    shown->setParent(nullptr);
+    mem_codigos->setDocument(fresh);
+    shown->setUndoRedoEnabled(false);
+    m_setAside.emplace_back(shown);
+    m_letGoLength = firstPieceLength;
+}
+
+// After the length counter has measured the new post, so that the two never
+// share a turn of the event loop.
+void Tfrm_codigos::letGoOfSetAsideLater()
+{
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start(letGoDelayMs);
+}
+
+void Tfrm_codigos::letGoOfNextPiece()
+{
+    if (m_setAside.empty())
+        return;
+    QTextDocument *document = m_setAside.front().get();
+    QElapsedTimer took;
+    took.start();
+    QTextCursor cursor(document);
+    cursor.setPosition(int(std::min<qsizetype>(m_letGoLength, document->characterCount() - 1)), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_letGoLength = nextPieceLength(m_letGoLength, took.nsecsElapsed());
+    if (document->characterCount() <= 1)
+        m_setAside.pop_front();
+    if (!m_setAside.empty())
+        m_letGoOfPiece.start(0);
+}
+
+// Once per post, when the whole of it has gone into the memo: the same post
+// opened again ("Último Post") says nothing new.
+void Tfrm_codigos::tellOfCharacterReferences()
+{
+    const ReferenceScan scanned = std::exchange(m_references, ReferenceScan());
+    if (scanned.mark == m_toldPost)
+        return;
+    m_toldPost = scanned.mark;
+    const QList<char32_t> &characters = scanned.characters;
     if (characters.isEmpty())
         return;
     QStringList listed;
@@ -395,8 +473,11 @@ void Tfrm_codigos::loadPost()
     const QByteArrayView bytes = m_post.view();
     const qsizetype first = pieceEnd(bytes, 0, firstPieceLength);
     m_loadedUpTo = first;
+    m_references = ReferenceScan();
+    m_references.scan(bytes, 0, first);
     if (first == bytes.size()) {
         mem_codigos->setPlainText(pieceText(bytes, 0, first));
+        wholePostLoaded();
         return;
     }
     // What the member types meanwhile stays undoable only once the post is whole.
@@ -422,14 +503,22 @@ void Tfrm_codigos::appendNextPiece()
     QTextCursor cursor(mem_codigos->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(pieceText(post, m_loadedUpTo, end));
+    m_references.scan(post, m_loadedUpTo, end);
     m_pieceLength = nextPieceLength(end - m_loadedUpTo, took.nsecsElapsed());
     m_loadedUpTo = end;
     if (end < post.size()) {
         m_nextPiece.start();
         return;
     }
-    m_post.release();
     mem_codigos->setUndoRedoEnabled(true);
+    wholePostLoaded();
+}
+
+void Tfrm_codigos::wholePostLoaded()
+{
+    m_post.release();
+    letGoOfSetAsideLater();
+    tellOfCharacterReferences();
 }
 
 void Tfrm_codigos::finishLoading()
@@ -447,11 +536,13 @@ void Tfrm_codigos::stopLoading()
         mem_codigos->setUndoRedoEnabled(true);
     m_post.release();
     m_loadedUpTo = 0;
+    m_references = ReferenceScan();
 }
 
 void Tfrm_codigos::hideEvent(QHideEvent *event)
 {
     stopLoading();
+    letGoOfSetAsideLater();
     QDialog::hideEvent(event);
 }
 

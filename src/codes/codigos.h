@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextDocument>
+#include <QSet>
 #include <QTimer>
+
+#include <deque>
+#include <memory>
 
 #include "core/files/text_file.h"
 
@@ -47,9 +52,13 @@ private:
     // once and answers the member while the rest arrives.
     void loadPost();
     bool loading() const;
-    void tellOfCharacterReferences(QByteArrayView post);
+    void tellOfCharacterReferences();
     void appendNextPiece();
+    void wholePostLoaded();
     void finishLoading();
+    void setAsideShownPost();
+    void letGoOfSetAsideLater();
+    void letGoOfNextPiece();
     void stopLoading();
     QString memoText() const;
     // The memo's text once the whole post is in it.
@@ -80,6 +89,26 @@ private:
         bool operator==(const PostMark &) const = default;
     };
     PostMark m_toldPost;
+    // The characters of the post that travel as "&#N;" because the forum's
+    // code page cannot hold them, each once in the order they first appear,
+    // and the post's mark: both found a piece at a time as the post loads,
+    // so the first show does no work on the whole post. The references are
+    // ASCII, so the post's bytes are read as they are.
+    class ReferenceScan
+    {
+    public:
+        void scan(QByteArrayView post, qsizetype from, qsizetype end);
+
+        QList<char32_t> characters;
+        PostMark mark;
+
+    private:
+        void markUpTo(QByteArrayView post, qsizetype end);
+
+        QSet<char32_t> m_seen;
+        qsizetype m_markedUpTo = 0;
+    };
+    ReferenceScan m_references;
     // The post being loaded, as tempcod.txt holds it, and where the part
     // still to append begins.
     InputBytes m_post;
@@ -88,6 +117,11 @@ private:
     // A timer, not a posted call: it fires once per turn of the event loop,
     // after the member's input has been handled.
     QTimer m_nextPiece;
+    // Posts shown before, taken apart a piece at a time after the next one
+    // shows, oldest first.
+    std::deque<std::unique_ptr<QTextDocument>> m_setAside;
+    qsizetype m_letGoLength = 64 * 1024; // characters, sized as the pieces that load
+    QTimer m_letGoOfPiece;
     // The length counter and the preview with the tag check.
     CodesPreview *m_preview = nullptr;
 };

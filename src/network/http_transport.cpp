@@ -49,13 +49,16 @@ public:
         watch(m_manager.get(networkRequestOf(request, timeoutMs)), std::move(done));
     }
 
-    void post(const lookup::Request &request, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-              std::function<void(const lookup::Reply &)> done) override
+    void post(const lookup::Request &request, std::unique_ptr<QIODevice> body, const QByteArray &contentType,
+              int timeoutMs, std::function<void(const lookup::Reply &)> done) override
     {
         cancel();
         QNetworkRequest networkRequest = networkRequestOf(request, timeoutMs);
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-        QNetworkReply *reply = m_manager.post(networkRequest, body);
+        networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        QNetworkReply *reply = m_manager.post(networkRequest, body.get());
+        // The body lives as long as the reply that reads it.
+        body.release()->setParent(reply);
         if (m_uploadProgress) {
             QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
                              [this, reply](qint64 sent, qint64 total) {

@@ -31,6 +31,8 @@ struct AddressProbe : QObject
     // Half the deadline: a HEAD still unanswered then gives way to a GET.
     QTimer headPatience;
     QPointer<QNetworkReply> reply;
+    // The address asked now: the probe follows redirects one hop at a time.
+    QUrl current;
     bool usedGet = false;
     bool ranged = true; // the GET asks for the first byte only
     int redirects = 0;
@@ -94,6 +96,21 @@ bool worthAskingWithGet(const ProbeOutcome &outcome)
     return outcome.kind == ProbeOutcome::Kind::Failed;
 }
 
+bool isRedirect(int status)
+{
+    return status >= 300 && status < 400;
+}
+
+ProbeOutcome failedRedirect(const QNetworkReply *reply, int redirects, const QString &why)
+{
+    ProbeOutcome outcome;
+    outcome.kind = ProbeOutcome::Kind::Failed;
+    outcome.errorText = why;
+    outcome.finalUrl = reply->url();
+    outcome.redirects = redirects;
+    return outcome;
+}
+
 // 416 "range not satisfiable": the server will not send the first byte
 // alone (an empty file, or ranges it does not serve) but may send it whole.
 constexpr int rangeNotSatisfiable = 416;
@@ -135,6 +152,7 @@ private:
     void launch(qsizetype index)
     {
         auto *probe = new AddressProbe(index, this);
+        probe->current = m_urls.at(index);
         m_open.append(probe);
         QObject::connect(&probe->deadline, &QTimer::timeout, probe, [this, probe] {
             ProbeOutcome outcome;
@@ -153,9 +171,9 @@ private:
     void askWithGet(AddressProbe *probe)
     {
         probe->headPatience.stop();
-        resend(probe, [probe] {
+        resend(probe, [this, probe] {
             probe->usedGet = true;
-            probe->redirects = 0;
+            startOver(probe);
         });
     }
 
@@ -171,9 +189,13 @@ private:
 
     QNetworkRequest requestFor(const AddressProbe *probe) const
     {
-        QNetworkRequest request(m_urls.at(probe->index));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(m_limits->maxRedirects);
+        QNetworkRequest request(probe->current);
+        // Qt 6.4 follows redirects inside one reply, and when a hop's server
+        // closes the connection as its answer arrives it may send that hop
+        // again: the late answer's status and headers then land on the next
+        // hop's, and the verdict reads a redirect's headers. Each hop is a
+        // reply of its own here, dropped once its answer is read.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setHeader(QNetworkRequest::UserAgentHeader, u"Mozilla/5.0 (compatible; Rozevuz link check)"_s);
         if (probe->usedGet && probe->ranged)
             request.setRawHeader("Range", "bytes=0-0");
@@ -185,7 +207,6 @@ private:
         const QNetworkRequest request = requestFor(probe);
         QNetworkReply *reply = probe->usedGet ? m_manager.get(request) : m_manager.head(request);
         probe->reply = reply;
-        QObject::connect(reply, &QNetworkReply::redirected, probe, [probe] { ++probe->redirects; });
         if (probe->usedGet) {
             QObject::connect(reply, &QNetworkReply::metaDataChanged, probe, [this, probe, reply] {
                 takeHeaders(probe, reply);
@@ -199,8 +220,12 @@ private:
     void takeHeaders(AddressProbe *probe, QNetworkReply *reply)
     {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status <= 0 || (status >= 300 && status < 400))
+        if (status <= 0)
             return;
+        if (isRedirect(status)) {
+            followRedirect(probe, reply);
+            return;
+        }
         if (status == rangeNotSatisfiable && probe->ranged) {
             askWithoutRange(probe);
             return;
@@ -210,15 +235,51 @@ private:
 
     void askWithoutRange(AddressProbe *probe)
     {
-        resend(probe, [probe] {
+        resend(probe, [this, probe] {
             probe->ranged = false;
-            probe->redirects = 0;
+            startOver(probe);
         });
+    }
+
+    void startOver(AddressProbe *probe) const
+    {
+        probe->current = m_urls.at(probe->index);
+        probe->redirects = 0;
+    }
+
+    // Sends the request on to where a redirect points, as a browser would:
+    // never from https down to http, and no further than the limit. Returns
+    // false where the answer is no redirect to follow.
+    bool followRedirect(AddressProbe *probe, QNetworkReply *reply)
+    {
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!isRedirect(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) || !target.isValid())
+            return false;
+        const QUrl next = reply->url().resolved(target);
+        if (probe->redirects >= m_limits->maxRedirects)
+            settle(probe, failedRedirect(reply, probe->redirects, u"Too many redirects"_s));
+        else if (next.scheme() != u"http"_s && next.scheme() != u"https"_s)
+            settle(probe, failedRedirect(reply, probe->redirects, u"Unsupported redirect"_s));
+        else if (reply->url().scheme() == u"https"_s && next.scheme() == u"http"_s)
+            settle(probe, failedRedirect(reply, probe->redirects, u"Insecure redirect"_s));
+        else
+            resend(probe, [probe, next] {
+                probe->current = next;
+                ++probe->redirects;
+            });
+        return true;
     }
 
     void replyFinished(AddressProbe *probe, QNetworkReply *reply)
     {
-        const ProbeOutcome outcome = outcomeOf(reply, probe->redirects);
+        if (!followRedirect(probe, reply))
+            settle(probe, outcomeOf(reply, probe->redirects));
+    }
+
+    // What follows a finished request: a GET where HEAD was no use, the
+    // whole file where a range was refused, or the verdict.
+    void settle(AddressProbe *probe, const ProbeOutcome &outcome)
+    {
         if (!probe->usedGet && worthAskingWithGet(outcome)) {
             askWithGet(probe);
             return;

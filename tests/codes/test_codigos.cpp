@@ -440,6 +440,32 @@ private slots:
         QCOMPARE(readBytes(fx->path(u"grande.txt"_s)), post.bytes);
     }
 
+    // A big post shown again, or another after it: the memo holds the new
+    // one alone, laid out as before, its font and its undo as the first.
+    void bigPostAfterBigPost()
+    {
+        const LargePost first = largePost();
+        open(first.bytes);
+        QTRY_COMPARE(memoLines().join(u'\n'), first.text);
+        const QFont font = memo()->document()->defaultFont();
+        press("btn_copiar");
+        QVERIFY(tree()->isVisible());
+
+        LargePost second = largePost("\n"_ba);
+        second.bytes.prepend("Segundo\n");
+        second.text.prepend(u"Segundo\n"_s);
+        fx->window->hide();
+        open(second.bytes);
+        QVERIFY(!tree()->isVisible());
+        QTRY_COMPARE(memoLines().join(u'\n'), second.text);
+        QCOMPARE(memo()->document()->defaultFont(), font);
+        QVERIFY(memo()->document()->isUndoRedoEnabled());
+        QCOMPARE(memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(memo()->document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
+        press("btn_copiar");
+        QCOMPARE(QGuiApplication::clipboard()->text(), second.text);
+    }
+
     void closingWhileLoadingLeavesNothingBehind()
     {
         open(largePost().bytes);

@@ -341,6 +341,40 @@ private slots:
                  qPrintable(fx->messages.shown.first().text));
     }
 
+    // A big post is searched for references as its pieces go into the memo:
+    // the member is told once the whole post is in, of those at its end and
+    // of one cut between two pieces (a line longer than a piece), and the
+    // same post opened again says nothing new, while another of its size does.
+    void characterReferencesOfABigPostToldOnceLoaded()
+    {
+        const QByteArray longLine = QByteArray(65533, 'a') + "&#9731; &#26085;\r\n";
+        QByteArray post = "&#26412; " + longLine;
+        while (post.size() < 2'000'000)
+            post += "[b]linha sem refer\xeancias[/b]\r\n";
+        const QByteArray withEnd = post + "&#128512; &#9731;\r\n";
+        writeBytes(fx->path(u"tempcod.txt"_s), withEnd);
+        fx->window->show();
+        QVERIFY(memo()->document()->characterCount() < withEnd.size() / 2);
+        QCOMPARE(fx->messages.shown.size(), 0);
+        QTRY_COMPARE(fx->messages.shown.size(), 1);
+        QVERIFY2(fx->messages.shown.first().text.contains(u"(Windows-1252): 本, \u2603, 日, \U0001F600.\r\n"_s),
+                 qPrintable(fx->messages.shown.first().text));
+
+        fx->window->hide();
+        open(withEnd);
+        QTRY_COMPARE(memo()->document()->lastBlock().previous().text(), u"&#128512; &#9731;"_s);
+        QTest::qWait(20);
+        QCOMPARE(fx->messages.shown.size(), 1);
+
+        fx->window->hide();
+        QByteArray other = withEnd;
+        other.replace(other.size() - 7, 4, "1999");
+        open(other);
+        QTRY_COMPARE(fx->messages.shown.size(), 2);
+        QVERIFY2(fx->messages.shown.last().text.contains(u"(Windows-1252): 本, \u2603, 日, \U0001F600, \u07CF.\r\n"_s),
+                 qPrintable(fx->messages.shown.last().text));
+    }
+
     void counterAgainstTheLimit_data()
     {
         QTest::addColumn<int>("characters");

@@ -54,6 +54,13 @@ private slots:
         row("page behind a link", answered(200, "text/html"), false, LinkStatus::Ok, u"HTTP 200"_s);
         row("redirected", answered(200, "image/png", 2), true, LinkStatus::Moved, u"http://final.example/x"_s);
         row("redirected to a page", answered(200, "text/html", 1), true, LinkStatus::NotAnImage, u"text/html"_s);
+        // Two Content-Type lines, as Qt joins them: the last one counts.
+        row("a page's type, then a picture's", answered(200, "text/html, image/png", 3), true, LinkStatus::Moved,
+            u"http://final.example/x"_s);
+        row("a picture's type, then a page's", answered(200, "image/png, text/html; charset=\"utf-8\""), true,
+            LinkStatus::NotAnImage, u"text/html"_s);
+        row("a comma inside a parameter", answered(200, "text/html; charset=\"a,b\""), true, LinkStatus::NotAnImage,
+            u"text/html"_s);
         row("404", answered(404, "text/html"), true, LinkStatus::NotFound, u"HTTP 404"_s);
         row("410", answered(410, "text/html"), false, LinkStatus::NotFound, u"HTTP 410"_s);
         row("403", answered(403, "text/html"), false, LinkStatus::Refused, u"HTTP 403"_s);

@@ -41,6 +41,8 @@ private slots:
         server.addRedirect(u"/r1"_s, server.url(u"/r2"_s));
         server.addRedirect(u"/r2"_s, u"/r3"_s); // a relative Location
         server.addRedirect(u"/r3"_s, server.url(u"/fine.png"_s));
+        server.addRedirect(u"/loop"_s, u"/loop"_s);
+        server.addRedirect(u"/to-file"_s, u"file:///etc/passwd"_s);
         server.add(u"/no-head.png"_s, {.refusesHead = true});
         server.addRedirect(u"/to-closed"_s, u"http://127.0.0.1:%1/x.png"_s.arg(LinkTestServer::closedPort()));
         server.add(u"/silent.png"_s, {.silent = true});
@@ -62,6 +64,9 @@ private slots:
         server.add(u"/no-content.gif"_s, {.status = 204, .contentType = "image/gif", .body = ""});
         // `curl -sL -w '%{http_code}'` says 429: the server asks to be asked less often.
         server.add(u"/limited.png"_s, {.status = 429, .contentType = "text/html", .body = "slow down"});
+        // Two Content-Type lines, a page's then a picture's; `curl -s -o /dev/null
+        // -w '%{content_type}'` reads the last one, "image/png".
+        server.add(u"/two-types.png"_s, {.contentType = "text/html", .extraHeaders = "Content-Type: image/png\r\n"});
         server.answerer = [](const LinkTestServer::Request &request) -> std::optional<LinkTestServer::Route> {
             if (request.path == u"/head-hangs.png"_s && request.method == "HEAD")
                 return LinkTestServer::Route{.silent = true};
@@ -92,6 +97,11 @@ private slots:
                                << u"HTTP 404"_s << answers;
         QTest::newRow("a redirect chain") << u"[shot]"_s + root + u"/r1[/shot]"_s << int(LinkStatus::Moved)
                                           << root + u"/fine.png"_s << answers;
+        // Ten hops followed, the eleventh refused, as Qt's own limit says it.
+        QTest::newRow("a redirect loop") << u"[img]"_s + root + u"/loop[/img]"_s << int(LinkStatus::Failed)
+                                         << u"Too many redirects"_s << answers;
+        QTest::newRow("a redirect off the web") << u"[img]"_s + root + u"/to-file[/img]"_s << int(LinkStatus::Failed)
+                                                << u"Unsupported redirect"_s << answers;
         QTest::newRow("a server that refuses HEAD") << u"[shot2]"_s + root + u"/no-head.png[/shot2]"_s
                                                     << int(LinkStatus::Ok) << u"HTTP 206"_s << answers;
         QTest::newRow("a page where an image is expected")
@@ -106,6 +116,8 @@ private slots:
             << u"[img]"_s + root + u"/no-ranges.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 200"_s << answers;
         QTest::newRow("no content where a picture goes")
             << u"[img]"_s + root + u"/no-content.gif[/img]"_s << int(LinkStatus::NotAnImage) << u"HTTP 204"_s << answers;
+        QTest::newRow("two types, the last a picture's")
+            << u"[img]"_s + root + u"/two-types.png[/img]"_s << int(LinkStatus::Ok) << u"HTTP 200"_s << answers;
         QTest::newRow("too many requests")
             << u"[img]"_s + root + u"/limited.png[/img]"_s << int(LinkStatus::RateLimited) << u"HTTP 429"_s << answers;
         QTest::newRow("a refused connection")

@@ -171,6 +171,32 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // Many findings among many lines, several on a line, bad and good mixed:
+    // each on its own line, in the post's order.
+    void findingsOnTheirLines()
+    {
+        QString post;
+        QString expected;
+        const QString path = dir.filePath(u"many.txt"_s);
+        for (int line = 1; line <= 3000; ++line) {
+            if (line % 7 == 0) {
+                post += u"[shot]http://[/shot] [img]"_s + server.url(u"/fine.png"_s) + u"[/img] [shot]http://[/shot]"_s;
+                expected += QString(path + u":%1: Endereço inválido: http://\n"_s.arg(line)).repeated(2);
+            } else if (line % 11 == 0) {
+                post += u"[img]"_s + server.url(u"/gone%1.jpg"_s.arg(line)) + u"[/img] linha"_s;
+                expected += path + u":%1: Não encontrado (HTTP 404): "_s.arg(line) + server.url(u"/gone%1.jpg"_s.arg(line)) + u'\n';
+            } else {
+                post += u"texto da linha %1 sem endereço"_s.arg(line);
+            }
+            post += u'\n';
+        }
+        writePost(u"many.txt"_s, post);
+        const Run run = runCheck({u"--links"_s, path});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.exitCode, 1);
+    }
+
     // Nothing printed and a 0: every address answers, or a server asks to
     // be asked later, which says nothing against its address.
     void nothingHeldAgainstThePost_data()

@@ -99,14 +99,20 @@ public:
     // The sockets of silent routes, left open until the client gives up.
     QList<QPointer<QTcpSocket>> held;
 
-    // A port on which nothing listens: the connection is refused.
+    // A port on which nothing listens: the connection is refused. The port
+    // stays bound (never listening) while the test runs, so that no other
+    // program, another copy of the tests run at the same time among them,
+    // can start listening on it meanwhile. The socket lives as long as the
+    // program: reachable, it is no leak.
     static quint16 closedPort()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
+        static QTcpSocket *const holder = [] {
+            auto *socket = new QTcpSocket;
+            // Without SO_REUSEADDR: a server asking for the port cannot share it.
+            socket->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress);
+            return socket;
+        }();
+        return holder->localPort();
     }
 
 private:

@@ -1,6 +1,8 @@
 // The upload queue against both image hosts played on 127.0.0.1: the next
 // host when one fails, no address kept that does not answer as a picture.
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -19,6 +21,13 @@ class TestUploadQueue : public QObject
     Q_OBJECT
 
     std::unique_ptr<ImageHostsFixture> m_hosts;
+
+    // A multipart body with its boundary (its first line's) made a word.
+    static QByteArray withoutBoundary(QByteArray body)
+    {
+        const QByteArray boundary = body.left(body.indexOf("\r\n")).mid(2);
+        return boundary.isEmpty() ? body : body.replace(boundary, "BOUNDARY");
+    }
 
     // Runs the queue over `files` until it ends.
     QList<upload::UploadQueue::FileResult> uploadAll(const QStringList &files, QStringList *failuresSeen = nullptr)
@@ -130,6 +139,33 @@ private slots:
             QVERIFY(request.userAgent.startsWith("RozevuzIdArurora/"));
             QVERIFY(!request.path.contains(QLatin1StringView(ImageHostsFixture::imgbbKey)));
         }
+    }
+
+    // The body streamed from the file is, byte for byte, what curl sends for
+    // the same form (each with its own boundary).
+    void sendsWhatCurlSends()
+    {
+        const QString curl = QStandardPaths::findExecutable(u"curl"_s);
+        if (curl.isEmpty())
+            QSKIP("curl is not installed");
+        m_hosts->plays = {{ImageHostsFixture::catboxPath(), Play::GivesImage}};
+        QByteArray picture = "\x89PNG\r\n\x1a\n"_ba;
+        for (int i = 0; picture.size() < 300'000; ++i)
+            picture += QByteArray::number(i * 7919) + char(i % 256);
+        const QString path = m_hosts->picture(u"capa.png"_s, picture);
+        QCOMPARE(uploadAll({path}).first().host, u"Catbox"_s);
+
+        QProcess process;
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(curl, {u"-s"_s, u"-o"_s, u"/dev/null"_s, u"-H"_s, u"Expect:"_s, u"-F"_s, u"reqtype=fileupload"_s,
+                             u"-F"_s, u"fileToUpload=@"_s + path + u";filename=capa.png;type=image/png"_s,
+                             m_hosts->server.url(ImageHostsFixture::catboxPath())});
+        QVERIFY(finished.wait(20'000));
+        QCOMPARE(process.exitCode(), 0);
+        const auto uploads = m_hosts->uploadsTo(ImageHostsFixture::catboxPath());
+        QCOMPARE(uploads.size(), 2);
+        QCOMPARE(withoutBoundary(uploads.at(0).body), withoutBoundary(uploads.at(1).body));
+        QVERIFY(uploads.at(0).body.contains(picture));
     }
 
     void neverRepeatsTheKey()

@@ -12,10 +12,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qsizetype lineNumberAt(const QString &text, qsizetype position)
+// The line of each finding, counted on from the last one: the findings come
+// in the order of the post, so the whole post is read once however many of
+// its addresses fail.
+class LineCounter
 {
-    return QStringView(text).first(position).count(u'\n') + 1;
-}
+public:
+    explicit LineCounter(QStringView text)
+        : m_text(text)
+    {
+    }
+
+    qsizetype lineAt(qsizetype position)
+    {
+        if (position < m_position) {
+            m_position = 0;
+            m_line = 1;
+        }
+        m_line += m_text.sliced(m_position, position - m_position).count(u'\n');
+        m_position = position;
+        return m_line;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_position = 0;
+    qsizetype m_line = 1;
+};
 
 // A tag or an address longer than this is cut in a message.
 constexpr qsizetype shownTextLimit = 200;
@@ -58,11 +81,14 @@ int runLinkCheckCommand(const QStringList &args, QTextStream &out, QTextStream &
         loop.exec();
 
     bool anyBad = false;
+    LineCounter lines(post);
+    const QString shownPath = printableExcerpt(fileName, shownTextLimit);
     for (const LinkCheck::Entry &entry : check->entries()) {
         if (!isBadStatus(entry.verdict.status))
             continue;
         anyBad = true;
-        out << printableExcerpt(fileName, shownTextLimit) << ':' << lineNumberAt(post, entry.address.position) << ": " << describe(entry) << Qt::endl;
+        out << shownPath << ':' << lines.lineAt(entry.address.position) << ": " << describe(entry) << '\n';
     }
+    out.flush();
     return anyBad ? 1 : 0;
 }

@@ -9,11 +9,29 @@ QString httpDetail(int status)
     return u"HTTP "_s + QString::number(status);
 }
 
+// The media type an answer is read as, without its parameters. Qt joins
+// repeated header lines with ", ", and the lines of an earlier hop of a
+// redirect can end up before the last answer's own (Qt 6.4 sends a hop again
+// when its server closes the connection as the answer arrives); the last
+// type is the one that counts, as browsers and `curl -w '%{content_type}'`
+// read it.
+QByteArray mediaTypeOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> values = contentType.split(',');
+    for (auto value = values.crbegin(); value != values.crend(); ++value) {
+        const QByteArray type = value->split(';').first().trimmed();
+        // A comma inside a quoted parameter leaves a piece without a slash.
+        if (type.contains('/') && !type.contains('"') && !type.contains('='))
+            return type;
+    }
+    return contentType.split(';').first().trimmed();
+}
+
 // Servers send pictures under many types; only a type that is plainly
 // something else (a page, a text) says the picture is missing.
-bool isPlainlyNotAnImage(const QByteArray &contentType)
+bool isPlainlyNotAnImage(const QByteArray &mediaType)
 {
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    const QByteArray type = mediaType.toLower();
     return !type.isEmpty() && !type.startsWith("image/") && type != "application/octet-stream";
 }
 
@@ -31,8 +49,9 @@ LinkVerdict judgeAnswer(const ProbeOutcome &outcome, bool expectsImage)
     // "No content": a browser shows nothing where the picture goes.
     if (expectsImage && status == 204)
         return {LinkStatus::NotAnImage, httpDetail(status)};
-    if (expectsImage && isPlainlyNotAnImage(outcome.contentType))
-        return {LinkStatus::NotAnImage, QString::fromLatin1(outcome.contentType.split(';').first().trimmed())};
+    const QByteArray mediaType = mediaTypeOf(outcome.contentType);
+    if (expectsImage && isPlainlyNotAnImage(mediaType))
+        return {LinkStatus::NotAnImage, QString::fromLatin1(mediaType)};
     if (outcome.redirects > 0)
         return {LinkStatus::Moved, outcome.finalUrl.toString()};
     return {LinkStatus::Ok, httpDetail(status)};

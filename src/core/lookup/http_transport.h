@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include <QIODevice>
 
 #include "core/lookup/lookup.h"
 
@@ -17,9 +20,11 @@ public:
     // unless cancel() comes first. A new get() replaces one still open.
     virtual void get(const Request &request, int timeoutMs, std::function<void(const Reply &)> done) = 0;
     // Sends one POST with `body` of `contentType` (an upload's multipart
-    // form), on the same terms as get(): one open request at a time.
-    virtual void post(const Request &request, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-                      std::function<void(const Reply &)> done) = 0;
+    // form), on the same terms as get(): one open request at a time. The
+    // body is an open, random-access device of known size, read as it goes
+    // out and kept until the request is over.
+    virtual void post(const Request &request, std::unique_ptr<QIODevice> body, const QByteArray &contentType,
+                      int timeoutMs, std::function<void(const Reply &)> done) = 0;
     // Drops the request still open; its `done` is not called.
     virtual void cancel() = 0;
     // Told, on the same thread, how much of each later POST's body has gone

@@ -21,13 +21,16 @@ public:
     QString name() const override { return u"Catbox"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://catbox.moe"_s); }
 
-    UploadRequest request(const QUrl &base, const QString &, const QString &fileName,
-                          const QByteArray &content) const override
+    std::optional<UploadRequest> request(const QUrl &base, const QString &,
+                                         const PictureFile &picture) const override
     {
-        MultipartForm form(boundaryFor({content}));
+        const std::optional<QByteArray> boundary = boundaryOf(picture, {});
+        if (!boundary)
+            return std::nullopt;
+        MultipartForm form(*boundary);
         form.addField("reqtype", "fileupload");
-        form.addFile("fileToUpload", fileName, imageContentType(fileName, content), content);
-        return finished(postTo(base, u"/user/api.php"_s), form);
+        form.setFile("fileToUpload", picture.name, imageContentType(picture.name, picture.head));
+        return finished(postTo(base, u"/user/api.php"_s), std::move(form));
     }
 
     HostAnswer read(const lookup::Reply &reply) const override

@@ -75,9 +75,17 @@ lookup::Request postTo(const QUrl &base, const QString &path)
     return {.url = url, .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}}, .spacingMs = 0};
 }
 
-UploadRequest finished(lookup::Request request, const MultipartForm &form)
+UploadRequest finished(lookup::Request request, MultipartForm form)
 {
-    return {.request = std::move(request), .body = form.body(), .contentType = form.contentType()};
+    return {.request = std::move(request), .form = std::move(form)};
+}
+
+std::optional<QByteArray> boundaryOf(const PictureFile &picture, const QList<QByteArray> &fields)
+{
+    QByteArray boundary = boundaryFor(fields, *picture.file);
+    if (boundary.isEmpty())
+        return std::nullopt;
+    return boundary;
 }
 
 } // namespace upload

@@ -7,8 +7,6 @@
 
 #include "core/upload/image_host.h"
 
-class MultipartForm;
-
 // What the image hosts share: the request they send and the reading of the
 // parts of a reply that every host words alike.
 namespace upload {
@@ -29,6 +27,10 @@ HostAnswer addressAnswer(const QString &text);
 // A POST to `path` under the host's base, naming the program.
 lookup::Request postTo(const QUrl &base, const QString &path);
 
-UploadRequest finished(lookup::Request request, const MultipartForm &form);
+UploadRequest finished(lookup::Request request, MultipartForm form);
+
+// The form's boundary for `picture`, in none of `fields`; none when the file
+// cannot be read.
+std::optional<QByteArray> boundaryOf(const PictureFile &picture, const QList<QByteArray> &fields);
 
 } // namespace upload

@@ -66,9 +66,11 @@ QByteArray uploadUserAgent()
     return "RozevuzIdArurora/" ROZEVUZ_VERSION " (envio de imagens)";
 }
 
-QByteArray imageContentType(const QString &fileName, const QByteArray &content)
+QByteArray imageContentType(const QString &fileName, const QByteArray &head)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(fileName, content);
+    // The magic numbers the database knows lie in the first few kilobytes:
+    // it reads no further in a file either.
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(fileName, head);
     return type.name().startsWith(u"image/") ? type.name().toLatin1() : QByteArray("application/octet-stream");
 }
 

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include "core/lookup/lookup.h"
+#include "core/upload/multipart.h"
+
+class QFile;
 
 // An image host turns a picture file into an address. Like a lookup's
 // source, it is QtCore: the upload request it needs and the reading of its
@@ -22,12 +26,22 @@ struct HostAnswer
     QString problem;
 };
 
-// One upload: where it goes and the multipart body it sends.
+// One upload: where it goes and the multipart form it sends, the file's
+// bytes read from the file as they go out.
 struct UploadRequest
 {
     lookup::Request request;
-    QByteArray body;
-    QByteArray contentType;
+    MultipartForm form;
+};
+
+// The picture an upload sends, as the request is built: its name as the
+// host is told it, its first bytes (for its type) and the open file (read
+// only for the form's boundary; the body reads it again as it goes out).
+struct PictureFile
+{
+    QString name;
+    QByteArray head;
+    QFile *file = nullptr;
 };
 
 class ImageHost
@@ -45,8 +59,10 @@ public:
     // window's caption.
     virtual QString keySite() const { return {}; }
     virtual QUrl defaultBase() const = 0;
-    virtual UploadRequest request(const QUrl &base, const QString &key, const QString &fileName,
-                                  const QByteArray &content) const = 0;
+    // Safe on any thread: the queue prepares uploads away from the window's.
+    // Nothing when the file cannot be read.
+    virtual std::optional<UploadRequest> request(const QUrl &base, const QString &key,
+                                                 const PictureFile &picture) const = 0;
     virtual HostAnswer read(const lookup::Reply &reply) const = 0;
 };
 
@@ -68,7 +84,9 @@ int uploadTimeoutMs();
 // "RozevuzIdArurora/<version> (envio de imagens)".
 QByteArray uploadUserAgent();
 
-// The picture's type as sent ("image/png"), from its name and content.
-QByteArray imageContentType(const QString &fileName, const QByteArray &content);
+// Bytes at the start of a picture enough to tell its type.
+inline constexpr qsizetype pictureHeadLength = 16 * 1024;
+// The picture's type as sent ("image/png"), from its name and first bytes.
+QByteArray imageContentType(const QString &fileName, const QByteArray &head);
 
 } // namespace upload

@@ -22,14 +22,17 @@ public:
     QString keySite() const override { return u"api.imgbb.com"_s; }
     QUrl defaultBase() const override { return QUrl(u"https://api.imgbb.com"_s); }
 
-    UploadRequest request(const QUrl &base, const QString &key, const QString &fileName,
-                          const QByteArray &content) const override
+    std::optional<UploadRequest> request(const QUrl &base, const QString &key,
+                                         const PictureFile &picture) const override
     {
+        const std::optional<QByteArray> boundary = boundaryOf(picture, {key.toUtf8()});
+        if (!boundary)
+            return std::nullopt;
         // The key travels in the body, never in the address, which may be shown.
-        MultipartForm form(boundaryFor({content, key.toUtf8()}));
+        MultipartForm form(*boundary);
         form.addField("key", key.toUtf8());
-        form.addFile("image", fileName, imageContentType(fileName, content), content);
-        return finished(postTo(base, u"/1/upload"_s), form);
+        form.setFile("image", picture.name, imageContentType(picture.name, picture.head));
+        return finished(postTo(base, u"/1/upload"_s), std::move(form));
     }
 
     HostAnswer read(const lookup::Reply &reply) const override

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "core/linkcheck/link_prober_loader.h"
@@ -21,6 +23,28 @@ constexpr int defaultCheckTimeoutMs = 15'000;
 QString fileNameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+QString unreadable(const QString &reason)
+{
+    return u"não foi possível ler o arquivo ("_s + reason + u')';
+}
+
+// The request for `path` to `host`: the file is read for its type and its
+// form's boundary where it lies, never copied whole.
+std::optional<UploadRequest> requestFor(const ImageHost &host, const QUrl &base, const QString &key,
+                                        const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = unreadable(file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray head = file.read(pictureHeadLength);
+    std::optional<UploadRequest> upload = host.request(base, key, {.name = fileNameOf(path), .head = head, .file = &file});
+    if (!upload)
+        *problem = unreadable(file.errorString());
+    return upload;
 }
 
 } // namespace
@@ -77,6 +101,7 @@ void UploadQueue::cancel()
         m_transport->cancel();
     if (m_prober)
         m_prober->cancel();
+    m_preparing.disconnect(this);
     finish(true);
 }
 
@@ -128,29 +153,33 @@ void UploadQueue::startFile()
 }
 
 // The next host that can take the file; when none is left, the file is over.
+// The file is read, and the body made ready, on a thread of the pool: the
+// window's thread only sends it.
 void UploadQueue::tryHost()
 {
     FileResult &result = m_results[m_file];
-    QFile file(result.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.failures.append(u"não foi possível ler o arquivo ("_s + file.errorString() + u')');
-        emit hostFailed(m_file, result.failures.last());
-        endFile();
-        return;
-    }
     while (++m_host < m_hosts.size()) {
         const ImageHost &host = *m_hosts.at(m_host);
         if (!host.keyName().isEmpty() && m_keys.value(&host).isEmpty())
             continue; // no key given: not this host
-        const QByteArray content = file.readAll();
-        const UploadRequest upload = host.request(hostBase(host), m_keys.value(&host), fileNameOf(result.file), content);
-        emit situation(m_file, u"Enviando "_s + fileNameOf(result.file) + u" ao "_s + host.name() + u"..."_s);
+        m_preparing.disconnect(this);
+        auto promise = std::make_shared<QPromise<Prepared>>();
+        m_preparing.setFuture(promise->future());
         const quint64 run = m_run;
-        m_transport->post(upload.request, upload.body, upload.contentType, m_uploadTimeoutMs,
-                          [this, run, &host](const lookup::Reply &reply) {
-                              if (run == m_run && m_running)
-                                  uploaded(host, host.read(reply));
-                          });
+        connect(&m_preparing, &QFutureWatcher<Prepared>::finished, this, [this, run, &host] {
+            if (run != m_run || !m_running)
+                return;
+            const Prepared prepared = m_preparing.result();
+            send(host, prepared.problem, prepared.upload);
+        });
+        QThreadPool::globalInstance()->start(
+            [promise, &host, base = hostBase(host), key = m_keys.value(&host), path = result.file] {
+                promise->start();
+                Prepared prepared;
+                prepared.upload = requestFor(host, base, key, path, &prepared.problem);
+                promise->addResult(std::move(prepared));
+                promise->finish();
+            });
         return;
     }
     for (const ImageHost *host : std::as_const(m_hosts)) {
@@ -160,6 +189,26 @@ void UploadQueue::tryHost()
     if (result.failures.isEmpty())
         result.failures.append(u"nenhum serviço de imagens na ordem de envio"_s);
     endFile();
+}
+
+// Sends the upload made ready, its body read from the file as it goes out.
+void UploadQueue::send(const ImageHost &host, const QString &problem, const std::optional<UploadRequest> &upload)
+{
+    FileResult &result = m_results[m_file];
+    auto body = upload ? std::make_unique<MultipartBody>(upload->form, result.file) : nullptr;
+    if (!body || !body->isOpen()) {
+        result.failures.append(body ? unreadable(body->errorString()) : problem);
+        emit hostFailed(m_file, result.failures.last());
+        endFile();
+        return;
+    }
+    emit situation(m_file, u"Enviando "_s + fileNameOf(result.file) + u" ao "_s + host.name() + u"..."_s);
+    const quint64 run = m_run;
+    m_transport->post(upload->request, std::move(body), upload->form.contentType(), m_uploadTimeoutMs,
+                      [this, run, &host](const lookup::Reply &reply) {
+                          if (run == m_run && m_running)
+                              uploaded(host, host.read(reply));
+                      });
 }
 
 void UploadQueue::uploaded(const ImageHost &host, const HostAnswer &answer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 #include "core/linkcheck/link_probe.h"
 #include "core/upload/image_host.h"
@@ -70,6 +72,7 @@ private:
     void findKeys(qsizetype hostIndex);
     void startFile();
     void tryHost();
+    void send(const ImageHost &host, const QString &problem, const std::optional<UploadRequest> &upload);
     void uploaded(const ImageHost &host, const HostAnswer &answer);
     void checked(const ImageHost &host, QUrl address, const ProbeOutcome &outcome);
     void failHost(const ImageHost &host, const QString &problem);
@@ -91,6 +94,14 @@ private:
     LinkProbeEvents m_events; // before the prober, which holds a pointer to it
     std::unique_ptr<LinkProber> m_prober;
     std::unique_ptr<lookup::HttpTransport> m_transport;
+    // The upload being made ready away from the window's thread: the file
+    // read for its type and boundary, the request built.
+    struct Prepared
+    {
+        std::optional<UploadRequest> upload;
+        QString problem; // when the file could not be read
+    };
+    QFutureWatcher<Prepared> m_preparing;
 };
 
 } // namespace upload
