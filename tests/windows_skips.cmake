@@ -17,6 +17,8 @@ set(linux_only
   test_private_home "the POSIX account database (pwd.h) and the XDG folders"
   test_navegador_sem_modulo "the browser engine rule for root (Windows has no engine at all)"
   test_release_files "FIFOs and symbolic links in a release folder"
+  test_release_command "it compares the NFO reading with iconv, a Linux tool"
+  test_release_video "it compares with the mediainfo command, a Linux program here"
 )
 while(linux_only)
   list(POP_FRONT linux_only name reason)
