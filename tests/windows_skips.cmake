@@ -48,6 +48,7 @@ set(not_yet_under_wine
   test_video_info_button "the fake MediaInfo libraries of the tests are not the ones loaded under Wine (to be looked at)"
   test_video_info_window "the fake MediaInfo libraries of the tests are not the ones loaded under Wine (to be looked at)"
   test_recovery_process "the sessions it kills and starts again do not come back under Wine (to be looked at)"
+  test_release_window "it does not end under Wine (to be looked at)"
   test_screen_fit "the page size follows the tab bar, whose height follows the fonts Wine has"
   test_manual "it compares a local file address with the Linux form of the path (file:///work/...)"
   test_module_table "every row must be built, and the keyring and torrent modules are absent on Windows"
