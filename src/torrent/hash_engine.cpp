@@ -529,10 +529,6 @@ bool Worker::readFile(std::size_t file, std::int64_t offset, std::int64_t length
 {
     if (!openAt(file))
         return false;
-    // The disk reads the next buffer's bytes while this thread hashes these:
-    // from a cold cache the hashing of both kinds of output otherwise leaves
-    // the disk idle between one thread's reads.
-    ::posix_fadvise(fd, offset + length, length, POSIX_FADV_WILLNEED);
     while (length > 0) {
         const ssize_t got = ::pread(fd, into, std::size_t(length), offset);
         if (got < 0 && errno == EINTR)
