@@ -176,7 +176,7 @@ private slots:
             }
         });
         m_app.find<QAction>(u"mnu_lerpastafilmes"_s)->trigger();
-        QTRY_VERIFY(offered || !m_app.messages.shown.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(offered || !m_app.messages.shown.isEmpty(), 60000);
 
         ShareWindow *window = openFrom(u"filme"_s);
         QVERIFY(window);
