@@ -10,8 +10,8 @@
 #   codes, web,            the core and ui; never app, nor one another
 #   mediainfo_ui           (mediainfo_ui also its QtCore part, mediainfo)
 #   network, spelling,     the core's interface (run-time modules)
-#   keyring, frames,
-#   torrent
+#   keyring, frames, tags,
+#   pdf, archive, torrent
 #   imagefetch             the core and the codes window's interface it implements
 #   captures               the core and ui (the screenshots window and command)
 #   services               the core and ui (the lookup and upload windows)
@@ -29,6 +29,9 @@ set(allowed_network core network)
 set(allowed_spelling core spelling)
 set(allowed_keyring core keyring)
 set(allowed_frames core frames)
+set(allowed_tags core tags)
+set(allowed_pdf core pdf)
+set(allowed_archive core archive)
 set(allowed_torrent core torrent)
 set(allowed_imagefetch core codes imagefetch)
 set(allowed_captures core ui captures)

@@ -55,6 +55,7 @@ void Tfrm_principal::buildFormMenu(QMenuBar *bar)
     addUploadItems(menu);
     addCapturesItem(menu);
     addShareItem(menu);
+    addReleaseItems(menu);
 }
 
 void Tfrm_principal::fillRecentMenu(QMenu *menu)

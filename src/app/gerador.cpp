@@ -152,6 +152,7 @@ void Tfrm_principal::buildTab(int index)
     markFormKept(*tab);
     addLookupButton(*tab, page);
     addCapturesButton(*tab, page);
+    addReleaseButton(*tab, page);
     addShareButton(*tab, page);
     // Last, so that every button placed above joins the row's order.
     orderAddedButtonsByPosition(*tab, page);

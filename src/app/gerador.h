@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QPair>
 
+#include "core/lookup/lookup_fill.h"
 #include "core/post/topic_buffer.h"
+#include "core/release/release_facts.h"
 #include "mediainfo_ui/video_info_button.h"
 #include "app/widget_form.h"
 
@@ -22,6 +24,7 @@ class LookupWindow;
 class ShareWindow;
 class UploadWindow;
 class Tfrm_capturas;
+class ReleaseReading;
 struct AppWindows;
 struct TabDef;
 namespace lookup {
@@ -97,6 +100,9 @@ public slots:
     // fields) and fills those fields with the checked addresses.
     void uploadAndFill(const QStringList &files);
     void mnu_capturasClick();
+    // The current release tab filled from a folder or a file of the release.
+    void mnu_lerpastaClick();
+    void mnu_lerarquivoClick();
     // "Preparar compartilhamento...": the .torrent and the ed2k links of the current tab's release.
     void mnu_compartilhamentoClick();
     // The "..." button beside every image address: the browser on the image host.
@@ -142,6 +148,13 @@ private:
     ShareWindow *shareWindow(const TabDef &tab);
     void openShareWindow(const TabDef &tab);
     void openCaptures();
+    void addReleaseItems(QMenu *menu);
+    void addReleaseButton(const TabDef &tab, QWidget *page);
+    const TabDef *releaseTab();
+    void readReleaseInto(const TabDef &tab, const QString &path);
+    void offerReleaseFill(const TabDef &tab, const release::ReleaseFacts &facts);
+    void offerLookupWith(const TabDef &tab, const QString &query);
+    bool undoReleaseFill(const TabDef &tab);
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);
     void buildTabs();
@@ -171,6 +184,8 @@ private:
     QHash<const TabDef *, QObject *> m_lastFiller; // the window whose fill of the tab came last
     Tfrm_capturas *m_capturesWindow = nullptr;                 // made on first use
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from
+    ReleaseReading *m_releaseReading = nullptr;                // made on first use
+    QHash<const TabDef *, lookup::FillUndo> m_releaseUndo;    // each tab's last fill from its files
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

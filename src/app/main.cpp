@@ -15,6 +15,8 @@
 #include "core/commands/link_check_command.h"
 #include "core/commands/lookup_command.h"
 #include "core/modules/module_loader.h"
+#include "mediainfo/release_video.h"
+#include "core/commands/release_command.h"
 #include "core/commands/spelling_command.h"
 #include "core/files/text_file.h"
 #include "core/commands/share_command.h"
@@ -48,6 +50,14 @@ int runLookup(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runLookupCommand(commandArguments(argc, argv).mid(1), out, err);
+}
+
+// `release SHEET PATH`: reads a release's own files without a window.
+// The video's streams come through MediaInfo, loaded only when the release
+// has a video file.
+int runRelease(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    return release::runReleaseCommand(args, out, err, releaseReadersFor);
 }
 
 // `check --links FILE`: the post's addresses, checked without a window.
@@ -152,6 +162,8 @@ int main(int argc, char **argv)
         return runLookup(argc, argv);
     if (!args.isEmpty() && args.first() == u"upload")
         return runNetworkCommand(argc, argv, runUploadCommand);
+    if (!args.isEmpty() && args.first() == u"release")
+        return runHeadless(argc, argv, runRelease);
     if (!args.isEmpty() && args.first() == u"torrent")
         return runHeadless(argc, argv, runTorrentCommand);
     if (!args.isEmpty() && args.first() == u"ed2k")

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/gerador.h"
+#include "app/release_reading.h"
 #include "app/menu_items.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/tabs/tabs.h"
@@ -80,6 +81,8 @@ void Tfrm_principal::mnu_envioimagensClick()
 // The fill to undo on the current tab: the latest, the lookup's or the upload's.
 bool Tfrm_principal::undoLatestFill(const TabDef &tab)
 {
+    if (m_releaseReading && m_lastFiller.value(&tab) == m_releaseReading && undoReleaseFill(tab))
+        return true;
     ShareWindow *shareWindow = m_shareWindows.value(&tab);
     if (shareWindow && shareWindow->canUndo() && m_lastFiller.value(&tab) == shareWindow) {
         shareWindow->btn_desfazerClick();
@@ -100,5 +103,5 @@ bool Tfrm_principal::undoLatestFill(const TabDef &tab)
         shareWindow->btn_desfazerClick();
         return true;
     }
-    return false;
+    return undoReleaseFill(tab);
 }

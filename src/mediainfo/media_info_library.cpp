@@ -117,7 +117,8 @@ std::optional<MediaInfoLibrary> MediaInfoLibrary::load(const QString &fileName)
                           && resolveInto(library, "MediaInfo_Option", loaded.m_option)
                           && resolveInto(library, "MediaInfo_Get", loaded.m_get)
                           && resolveInto(library, "MediaInfo_Close", loaded.m_close)
-                          && resolveInto(library, "MediaInfo_Delete", loaded.m_delete);
+                          && resolveInto(library, "MediaInfo_Delete", loaded.m_delete)
+                          && resolveInto(library, "MediaInfo_Count_Get", loaded.m_count);
     // The QLibrary goes out of scope without unloading: the entry points stay valid.
     return resolved ? std::optional(loaded) : std::nullopt;
 }
@@ -147,9 +148,20 @@ MediaInfoFile::~MediaInfoFile()
 
 std::optional<QString> MediaInfoFile::get(MediaInfoLibrary::Stream stream, const QString &parameter) const
 {
+    return get(stream, 0, parameter);
+}
+
+int MediaInfoFile::count(MediaInfoLibrary::Stream stream) const
+{
+    // A stream number of -1 asks for the count of the kind's streams.
+    return int(m_library.m_count(m_handle, static_cast<int>(stream), std::size_t(-1)));
+}
+
+std::optional<QString> MediaInfoFile::get(MediaInfoLibrary::Stream stream, int number, const QString &parameter) const
+{
     const std::wstring name = parameter.toStdWString();
-    const wchar_t *answer = m_library.m_get(m_handle, static_cast<int>(stream), 0, name.c_str(), infoText,
-                                            searchByName);
+    const wchar_t *answer = m_library.m_get(m_handle, static_cast<int>(stream), std::size_t(number), name.c_str(),
+                                            infoText, searchByName);
     if (!answer)
         return std::nullopt;
     return QString::fromWCharArray(answer);

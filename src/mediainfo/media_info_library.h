@@ -15,7 +15,7 @@
 class MediaInfoLibrary
 {
 public:
-    enum class Stream { General = 0, Video = 1, Audio = 2 };
+    enum class Stream { General = 0, Video = 1, Audio = 2, Text = 3 };
 
     // The name the platform's library search looks up.
     static QString defaultFileName();
@@ -43,6 +43,7 @@ private:
     using GetFunction = const wchar_t *(ROZEVUZ_MEDIAINFO_CALL *)(void *, int, std::size_t, const wchar_t *, int,
                                                                    int);
     using HandleFunction = void(ROZEVUZ_MEDIAINFO_CALL *)(void *);
+    using CountFunction = std::size_t(ROZEVUZ_MEDIAINFO_CALL *)(void *, int, std::size_t);
 #undef ROZEVUZ_MEDIAINFO_CALL
 
     MediaInfoLibrary() = default;
@@ -53,6 +54,7 @@ private:
     GetFunction m_get = nullptr;
     HandleFunction m_close = nullptr;
     HandleFunction m_delete = nullptr;
+    CountFunction m_count = nullptr;
 };
 
 // One file opened by the library: the handle is created and the file opened
@@ -73,6 +75,10 @@ public:
     // when the file has no such stream), or nothing when the library gave no
     // answer at all.
     std::optional<QString> get(MediaInfoLibrary::Stream stream, const QString &parameter) const;
+    // The same for the stream `number` (from 0) of its kind.
+    std::optional<QString> get(MediaInfoLibrary::Stream stream, int number, const QString &parameter) const;
+    // How many streams of a kind the file has.
+    int count(MediaInfoLibrary::Stream stream) const;
 
 private:
     const MediaInfoLibrary &m_library;

@@ -288,3 +288,8 @@ void LookupWindow::showFailure(const lookup::Failure &failure)
     effects::messages().show(MessageIcon::Warning, windowTitle(), failure.message);
     emit idle();
 }
+
+void LookupWindow::setQuery(const QString &query)
+{
+    m_query->setText(query);
+}

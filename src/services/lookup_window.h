@@ -41,6 +41,8 @@ public:
     void setTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
 
     bool canUndo() const { return !m_undo.isEmpty(); }
+    // Puts `query` in the search box, for the member to search with.
+    void setQuery(const QString &query);
 
 public slots:
     void btn_buscarClick();

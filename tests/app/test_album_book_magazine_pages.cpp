@@ -194,7 +194,9 @@ void TestAlbumBookMagazinePages::tabOrderFollowsTheTable()
                 expected.append(f.uploadButton);
         }
     }
-    // The foot row from left to right: "Buscar dados..." where the tab has it.
+    // The foot row from left to right: "Ler arquivos...", then "Buscar
+    // dados..." where the tab has it.
+    expected << u"btn_lerarquivos"_s + tab.sheetName.mid(4);
     if (tab.lookup)
         expected << tab.lookup->button;
     expected << tab.generateButton << tab.clearButton;

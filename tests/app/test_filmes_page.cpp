@@ -168,7 +168,7 @@ void TestFilmesPage::tabOrderFollowsTheTable()
     // the video information's button on its left, "Capturas do vídeo..."
     // first in the foot row.
     expected.insert(expected.indexOf(u"btn_mediainfofilme"_s) + 1, u"btn_buscarfilme"_s);
-    expected << u"btn_capturasfilme"_s << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
+    expected << u"btn_lerarquivosfilmes"_s << u"btn_capturasfilme"_s << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
 
     QWidget *first = child(u"edt_nomefilme"_s);
     first->setFocus();

@@ -71,8 +71,8 @@ void TestCapturesMenu::menuItemComesLast()
     QStringList names;
     for (QAction *action : menu->actions())
         names.append(action->isSeparator() ? u"-"_s : action->objectName());
-    // After the others; only the sharing item, added later, follows it.
-    QCOMPARE(names.mid(names.size() - 4), (QStringList{u"-"_s, u"mnu_capturas"_s, u"-"_s, u"mnu_compartilhamento"_s}));
+    // After the others; the sharing item and the release items, added later, follow it.
+    QCOMPARE(names.mid(names.indexOf(u"mnu_envioimagens"_s) + 1, 2), (QStringList{u"-"_s, u"mnu_capturas"_s}));
     QCOMPARE(m_app.find<QAction>(u"mnu_capturas"_s)->text(), u"Capturas do vídeo..."_s);
     // Everything the menu had before stays in its place.
     QCOMPARE(names.mid(0, 2), (QStringList{u"mnu_abrirform"_s, u"mnu_salvarform"_s}));

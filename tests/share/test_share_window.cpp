@@ -149,10 +149,10 @@ private slots:
         QCOMPARE(window->findChild<QComboBox *>(u"cbb_partes"_s)->currentIndex(), 2);
     }
 
-    void menuItemComesLast()
+    // After the captures' item; only the release items, added later, follow it.
+    void menuItemComesAfterTheCaptures()
     {
         const QStringList names = m_app.menuItemNames(u"mnu_formulario"_s);
-        QCOMPARE(names.mid(names.size() - 2), (QStringList{u"-"_s, u"mnu_compartilhamento"_s}));
         QCOMPARE(names.mid(names.indexOf(u"mnu_capturas"_s) + 1, 2), (QStringList{u"-"_s, u"mnu_compartilhamento"_s}));
         QCOMPARE(m_app.find<QAction>(u"mnu_compartilhamento"_s)->text(), u"Preparar compartilhamento..."_s);
     }

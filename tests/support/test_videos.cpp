@@ -169,6 +169,29 @@ bool writeAll(Writer &w, const Clip &clip, QString *error)
     return true;
 }
 
+// A track the container lists with no packets: its header is all it has.
+void addSilentTracks(AVFormatContext *format, const Clip &clip)
+{
+    for (const char *language : clip.audioLanguages) {
+        AVStream *audio = avformat_new_stream(format, nullptr);
+        audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+        audio->codecpar->codec_id = AV_CODEC_ID_AC3;
+        audio->codecpar->sample_rate = 48000;
+        audio->codecpar->bit_rate = 192000;
+        av_channel_layout_default(&audio->codecpar->ch_layout, 2);
+        audio->time_base = {1, 48000};
+        if (*language)
+            av_dict_set(&audio->metadata, "language", language, 0);
+    }
+    if (clip.subtitleTrack) {
+        AVStream *subtitle = avformat_new_stream(format, nullptr);
+        subtitle->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+        subtitle->codecpar->codec_id = AV_CODEC_ID_SUBRIP;
+        subtitle->time_base = {1, 1000};
+        av_dict_set(&subtitle->metadata, "language", "por", 0);
+    }
+}
+
 } // namespace
 
 bool make(const QString &path, const Clip &clip, QString *error)
@@ -218,6 +241,7 @@ bool make(const QString &path, const Clip &clip, QString *error)
     w.stream->time_base = w.codec->time_base;
     w.stream->sample_aspect_ratio = w.codec->sample_aspect_ratio;
     avcodec_parameters_from_context(w.stream->codecpar, w.codec);
+    addSilentTracks(w.format, clip);
     if (clip.displayRotation != 0) {
 #if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 29, 100)
         AVPacketSideData *side = av_packet_side_data_new(&w.stream->codecpar->coded_side_data,

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Small videos made with FFmpeg's own libraries, for the screenshot tests and
 // benchmarks: nothing is downloaded, and each clip is exactly what its test
@@ -38,6 +39,11 @@ struct Clip
     // The encoded frames written again and again, one after another, until
     // the file runs this long: a long film made cheaply. 0: written once.
     qint64 repeatToMs = 0;
+    // Silent AC-3 audio tracks, one per language tag ("por", "eng"; an empty
+    // tag leaves the track untagged), and a subtitle track: their headers
+    // only, which is what a reader of the container sees first.
+    std::vector<const char *> audioLanguages;
+    bool subtitleTrack = false;
 };
 
 // Writes the clip to `path`; the container follows the name (.mkv, .avi,

@@ -21,6 +21,8 @@ void describeCommandLine(QCommandLineParser &parser)
         "  rozevuz check --spelling ARQUIVO             lista as palavras que o dicionário não conhece\n"
         "  rozevuz lookup ABA BUSCA [--season N] [-o FORMULARIO.json]\n"
         "                                               busca os dados no TMDB e grava um formulário\n"
+        "  rozevuz release ABA CAMINHO [-o FORMULARIO.json] [--facts]\n"
+        "                                               lê os arquivos de um release e grava um formulário\n"
         "  rozevuz upload ARQUIVO...                    envia imagens e escreve um endereço conferido por linha\n"
         "  rozevuz shots VIDEO [-n N] -o PASTA          grava N capturas do vídeo (4 sem -n) em PNG\n"
         "  rozevuz torrent CAMINHO [-o ARQUIVO.torrent] [--tracker URL]... [--private] [--source TEXTO]\n"

@@ -23,6 +23,9 @@ enum class RunTimeModule {
     Spelling,
     Frames,
     Torrent,
+    Tags,
+    Pdf,
+    Archive,
 };
 
 struct ModuleRow
@@ -56,6 +59,9 @@ inline constexpr std::array moduleTable{
               "FFmpeg (libavformat, libavcodec, libswscale; libavfilter loaded with the first HDR picture)"},
     ModuleRow{RunTimeModule::Torrent, "rozevuz_torrent", {"rozevuz_make_share"}, "src/torrent/",
               "libtorrent-rasterbar, OpenSSL's libcrypto"},
+    ModuleRow{RunTimeModule::Tags, "rozevuz_tags", {"rozevuz_read_audio_tags"}, "src/tags/", "TagLib"},
+    ModuleRow{RunTimeModule::Pdf, "rozevuz_pdf", {"rozevuz_read_pdf"}, "src/pdf/", "Poppler (Qt 6)"},
+    ModuleRow{RunTimeModule::Archive, "rozevuz_archive", {"rozevuz_read_archive"}, "src/archive/", "libarchive"},
 };
 
 // The rows stand in the enumeration's order, so a module's row is found by
