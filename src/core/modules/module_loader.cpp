@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/files/places.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,7 +100,7 @@ QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+    return executableFolderFromSystem();
 }
 
 } // namespace
