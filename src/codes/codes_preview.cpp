@@ -2,11 +2,17 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <memory>
+#include <utility>
 
 #include "codes/post_preview.h"
 #include "ui/memo_mirror.h"
@@ -51,6 +57,10 @@ CodesPreview::CodesPreview(QDialog *window, QPlainTextEdit *memo, std::function<
     m_renderLater.setInterval(renderDelayMs);
     connect(&m_renderLater, &QTimer::timeout, this, &CodesPreview::renderPost);
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+        // The mirror of each new document is made while the document is
+        // still small (a big post comes in a piece at a time) and then
+        // follows it edit by edit.
+        MemoMirror::of(m_memo);
         m_countLater.start();
         if (btn_previa->isChecked())
             m_renderLater.start();
@@ -110,11 +120,37 @@ void CodesPreview::renderPost()
         m_preview->showPost(m_wholeText());
 }
 
+// Measuring a 64 MB post takes a quarter of a second: the text's pieces,
+// shared from the memo's mirror, are measured on another thread, and the
+// count shown when it is done. One measure at a time; changes meanwhile ask
+// for one more after it.
 void CodesPreview::updateCounter()
+{
+    if (m_measuring) {
+        m_measureAgain = true;
+        return;
+    }
+    m_measuring = true;
+    const QStringList pieces = MemoMirror::of(m_memo).pieces();
+    auto promise = std::make_shared<QPromise<PostLength>>();
+    QFuture<PostLength> measured = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, pieces] {
+        promise->addResult(measurePostInPieces(pieces));
+        promise->finish();
+    });
+    measured.then(this, [this](const PostLength &length) {
+        m_measuring = false;
+        showLength(length);
+        if (std::exchange(m_measureAgain, false))
+            updateCounter();
+    });
+}
+
+void CodesPreview::showLength(const PostLength &length)
 {
     if (m_limit <= 0)
         m_limit = postLengthLimit();
-    const PostLength length = measurePost(memoText());
     // The full sentence is longer than the row holds once over the limit.
     lbl_tamanho->setText(describePostLengthBriefly(length, m_limit));
     lbl_tamanho->setToolTip(describePostLength(length, m_limit));
@@ -131,10 +167,4 @@ void CodesPreview::selectInText(qsizetype start, qsizetype length)
     cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
     m_memo->setTextCursor(cursor);
     m_memo->setFocus(Qt::OtherFocusReason);
-}
-
-QString CodesPreview::memoText() const
-{
-    // The text as the window copies it: no-break spaces kept, lines by LF.
-    return memoTextFromRaw(m_memo->document()->toRawText());
 }

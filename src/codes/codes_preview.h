@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class PostPreview;
+struct PostLength;
 
 // What the codes window adds to the text of the post: a counter of its length
 // against the forum's limit, and a switch to the post as the forum shows it,
@@ -34,10 +35,10 @@ protected:
 private:
     void switchView(bool showPreview);
     void updateCounter();
+    void showLength(const PostLength &length);
     void renderPost();
     void selectInText(qsizetype start, qsizetype length);
     void followMemo();
-    QString memoText() const;
 
     QDialog *m_window;
     QPlainTextEdit *m_memo;
@@ -50,4 +51,6 @@ private:
     // arriving a piece at a time, or fast typing, is measured once.
     QTimer m_countLater;
     QTimer m_renderLater;
+    bool m_measuring = false;
+    bool m_measureAgain = false;
 };

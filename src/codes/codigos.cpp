@@ -344,7 +344,15 @@ void Tfrm_codigos::setAsideShownPost()
     // Its owner would delete it, all at once, when the memo takes the new one.
     shown->setParent(nullptr);
     mem_codigos->setDocument(fresh);
-    shown->setUndoRedoEnabled(false);
+    // Nothing reads it any more: its mirror would only follow it being let go
+    // of.
+    qDeleteAll(shown->findChildren<MemoMirror *>(QString(), Qt::FindDirectChildrenOnly));
+    // With undo off, removing text compacts the document's whole text each
+    // 48 K characters or so (a 64 MB post copied: 140 ms). With undo on and
+    // its stacks emptied after each piece, what is removed only stays until
+    // the document goes.
+    shown->setUndoRedoEnabled(true);
+    shown->clearUndoRedoStacks();
     m_setAside.emplace_back(shown);
     m_letGoLength = firstPieceLength;
 }
@@ -367,6 +375,7 @@ void Tfrm_codigos::letGoOfNextPiece()
     QTextCursor cursor(document);
     cursor.setPosition(int(std::min<qsizetype>(m_letGoLength, document->characterCount() - 1)), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    document->clearUndoRedoStacks();
     m_letGoLength = nextPieceLength(m_letGoLength, took.nsecsElapsed());
     if (document->characterCount() <= 1)
         m_setAside.pop_front();

@@ -420,6 +420,27 @@ private slots:
         QTRY_COMPARE(counter()->text(), u"6 caracteres, 13 bytes (limite: 60.000)"_s);
     }
 
+    // A post far past the first piece goes into the memo a piece at a time
+    // and is measured from the memo's mirror: the count is the whole post's,
+    // and follows an edit made after it.
+    void counterMeasuresABigPostWhole()
+    {
+        QByteArray topic;
+        const QByteArray line = "a\x80&#26085;\r\n"; // "a€&#26085;" and CR LF: 12 characters, 12 bytes
+        for (int i = 0; i < 200000; ++i)
+            topic += line;
+        topic += "fim";
+        open(topic);
+        QTRY_COMPARE_WITH_TIMEOUT(counter()->text(),
+                                  u"2.400.003 de 60.000 caracteres (2.340.003 acima), 2.400.003 bytes"_s, 20000);
+        memo()->moveCursor(QTextCursor::End);
+        QTest::sendKeyEvent(QTest::Click, memo(), Qt::Key_unknown, u"日"_s, {});
+        QTRY_COMPARE(counter()->text(), u"2.400.004 de 60.000 caracteres (2.340.004 acima), 2.400.011 bytes"_s);
+        memo()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(memo(), Qt::Key_Delete);
+        QTRY_COMPARE(counter()->text(), u"2.400.003 de 60.000 caracteres (2.340.003 acima), 2.400.010 bytes"_s);
+    }
+
     void switchLeavesTheWindowsControlsInPlace()
     {
         open("[b]x[/b]\r\n");

@@ -31,6 +31,8 @@ private slots:
     void limitComesFromConfig();
     void lengthCountsWhatTheForumReceives_data();
     void lengthCountsWhatTheForumReceives();
+    void lengthInPiecesIsTheWholesLength_data();
+    void lengthInPiecesIsTheWholesLength();
     void counterAgainstTheLimit_data();
     void counterAgainstTheLimit();
     void refusesWhatIsNoFile_data();
@@ -177,6 +179,8 @@ void TestCheckCommand::lengthCountsWhatTheForumReceives_data()
     QTest::newRow("accents are one byte") << u"ação€"_s << qsizetype(5) << qsizetype(5);
     QTest::newRow("outside the code page") << u"日"_s << qsizetype(1) << qsizetype(8);       // &#26085;
     QTest::newRow("outside the BMP") << u"😀"_s << qsizetype(1) << qsizetype(9);              // &#128512;
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + u"a"_s << qsizetype(2) << qsizetype(9);
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << qsizetype(1) << qsizetype(8);
 }
 
 void TestCheckCommand::lengthCountsWhatTheForumReceives()
@@ -187,6 +191,36 @@ void TestCheckCommand::lengthCountsWhatTheForumReceives()
     const PostLength length = measurePost(text);
     QCOMPARE(length.characters, characters);
     QCOMPARE(length.bytes, bytes);
+}
+
+void TestCheckCommand::lengthInPiecesIsTheWholesLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line ends") << u"a\r\nb\r\r\n\nc\r"_s;
+    QTest::newRow("surrogates, paired and lone") << u"😀x"_s + QChar(0xD83D) + u"\r\n"_s + QChar(0xDE00) + u"😀"_s
+                                                        + QChar(0xD83D);
+    QTest::newRow("code page and references") << u"ação 日\n€"_s;
+}
+
+// A memo's mirror hands its text over in pieces cut anywhere: between the CR
+// and LF of a line end, or between the halves of a surrogate pair.
+void TestCheckCommand::lengthInPiecesIsTheWholesLength()
+{
+    QFETCH(QString, text);
+    const PostLength whole = measurePost(QStringView(text));
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        for (qsizetype second = cut; second <= text.size(); ++second) {
+            const QStringList pieces = {text.first(cut), text.sliced(cut, second - cut), QString(), text.sliced(second)};
+            const PostLength measured = measurePostInPieces(pieces);
+            QCOMPARE(measured.characters, whole.characters);
+            QCOMPARE(measured.bytes, whole.bytes);
+        }
+    }
+    QStringList characters;
+    for (const QChar c : text)
+        characters.append(QString(c));
+    QCOMPARE(measurePostInPieces(characters).bytes, whole.bytes);
+    QCOMPARE(measurePostInPieces(characters).characters, whole.characters);
 }
 
 void TestCheckCommand::counterAgainstTheLimit_data()

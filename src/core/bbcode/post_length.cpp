@@ -29,32 +29,84 @@ qsizetype referenceLength(char32_t c)
 
 } // namespace
 
-PostLength measurePost(QStringView text)
+void PostMeasure::addCharacter(char32_t c)
 {
-    PostLength length;
+    ++m_length.characters;
+    m_length.bytes += c < 0x80 || textcodec::byteFor(c) >= 0 ? 1 : referenceLength(c);
+}
+
+void PostMeasure::add(QStringView text)
+{
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    if (size == 0)
+        return;
+    qsizetype i = 0;
+    // What the piece before left open: the LF of its CR LF, the low half of
+    // its surrogate pair.
+    if (m_afterCarriageReturn && text[0] == u'\n')
+        i = 1;
+    m_afterCarriageReturn = false;
+    if (m_highSurrogate != 0) {
+        if (text[0].isLowSurrogate()) {
+            addCharacter(QChar::surrogateToUcs4(m_highSurrogate, text[0].unicode()));
+            i = 1;
+        } else {
+            addCharacter(m_highSurrogate);
+        }
+        m_highSurrogate = 0;
+    }
+    for (; i < size; ++i) {
         const QChar ch = text[i];
         char32_t c = ch.unicode();
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
                 ++i;
-            length.characters += 2;
-            length.bytes += 2;
+            else if (c == u'\r' && i + 1 == size)
+                m_afterCarriageReturn = true;
+            m_length.characters += 2;
+            m_length.bytes += 2;
             continue;
         }
-        ++length.characters;
         if (c < 0x80) {
-            ++length.bytes;
+            ++m_length.characters;
+            ++m_length.bytes;
             continue;
         }
-        if (ch.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(ch, text[i + 1]);
-            ++i;
+        if (ch.isHighSurrogate()) {
+            if (i + 1 == size) {
+                m_highSurrogate = ch.unicode();
+                break;
+            }
+            if (text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(ch, text[i + 1]);
+                ++i;
+            }
         }
-        length.bytes += textcodec::byteFor(c) >= 0 ? 1 : referenceLength(c);
+        addCharacter(c);
     }
-    return length;
+}
+
+PostLength PostMeasure::result() const
+{
+    PostMeasure closed = *this;
+    if (closed.m_highSurrogate != 0)
+        closed.addCharacter(closed.m_highSurrogate);
+    return closed.m_length;
+}
+
+PostLength measurePost(QStringView text)
+{
+    PostMeasure measure;
+    measure.add(text);
+    return measure.result();
+}
+
+PostLength measurePostInPieces(const QStringList &pieces)
+{
+    PostMeasure measure;
+    for (const QString &piece : pieces)
+        measure.add(piece);
+    return measure.result();
 }
 
 qsizetype postLengthLimit()

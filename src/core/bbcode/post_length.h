@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The length of a post as the forum receives it: line breaks as CR LF, the
@@ -13,6 +14,25 @@ struct PostLength
 };
 
 PostLength measurePost(QStringView text);
+
+// The same measure taken over a text handed over in pieces (a memo's mirror):
+// a CR LF or a surrogate pair cut between two pieces counts as it does whole,
+// so the figures are those of measurePost() over the pieces joined.
+class PostMeasure
+{
+public:
+    void add(QStringView piece);
+    PostLength result() const;
+
+private:
+    void addCharacter(char32_t c);
+
+    PostLength m_length;
+    bool m_afterCarriageReturn = false;
+    char16_t m_highSurrogate = 0;
+};
+
+PostLength measurePostInPieces(const QStringList &pieces);
 
 // The forum's limit in characters: key "limite" of section "config" in
 // config.ini; missing, empty or not a positive number, the default.
