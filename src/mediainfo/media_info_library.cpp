@@ -1,5 +1,6 @@
 #include "mediainfo/media_info_library.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QFile>
@@ -76,6 +77,11 @@ struct Utf8FileNames
 {
 };
 #endif
+
+bool isPadding(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte == 0; });
+}
 
 template <typename Function>
 bool resolveInto(QLibrary &library, const char *name, Function &function)
@@ -186,6 +192,11 @@ bool MediaInfoFile::feedHeaders(const QString &path)
             m_handle, reinterpret_cast<const unsigned char *>(chunk.constData()), std::size_t(got));
         if (status & parseFinalized)
             break;
+        // Once the streams are known, a whole block of zeros is a file made
+        // ahead of its content (a download still going, a copy preallocated):
+        // what follows it says nothing more.
+        if (isPadding(QByteArrayView(chunk.constData(), got)) && hasStreams())
+            break;
         const unsigned long long seek = m_library.m_bufferGoTo(m_handle);
         if (seek != noSeek) {
             if (!file.seek(qint64(seek)))
@@ -195,6 +206,11 @@ bool MediaInfoFile::feedHeaders(const QString &path)
     }
     status |= m_library.m_bufferFinalize(m_handle);
     return (status & parseAccepted) != 0;
+}
+
+bool MediaInfoFile::hasStreams() const
+{
+    return count(MediaInfoLibrary::Stream::Video) + count(MediaInfoLibrary::Stream::Audio) > 0;
 }
 
 MediaInfoFile::~MediaInfoFile()

@@ -100,6 +100,7 @@ public:
 
 private:
     bool feedHeaders(const QString &path);
+    bool hasStreams() const;
 
     const MediaInfoLibrary &m_library;
     void *m_handle = nullptr;
