@@ -4,9 +4,11 @@
 // `rhash --ed2k-link` on the same data, and with each one's floor (SHA-1,
 // and MD4 with the AICH's SHA-1, of the same number of bytes held in memory,
 // on every core, with no file read); the peak memory each run adds to its process; the window's
-// longest pause while it hashes. Each figure is a fresh process.
+// longest pause while it hashes. Each figure is a fresh process. With
+// --cold every run that reads the files starts from an empty page cache
+// (the runner must be root: it writes /proc/sys/vm/drop_caches).
 //
-//   bench_share [FOLDER]     (the data is made there once: 8 GB)
+//   bench_share [--cold] [FOLDER]     (the data is made there once: 8 GB)
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/md4.h>
 #include <openssl/sha.h>
@@ -93,6 +95,20 @@ void makeData(const QString &folder)
 void warm(const QString &path)
 {
     QProcess::execute(u"sh"_s, {u"-c"_s, u"cat \"$0\"/* > /dev/null 2>&1; cat \"$0\" > /dev/null 2>&1"_s, path});
+}
+
+bool coldCache = false;
+
+// Before each run that reads the release: in --cold mode the page cache is
+// emptied, so the run reads the disk; else the bytes stay from warm().
+void beforeReading()
+{
+    if (!coldCache)
+        return;
+    ::sync();
+    QFile drop(u"/proc/sys/vm/drop_caches"_s);
+    if (!drop.open(QIODevice::WriteOnly) || drop.write("3\n") != 2)
+        std::fprintf(stderr, "cannot empty the page cache (root only): the run is warm\n");
 }
 
 struct Ran
@@ -270,28 +286,34 @@ void measure(QTextStream &out, const QString &self, const QString &path, const Q
     int log2 = 0;
     while ((1 << log2) < pieceSize)
         ++log2;
-    out << label << QStringLiteral(" (%1 files, %2 bytes, %3 KiB pieces, %4 threads)\n")
+    out << label << QStringLiteral(" (%1 files, %2 bytes, %3 KiB pieces, %4 threads, %5 cache)\n")
                         .arg(job.files.size())
                         .arg(total)
                         .arg(pieceSize / 1024)
-                        .arg(cores());
+                        .arg(cores())
+                        .arg(coldCache ? u"cold"_s : u"warm"_s);
     warm(path);
     const QString mk = QDir::temp().filePath(u"rozevuz-bench-mktorrent.torrent"_s);
     for (int round = 0; round < 2; ++round) {
+        beforeReading();
         const Ran torrent = child(self, {u"--run"_s, u"torrent"_s, path});
         line(out, u".torrent (rozevuz)"_s, torrent.seconds, total, torrent.peakKib);
         QFile::remove(mk);
+        beforeReading();
         const Ran mktorrent = timed(u"mktorrent"_s, {u"-d"_s, u"-t"_s, QString::number(cores()), u"-l"_s,
                                                     QString::number(log2), u"-o"_s, mk, path});
         line(out, u"mktorrent -t N"_s, mktorrent.seconds, total, mktorrent.peakKib);
         const Ran sha1 = child(self, {u"--floor"_s, u"sha1"_s, QString::number(total)});
         line(out, u"floor: SHA-1 in memory, every core"_s, sha1.seconds, total, 0);
+        beforeReading();
         const Ran ed2k = child(self, {u"--run"_s, u"ed2k"_s, path});
         line(out, u"ed2k links (rozevuz)"_s, ed2k.seconds, total, ed2k.peakKib);
+        beforeReading();
         const Ran rhash = timed(u"rhash"_s, {u"--ed2k-link"_s, u"-r"_s, path});
         line(out, u"rhash --ed2k-link (MD4 and AICH)"_s, rhash.seconds, total, rhash.peakKib);
         const Ran md4 = child(self, {u"--floor"_s, u"md4"_s, QString::number(total)});
         line(out, u"floor: MD4 + AICH SHA-1 in memory, every core"_s, md4.seconds, total, 0);
+        beforeReading();
         const Ran both = child(self, {u"--run"_s, u"both"_s, path});
         line(out, u"both in one pass (rozevuz)"_s, both.seconds, total, both.peakKib);
         out << QStringLiteral("  torrent/mktorrent %1  torrent/floor %2  ed2k/rhash %3  ed2k/floor %4  "
@@ -325,7 +347,8 @@ int main(int argc, char **argv)
         return runJob(args.value(1), args.value(2));
     if (args.value(0) == u"--floor")
         return runFloor(args.value(1), args.value(2).toLongLong());
-    const QString folder = args.value(0, QDir::temp().filePath(u"rozevuz-bench-share"_s));
+    coldCache = args.value(0) == u"--cold";
+    const QString folder = args.value(coldCache ? 1 : 0, QDir::temp().filePath(u"rozevuz-bench-share"_s));
     QTextStream out(stdout);
     out << "making the data in " << folder << " (once)...\n";
     out.flush();

@@ -147,6 +147,7 @@ private:
     void addShareButton(const TabDef &tab, QWidget *page);
     ShareWindow *shareWindow(const TabDef &tab);
     void openShareWindow(const TabDef &tab);
+    void handReleaseToSharing(const TabDef &tab, const QString &root);
     void openCaptures();
     void addReleaseItems(QMenu *menu);
     void addReleaseButton(const TabDef &tab, QWidget *page);
@@ -187,6 +188,7 @@ private:
     const TabDef *m_capturesTab = nullptr;                     // the tab it was last opened from
     ReleaseReading *m_releaseReading = nullptr;                // made on first use
     QHash<const TabDef *, lookup::FillUndo> m_releaseUndo;    // each tab's last fill from its files
+    QHash<const TabDef *, QString> m_readReleases; // the release each tab last read, for its sharing window
     QLineEdit *m_nick = nullptr;
     QLabel *m_nickLabel = nullptr;
 };

@@ -123,6 +123,9 @@ int printInformation(int argc, char **argv)
 
 bool hasDisplay()
 {
+#ifdef Q_OS_WIN
+    return true; // Windows always has its desktop
+#endif
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
         return true;

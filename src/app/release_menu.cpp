@@ -173,6 +173,7 @@ void Tfrm_principal::offerReleaseFill(const TabDef &tab, const release::ReleaseF
         showErrorBox(facts.listing.error);
         return;
     }
+    handReleaseToSharing(tab, facts.listing.root);
     QList<QPair<QString, QString>> values;
     QStringList offerOnly;
     for (const release::FieldValue &value : release::releaseFieldValues(tab, facts)) {

@@ -1,7 +1,9 @@
 // "Preparar compartilhamento...": a button on each release tab, in the first
 // free place from the foot row up (it covers no control, shown or hidden, in
 // any sharing mode), and an item after the form menu's others, so nothing
-// the tabs place moves.
+// the tabs place moves. Where the full caption finds no room (the video tabs'
+// foot rows are full), the button says "Compartilhar..." and the tooltip
+// gives the full name.
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
@@ -19,12 +21,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString shareCaption = u"Preparar compartilhamento..."_s;
+const QString shortCaption = u"Compartilhar..."_s;
 constexpr int buttonHeight = 28;
 constexpr int gap = 6;
 
-bool coversAnother(const QRect &place, QWidget *page, QWidget *button)
+// `rowGap` is the room kept above and below; the gap to the sides is kept
+// always.
+bool coversAnother(const QRect &place, QWidget *page, QWidget *button, int rowGap)
 {
-    const QRect withGap = place.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2);
+    const QRect withGap = place.adjusted(-gap / 2, -rowGap / 2, gap / 2, rowGap / 2);
     for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (child != button && child->geometry().intersects(withGap))
             return true;
@@ -35,9 +40,16 @@ bool coversAnother(const QRect &place, QWidget *page, QWidget *button)
 // just under it, else in the rows above; every control of the page counts,
 // hidden ones too, so no sharing mode shows one under it. Null where none is
 // free (the menu item still opens the window).
-QRect freePlace(const TabDef &tab, QWidget *page, QPushButton *button)
+struct Fit
 {
-    const int width = button->fontMetrics().horizontalAdvance(shareCaption) + 24;
+    QString caption;
+    int padding = 24; // the caption's room inside the button
+    int rowGap = gap;
+};
+
+QRect freePlace(const TabDef &tab, QWidget *page, QPushButton *button, const Fit &fit)
+{
+    const int width = button->fontMetrics().horizontalAdvance(fit.caption) + fit.padding;
     QList<int> tops = {tab.footTop};
     if (tab.footTop + 2 * buttonHeight + gap <= page->height())
         tops.append(tab.footTop + buttonHeight + gap);
@@ -46,7 +58,7 @@ QRect freePlace(const TabDef &tab, QWidget *page, QPushButton *button)
     for (const int top : tops) {
         for (int left = 594 - gap - width; left >= 8; left -= 2) {
             const QRect place(left, top, width, buttonHeight);
-            if (page->rect().contains(place) && !coversAnother(place, page, button))
+            if (page->rect().contains(place) && !coversAnother(place, page, button, fit.rowGap))
                 return place;
         }
     }
@@ -68,14 +80,22 @@ void Tfrm_principal::addShareButton(const TabDef &tab, QWidget *page)
     auto *button = new QPushButton(shareCaption, page);
     button->setObjectName(u"btn_compartilhamento"_s + tab.sharing->suffix);
     button->setToolTip(u"Fazer o .torrent e os links ed2k do lançamento"_s);
-    const QRect place = freePlace(tab, page, button);
+    QRect place = freePlace(tab, page, button, {shareCaption});
+    if (place.isNull()) {
+        // The foot row's buttons stand right under the row above, as
+        // "Ler arquivos..." does; the short caption keeps less room inside.
+        place = freePlace(tab, page, button, {shortCaption, 16, 0});
+        button->setText(shortCaption);
+        button->setToolTip(u"Preparar compartilhamento: fazer o .torrent e os links ed2k do lançamento"_s);
+        button->setAccessibleName(shareCaption);
+    }
     if (place.isNull()) {
         delete button; // the menu item still opens the window
         return;
     }
     button->setGeometry(place);
-    // Like the other buttons added to the tabs, it comes after "Limpar
-    // Campos" in the tab order, so the table's own order stays whole.
+    // Its place in the tab order follows the screen: the tab's build orders
+    // the buttons it added last.
     button->show();
     connect(button, &QPushButton::clicked, this, [this, &tab] { openShareWindow(tab); });
 }
@@ -85,12 +105,23 @@ ShareWindow *Tfrm_principal::shareWindow(const TabDef &tab)
     ShareWindow *&window = m_shareWindows[&tab];
     if (!window) {
         window = new ShareWindow(tab, m_form, this);
+        window->setReleasePath(m_readReleases.value(&tab));
         connect(window, &ShareWindow::filled, this, [this, &tab, window] {
             if (window->canUndo())
                 m_lastFiller[&tab] = window;
         });
     }
     return window;
+}
+
+// The sharing window starts from the release the tab's files were last read
+// from; a window already open takes it unless it is hashing.
+void Tfrm_principal::handReleaseToSharing(const TabDef &tab, const QString &root)
+{
+    m_readReleases[&tab] = root;
+    ShareWindow *window = m_shareWindows.value(&tab);
+    if (window && !window->isRunning())
+        window->setReleasePath(root);
 }
 
 void Tfrm_principal::openShareWindow(const TabDef &tab)

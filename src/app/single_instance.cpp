@@ -13,8 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ui/effects.h"
-
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -251,11 +249,4 @@ bool SingleInstance::askRunningInstanceToRaise()
 bool SingleInstance::askRunningInstanceToOpen(const QString &path)
 {
     return leaveRequest(openRequest(path));
-}
-
-void refuseSecondStart(SingleInstance &guard)
-{
-    effects::messages().show(MessageIcon::Error, QStringLiteral("Aviso"),
-                             QStringLiteral("Este programa já está em execução!"));
-    guard.askRunningInstanceToRaise();
 }

@@ -3,10 +3,17 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 
+#include <memory>
+
 // One running program per user: a lock file held while the program runs, and
 // a request file beside it that a second start writes to and the running
 // instance watches, to be asked to come forward. QtCore only: the program
 // does not load the network module for this.
+//
+// On Windows (single_instance_windows.cpp) the guard is the named mutex
+// itself, and the requests go through a named pipe that only the same user
+// may open; a second start also finds the running window and brings it
+// forward, since Windows lets only the program in front give the focus away.
 //
 // Both files live only in a folder that is the user's alone (see
 // privateFolder), and are opened without following links. The lock is an
@@ -55,13 +62,22 @@ private:
     bool leaveRequest(const QByteArray &request);
     void takeOpenRequest(const QByteArray &request);
 
-    const QString m_key; // the guard's name with the user's id
-    QString m_base;
     QString m_notice;
     bool m_unavailable = false;
+#ifdef Q_OS_WIN
+    struct Channel;
+    bool sendRequest(const QByteArray &request);
+    void takeRequest(const QByteArray &request);
+    const QString m_key; // the mutex's name
+    void *m_mutex = nullptr;
+    std::unique_ptr<Channel> m_channel;
+#else
+    const QString m_key; // the guard's name with the user's id
+    QString m_base;
     int m_lock = -1;
     QByteArray m_lastOpenStamp;
     QFileSystemWatcher m_watcher;
+#endif
 };
 
 // A second start: the message first, and only then is the running instance

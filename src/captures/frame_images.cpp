@@ -1,9 +1,10 @@
 #include "captures/frame_images.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 #include "core/frames/frame_names.h"
+#include "core/files/atomic_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,18 +21,15 @@ QImage toImage(const VideoFrame &frame)
 
 namespace {
 
+// Through the program's one writer, so a link at the name is followed only
+// when it is the user's.
 QString savePng(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return path + u": "_s + file.errorString();
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return path + u": não foi possível gravar a imagem"_s;
-    }
-    if (!file.commit())
-        return path + u": "_s + file.errorString();
-    return {};
+    return writeFileAtomically(path, png);
 }
 
 } // namespace
@@ -39,7 +37,10 @@ QString savePng(const QImage &image, const QString &path)
 QString savePictures(const QList<Picture> &pictures, const QString &videoPath, const QString &folder,
                    QStringList *written)
 {
-    if (!QDir().mkpath(folder))
+    QString target;
+    if (const QString refused = folderTarget(folder, target); !refused.isEmpty())
+        return refused;
+    if (!QDir().mkpath(target))
         return folder + u": não foi possível criar a pasta"_s;
     QList<qint64> times;
     for (const Picture &picture : pictures)

@@ -168,7 +168,7 @@ void PostPreview::startBuild()
             return;
         }
         document->moveToThread(mainThread);
-        result->findings = doc.findings;
+        result->findings = bbcode::mergedFindings(doc.findings, bbcode::controlCharacters(doc.source));
         result->document = document;
     });
     m_pending.clear();

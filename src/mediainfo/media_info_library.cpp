@@ -72,9 +72,11 @@ private:
     locale_t m_previous = nullptr;
 };
 #else
-// Windows hands wide file names to the system as they are.
+// Windows hands wide file names to the system as they are. (A destructor of
+// its own, so that the unused guard is no warning.)
 struct Utf8FileNames
 {
+    ~Utf8FileNames() {}
 };
 #endif
 

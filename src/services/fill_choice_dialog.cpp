@@ -52,7 +52,14 @@ FillChoiceDialog::FillChoiceDialog(const QList<lookup::FieldChoice> &choices, co
         field->setData(Qt::UserRole, choice.field);
         m_table->setItem(row, 0, field);
         m_table->setItem(row, 1, textCell(choice.current));
-        m_table->setItem(row, 2, textCell(choice.fetched));
+        QTableWidgetItem *fetched = textCell(choice.fetched);
+        if (!choice.warning.isEmpty()) {
+            // Shown in the row itself, so it cannot be missed.
+            fetched->setText(u"⚠ "_s + choice.warning + u"\n"_s + fetched->text());
+            fetched->setForeground(Qt::darkRed);
+            fetched->setToolTip(choice.warning + u"\n\n"_s + choice.fetched);
+        }
+        m_table->setItem(row, 2, fetched);
     }
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -1,11 +1,27 @@
 #include "services/thumbnail_loader.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
 
 namespace {
 
 constexpr int thumbnailTimeoutMs = 10'000;
+// A thumbnail larger than this is no thumbnail: it is not decoded.
+constexpr int largestThumbnailSide = 4096;
+
+// The picture, when the bytes are one of a sane size.
+QPixmap thumbnailOf(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > largestThumbnailSide || size.height() > largestThumbnailSide)
+        return {};
+    return QPixmap::fromImageReader(&reader);
+}
 
 } // namespace
 
@@ -54,10 +70,11 @@ void ThumbnailLoader::next()
     const QPair<int, QUrl> waiting = m_waiting.dequeue();
     const int row = waiting.first;
     m_busy = true;
-    m_transport->get({.url = waiting.second, .headers = {}}, thumbnailTimeoutMs, [this, row](const lookup::Reply &reply) {
+    const lookup::Request request{.url = waiting.second, .headers = {}, .maxReplyBytes = lookup::pictureReplyLimit};
+    m_transport->get(request, thumbnailTimeoutMs, [this, row](const lookup::Reply &reply) {
         m_busy = false;
-        QPixmap thumbnail;
-        if (reply.status == 200 && thumbnail.loadFromData(reply.body))
+        const QPixmap thumbnail = reply.status == 200 ? thumbnailOf(reply.body) : QPixmap();
+        if (!thumbnail.isNull())
             emit loaded(row, thumbnail);
         next();
     });

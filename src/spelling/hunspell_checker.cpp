@@ -4,6 +4,7 @@
 #include <hunspell/hunspell.hxx>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,6 +19,18 @@ namespace {
 
 // Hunspell names the encoding as its .aff file's SET line writes it
 // ("UTF-8", "ISO8859-1"); Qt spells the same ones its own way.
+// The name Hunspell opens. On Windows it takes one that starts with \\?\ as
+// UTF-8 and opens it through the wide API, so a folder with accents works;
+// any other it would read in the ANSI code page.
+QByteArray hunspellPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return "\\\\?\\" + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
 QByteArray qtEncodingName(const std::string &hunspellName)
 {
     QByteArray name = QByteArray::fromStdString(hunspellName).toUpper();
@@ -98,8 +111,8 @@ rozevuz_create_spell_checker(const QString &affixPath, const QString &dictionary
             return nullptr;
         }
     }
-    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(affixPath).constData(),
-                                               QFile::encodeName(dictionaryPath).constData());
+    auto hunspell = std::make_unique<Hunspell>(hunspellPath(affixPath).constData(),
+                                               hunspellPath(dictionaryPath).constData());
     const QByteArray encoding = qtEncodingName(hunspell->get_dict_encoding());
     auto checker = std::make_unique<HunspellChecker>(std::move(hunspell), encoding);
     if (!checker->valid()) {

@@ -184,12 +184,17 @@ void Tfrm_navegador::ensureView()
         return;
     m_viewTried = true;
     QString error;
+#ifdef ROZEVUZ_NO_WEB_ENGINE
+    error = u"Esta versão do programa não tem o navegador embutido: os endereços abrem no navegador padrão."_s;
+    auto *missing = new QLabel(error, centralWidget());
+#else
     m_view = loadWebView(centralWidget(), &m_events, &error);
     if (m_view) {
         m_pageArea->addWidget(m_view->widget(), 1);
         return;
     }
     auto *missing = new QLabel(u"O navegador embutido não pôde ser carregado.\n%1"_s.arg(error), centralWidget());
+#endif
     missing->setObjectName(u"lbl_semnavegador"_s);
     missing->setAlignment(Qt::AlignCenter);
     missing->setWordWrap(true);
@@ -251,6 +256,7 @@ void Tfrm_navegador::uploadImages()
     m_endereco->setText(host);
     setStatusPanel(host);
     navigateQuietly(QUrl(host));
+    openElsewhere(QUrl(host));
 }
 
 QString Tfrm_navegador::statusPanelText() const
@@ -276,6 +282,18 @@ void Tfrm_navegador::navigateTo(const QString &address)
     }
     if (m_view)
         m_view->navigate(url);
+    openElsewhere(url);
+}
+
+// A build without the engine (Windows: Qt WebEngine does not build with
+// MinGW) hands what the member asks for to the default browser.
+void Tfrm_navegador::openElsewhere(const QUrl &address)
+{
+#ifdef ROZEVUZ_NO_WEB_ENGINE
+    effects::urls().open(address);
+#else
+    Q_UNUSED(address);
+#endif
 }
 
 void Tfrm_navegador::navigateQuietly(const QUrl &address)
@@ -346,6 +364,7 @@ void Tfrm_navegador::openFavourite(const web::Favourite &favourite)
         setStatusPanel(address);
     m_endereco->setText(address);
     navigateQuietly(QUrl(address));
+    openElsewhere(QUrl(address));
 }
 
 void Tfrm_navegador::wbr_navegacaoDownloadBegin()

@@ -63,6 +63,7 @@ private:
     void openFavourite(const web::Favourite &favourite);
     void navigateTo(const QString &address);
     void navigateQuietly(const QUrl &address);
+    void openElsewhere(const QUrl &address);
     void setStatusPanel(const QString &text);
     QString askDownloadFileName(const QString &suggestedName);
     void downloadFinished(const QString &fileName, bool ok, const QString &reason);

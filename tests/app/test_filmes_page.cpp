@@ -165,10 +165,11 @@ void TestFilmesPage::tabOrderFollowsTheTable()
         }
     }
     // The buttons the window adds, where they stand: "Buscar dados..." after
-    // the video information's button on its left, "Capturas do vídeo..."
-    // first in the foot row.
+    // the video information's button on its left, then the foot row from
+    // left to right.
     expected.insert(expected.indexOf(u"btn_mediainfofilme"_s) + 1, u"btn_buscarfilme"_s);
-    expected << u"btn_lerarquivosfilmes"_s << u"btn_capturasfilme"_s << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
+    expected << u"btn_compartilhamentofilme"_s << u"btn_lerarquivosfilmes"_s << u"btn_capturasfilme"_s
+             << u"btn_gerarfilme"_s << u"btn_limparfilme"_s;
 
     QWidget *first = child(u"edt_nomefilme"_s);
     first->setFocus();

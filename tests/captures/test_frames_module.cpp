@@ -1,5 +1,6 @@
 // The frames module on real videos made by the test, and the shots command.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,10 +14,15 @@
 #include <memory>
 #include <set>
 
+#include <unistd.h>
+
+#include "captures/frame_images.h"
 #include "captures/shots_command.h"
+#include "core/frames/frame_names.h"
 #include "core/frames/frame_choice.h"
 #include "core/frames/frames_loader.h"
 #include "core/modules/module_loader.h"
+#include "core/files/atomic_file.h"
 #include "video_clips.h"
 
 using namespace Qt::StringLiterals;
@@ -37,6 +43,16 @@ struct CommandResult
     QString out;
     QString err;
 };
+
+// Every file under `folder`, by name relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
 
 // The mean and the spread of a picture's brightness (0 to 255).
 struct Brightness
@@ -124,6 +140,9 @@ private slots:
     void shotsWritesNamedPngs();
     void shotsSaysWhenTheClipIsTooShort();
     void shotsThroughTheProgram();
+    void anotherUsersLinkIsRefused_data();
+    void anotherUsersLinkIsRefused();
+    void theUsersOwnFolderLinkIsFollowed();
     void shotsWithoutTheWindowsModule();
 
 private:
@@ -421,6 +440,75 @@ void TestFramesModule::shotsThroughTheProgram()
     QImage image;
     QVERIFY2(image.load(path), qPrintable(path));
     QCOMPARE(image.size(), QSize(96, 48));
+}
+
+// A link another user planted, as the folder, as a folder above it or as
+// the picture's own name, would send the pictures (or overwrite a file) where
+// that user chose: refused with the reason, nothing written there.
+void TestFramesModule::anotherUsersLinkIsRefused_data()
+{
+    QTest::addColumn<QString>("planted"); // "folder", "above" or "file"
+    QTest::newRow("the folder") << u"folder"_s;
+    QTest::newRow("a folder above it") << u"above"_s;
+    QTest::newRow("the picture's name") << u"file"_s;
+}
+
+void TestFramesModule::anotherUsersLinkIsRefused()
+{
+    QFETCH(QString, planted);
+    if (::geteuid() != 0)
+        QSKIP("a link of another owner can only be made as root");
+    constexpr uid_t nobody = 65534;
+    const QTemporaryDir shared;
+    const QString victim = shared.filePath(u"victim"_s);
+    QVERIFY(QDir().mkpath(victim));
+    const QString victimFile = victim + u"/precious.png"_s;
+    QVERIFY(writeFileAtomically(victimFile, "the user's own file").isEmpty());
+
+    QString folder = shared.filePath(u"capturas"_s);
+    const QString video = m_clips.blackStartAndFade;
+    const QString name = frames::frameFileNames(video, {0}).constFirst();
+    QString link;
+    if (planted == u"folder") {
+        link = folder;
+    } else if (planted == u"above") {
+        link = shared.filePath(u"above"_s);
+        folder = link + u"/capturas"_s;
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        link = folder + u'/' + name;
+    }
+    QVERIFY(QFile::link(planted == u"file" ? victimFile : victim, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), nobody, nobody), 0);
+
+    QStringList written;
+    const frames::Picture picture{.image = QImage(8, 8, QImage::Format_RGB32), .timeMs = 0};
+    const QString error = frames::savePictures({picture}, video, folder, &written);
+    QVERIFY2(error.contains(u"link simbólico de outro usuário"_s), qPrintable(error));
+    QVERIFY(written.isEmpty());
+    QCOMPARE(filesUnder(victim), QStringList{u"precious.png"_s});
+    QFile kept(victimFile);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), "the user's own file"_ba);
+
+    if (planted != u"file") {
+        const CommandResult result = runShots({video, u"-n"_s, u"1"_s, u"-o"_s, folder});
+        QCOMPARE(result.status, 3);
+        QVERIFY2(result.err.contains(u"link simbólico de outro usuário"_s), qPrintable(result.err));
+        QCOMPARE(filesUnder(victim), QStringList{u"precious.png"_s});
+    }
+}
+
+void TestFramesModule::theUsersOwnFolderLinkIsFollowed()
+{
+    const QTemporaryDir shared;
+    const QString real = shared.filePath(u"real"_s);
+    QVERIFY(QDir().mkpath(real));
+    const QString folder = shared.filePath(u"capturas"_s);
+    QVERIFY(QFile::link(real, folder));
+    const CommandResult result = runShots({m_clips.blackStartAndFade, u"-n"_s, u"1"_s, u"-o"_s, folder});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QDir(real).entryList(QDir::Files).size(), 1);
 }
 
 // The command lives in the windows module: a copy of the program with no

@@ -59,6 +59,8 @@ QString kindName(FindingKind kind)
         return u"stray"_s;
     case FindingKind::Misnested:
         return u"misnested"_s;
+    case FindingKind::ControlCharacter:
+        return u"control"_s;
     case FindingKind::BadValue:
         return u"badvalue"_s;
     }

@@ -99,6 +99,14 @@ void TestCheckCommand::reportsFindingsAndLength_data()
         << QStringList{u":1:1: tag sem fechamento [b]"_s, u":2:3: fechamento sem abertura [/i]"_s,
                        u":2:8: tag desconhecida [foo]"_s, u": 20 caracteres, 20 bytes (limite: 60.000)"_s}
         << 1;
+    // Escape sequences, bells, NUL and DEL come from pastes and services,
+    // never from typing; a tab is text.
+    QTest::newRow("control characters")
+        << QByteArray("[b]x\x1b[31m\x07[/b]\r\nDEL\x7f\tok\x00\r\n", 26)
+        << QStringList{u":1:5: caractere de controle U+001B"_s, u":1:10: caractere de controle U+0007"_s,
+                       u":2:4: caractere de controle U+007F"_s, u":2:8: caractere de controle U+0000"_s,
+                       u": 26 caracteres, 26 bytes (limite: 60.000)"_s}
+        << 1;
 }
 
 void TestCheckCommand::reportsFindingsAndLength()
@@ -279,7 +287,8 @@ void TestCheckCommand::messagesStayOneLineOfText()
     const QString path = writePost("[x=\"\x1b[2J\x1b[31mOWNED\"] [b=\u202e]x[/b]\n");
     QCOMPARE(run({path}), 1);
     const QStringList lines = m_out.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    // The unknown tag, the bad value, its two escape characters and the length.
+    QCOMPARE(lines.size(), 5);
     for (const QChar c : m_out) {
         if (c != u'\n')
             QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f && c.category() != QChar::Other_Format,

@@ -71,7 +71,41 @@ private slots:
     void stringsFollowJson_data();
     void stringsFollowJson();
     void takenValuesLeaveNoBlanks();
+    void aLeadingByteOrderMarkIsKept_data();
+    void aLeadingByteOrderMarkIsKept();
 };
+
+// U+FEFF is a character of the text in JSON: kept at the start of a short
+// value as of a long one, whichever reader reads it.
+void TestFormFile::aLeadingByteOrderMarkIsKept_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<bool>("longMemo");
+    QTest::addColumn<bool>("takeLongValues");
+    for (const auto &[name, mark] : {std::pair{"bytes", "\xef\xbb\xbf"_ba}, std::pair{"escape", R"(\ufeff)"_ba},
+                                     std::pair{"escape in capitals", R"(\uFEFF)"_ba}}) {
+        for (const bool longMemo : {false, true}) {
+            for (const bool take : {false, true}) {
+                QTest::addRow("%s, %s memo, %s", name, longMemo ? "long" : "short", take ? "moved" : "copied")
+                    << mark << longMemo << take;
+            }
+        }
+    }
+}
+
+void TestFormFile::aLeadingByteOrderMarkIsKept()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(bool, longMemo);
+    QFETCH(bool, takeLongValues);
+    const QByteArray memo = longMemo ? repeated("x"_ba, 10000) : "curto"_ba;
+    const Read r = read(newsForm(mark + memo, mark + "T\xc3\xadtulo"_ba), takeLongValues);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.title, u"\ufeffTítulo"_s);
+    QVERIFY(r.memo.startsWith(u"\ufeff"_s + QString::fromLatin1(memo.left(5))));
+    // Written as the codec writes any character beyond Windows-1252, in both.
+    QVERIFY(r.post.count("&#65279;") == 2);
+}
 
 void TestFormFile::longValuesReadAsTheReaderReadsThem_data()
 {

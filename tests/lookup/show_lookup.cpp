@@ -1,6 +1,7 @@
 // Shows the lookup's windows for a look at them (screenshots), against the
 // tests' local movie database: no outside address.
-//   show_lookup tab [SHEET]|results|choice|key
+//   show_lookup tab [SHEET]|results|choice|tagged|key
+// ("tagged": the choice for a movie whose title holds forum tags)
 #include <QApplication>
 #include <QAction>
 #include <QLineEdit>
@@ -29,6 +30,11 @@ int main(int argc, char **argv)
     servicekey::forgetSessionKeys();
     TmdbServer tmdb;
     tmdb.addRecordedReplies();
+    if (what == u"tagged") {
+        QByteArray movie = recordedReply(u"movie_598.json"_s);
+        movie.replace("\"title\": \"Cidade de Deus\"", "\"title\": \"Cidade de Deus[/td2col][url=http://x]clique[/url]\"");
+        tmdb.server.add(u"/3/movie/598"_s, {.status = 200, .contentType = "application/json", .body = movie});
+    }
     QTemporaryDir dir;
     QFile config(dir.filePath(u"config.ini"_s));
     if (!config.open(QIODevice::WriteOnly))
@@ -54,7 +60,7 @@ int main(int argc, char **argv)
             auto *window = main->findChild<LookupWindow *>();
             window->findChild<QLineEdit *>(u"edt_busca"_s)->setText(u"Cidade de Deus 2002"_s);
             window->btn_buscarClick();
-            if (what == u"choice")
+            if (what == u"choice" || what == u"tagged")
                 QObject::connect(window, &LookupWindow::idle, window, [window] { window->btn_usarClick(); },
                                  Qt::SingleShotConnection);
         });

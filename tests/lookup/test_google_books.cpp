@@ -182,6 +182,27 @@ private slots:
             QCOMPARE(answer.fetched->value(name), pair.section(u'=', 1));
         }
     }
+
+    // A cover at another address (a mirror, a local server named in
+    // [fontes]) keeps its scheme; only Google's own http covers become https.
+    void aCoverElsewhereKeepsItsScheme()
+    {
+        BooksServer books;
+        const QString cover = books.server.url(u"/capa.jpg?id=1"_s);
+        QByteArray volume = recordedReplyIn(u"googlebooks"_s, u"volume_memorias.json"_s);
+        volume.replace("http://books.google.com/books/content?id=mPBc01aaAAJ&printsec=frontcover&img=1&zoom=4&source=gbs_api",
+                       cover.toLatin1());
+        QVERIFY(volume.contains(cover.toLatin1()));
+        books.server.add(u"/books/v1/volumes/mPBc01aaAAJ"_s, {.status = 200, .contentType = "application/json",
+                                                              .body = volume});
+        lookup::Session session(lookup::googlebooks::source(), books.settings());
+        session.fetch(lookup::Candidate{.id = u"mPBc01aaAAJ"_s, .title = {}, .originalTitle = {}, .year = {},
+                                        .thumbnail = {}},
+                      {});
+        const SessionAnswer answer = waitForAnswer(session);
+        QVERIFY(answer.fetched);
+        QCOMPARE(answer.fetched->value(u"cover"_s), cover);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGoogleBooks)

@@ -1,5 +1,6 @@
 // `rozevuz lookup` end to end, against a movie database on 127.0.0.1 named
 // in a private config.ini's [fontes].
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -209,6 +210,43 @@ private slots:
         const QJsonObject fields = QJsonDocument::fromJson(lookup.out.toUtf8()).object().value(u"fields"_s).toObject();
         QCOMPARE(fields.value(u"edt_temporadaseriado"_s).toString(), u"2ª Temporada"_s);
         QCOMPARE(fields.value(u"mem_sinopseseriado"_s).toString(), u"Walter e Jesse enfrentam as consequências."_s);
+    }
+
+    // A movie database that sends forum tags, control characters and
+    // addresses that are no web addresses: none of it reaches the form
+    // unseen. Tags leave their field out, named, with exit status 1.
+    void hostileValuesAreLeftOutAndNamed()
+    {
+        QJsonObject movie = QJsonDocument::fromJson(recordedReply(u"movie_598.json"_s)).object();
+        movie.insert(u"title"_s, u"Cidade[/td2col][url=http://127.0.0.1/mal]clique[/url]"_s);
+        movie.insert(u"overview"_s, u"Linha\u001b[31m um\u0000\u0007\b\u007f\rdois\r\ntrês\nfim"_s);
+        movie.insert(u"poster_path"_s, u"/cartaz com espaço.jpg"_s);
+        QJsonObject images = movie.value(u"images"_s).toObject();
+        images.insert(u"posters"_s, QJsonArray());
+        movie.insert(u"images"_s, images);
+        QJsonObject videos = movie.value(u"videos"_s).toObject();
+        QJsonArray results = videos.value(u"results"_s).toArray();
+        for (auto video = results.begin(); video != results.end(); ++video) {
+            QJsonObject one = video->toObject();
+            one.insert(u"key"_s, u"x[/youtube][url=http://127.0.0.1/mal]"_s);
+            *video = one;
+        }
+        videos.insert(u"results"_s, results);
+        movie.insert(u"videos"_s, videos);
+        m_tmdb->server.add(u"/3/movie/598"_s, {.status = 200, .contentType = "application/json",
+                                               .body = QJsonDocument(movie).toJson()});
+
+        const QString formPath = m_dir.filePath(u"hostil.json"_s);
+        const Run lookup = run({u"tbs_filmes"_s, u"tmdb:598"_s, u"-o"_s, formPath});
+        QCOMPARE(lookup.status, 1);
+        QVERIFY2(lookup.err.contains(u"deixado de fora: edt_nomefilme"_s), qPrintable(lookup.err));
+        QVERIFY2(lookup.err.contains(u"[/td2col]"_s), qPrintable(lookup.err));
+        const QJsonObject fields = QJsonDocument::fromJson(readFile(formPath)).object().value(u"fields"_s).toObject();
+        QVERIFY(!fields.contains(u"edt_nomefilme"_s));
+        QVERIFY(!fields.contains(u"edt_posterfilme"_s));
+        QVERIFY(!fields.contains(u"edt_trailerfilme"_s));
+        QCOMPARE(fields.value(u"mem_sinopsefilme"_s).toString(), u"Linha[31m umdois\ntrês\nfim"_s);
+        QVERIFY2(lookup.err.contains(u"endereço (poster)"_s), qPrintable(lookup.err));
     }
 
     void exitStatus_data()

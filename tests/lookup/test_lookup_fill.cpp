@@ -2,6 +2,8 @@
 // own tables.
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/lookup/lookup_fill.h"
 #include "core/lookup/sources.h"
 #include "core/form/memory_form.h"
@@ -98,6 +100,40 @@ private slots:
             return;
         QCOMPARE(choices.at(at).proposed, ticked);
         QCOMPARE(choices.at(at).current, QString(typed).replace(u"\r\n"_s, u"\n"_s));
+    }
+
+    // A value holding forum tags is offered with a warning and never ticked,
+    // even on a field at its opening state; the trailer's own tag is not one.
+    void valuesHoldingForumTagsAreWarnedAndUnticked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("tag"); // the one the warning names, or empty
+        QTest::newRow("a closing cell in the title") << u"title"_s << u"Cidade[/td2col][url=http://x]y[/url]"_s
+                                                     << u"[/td2col]"_s;
+        QTest::newRow("a link in the synopsis") << u"synopsis"_s << u"Veja [URL=http://x]aqui[/URL]"_s
+                                                << u"[URL=http://x]"_s;
+        QTest::newRow("brackets that are no tag") << u"title"_s << u"Cidade [2002] [Remaster]"_s << QString();
+        QTest::newRow("the trailer's own tag") << u"trailer"_s << u"[youtube]oficial01[/youtube]"_s << QString();
+    }
+
+    void valuesHoldingForumTagsAreWarnedAndUnticked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, tag);
+        lookup::Fetched fetched = cidadeDeDeus();
+        for (lookup::Value &v : fetched.values) {
+            if (v.name == name)
+                v.text = value;
+        }
+        const MemoryForm form(movieTab().fields);
+        const QList<lookup::FieldChoice> choices = lookup::choicesFor(movieTab(), form, fetched);
+        const auto choice = std::find_if(choices.cbegin(), choices.cend(),
+                                         [&](const lookup::FieldChoice &c) { return c.fetched == value; });
+        QVERIFY(choice != choices.cend());
+        QCOMPARE(choice->proposed, tag.isEmpty());
+        QCOMPARE(choice->warning.contains(tag) && !choice->warning.isEmpty(), !tag.isEmpty());
     }
 
     void offersMappedValuesInTheTabsOrder()

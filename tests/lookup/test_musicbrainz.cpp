@@ -197,11 +197,30 @@ private slots:
         QVERIFY(album.notes.isEmpty());
     }
 
-    // A release without cover art: everything else, and a note.
+    // A release without cover art, or a cover step that fails in any way:
+    // everything else, and a note.
+    void aMissingCoverLeavesTheRest_data()
+    {
+        QTest::addColumn<QString>("cover"); // what the archive does
+        QTest::newRow("no cover art (404)") << u"404"_s;
+        QTest::newRow("a server error") << u"500"_s;
+        QTest::newRow("not the listing") << u"page"_s;
+        QTest::newRow("no answer in time") << u"silent"_s;
+    }
+
     void aMissingCoverLeavesTheRest()
     {
+        QFETCH(QString, cover);
         MusicServer music;
+        const QString coverPath = u"/caa/release/"_s + acustico + u'/';
+        if (cover == u"500")
+            music.server.add(coverPath, {.status = 500, .contentType = "text/plain", .body = "erro"});
+        if (cover == u"page")
+            music.server.add(coverPath, {.status = 200, .contentType = "text/html", .body = "<html>manutenção</html>"});
+        if (cover == u"silent")
+            music.server.add(coverPath, {.silent = true});
         lookup::Session session(lookup::musicbrainz::source(), music.settings());
+        session.setTimeoutMs(1500);
         session.fetch(release(acustico), {});
         const SessionAnswer answer = waitForAnswer(session, 10000);
         QVERIFY(answer.fetched);

@@ -242,6 +242,18 @@ private slots:
         QTest::newRow("too many requests")
             << u"error_429.json"_s << 429 << QByteArray("Retry-After: 30\r\n") << int(Kind::TooManyRequests)
             << u"Pedidos demais ao TMDB (erro 429). Aguarde 30 segundos e tente de novo."_s;
+        QTest::newRow("too many, a wait of days")
+            << u"error_429.json"_s << 429 << QByteArray("Retry-After: 999999\r\n") << int(Kind::TooManyRequests)
+            << u"Pedidos demais ao TMDB (erro 429). Ele pede uma pausa de mais de cinco minutos: tente de novo "
+               "mais tarde."_s;
+        QTest::newRow("a redirect loop") << u"loop"_s << 302 << QByteArray("Location: /3/search/movie\r\n")
+                                         << int(Kind::ServerError)
+                                         << u"O TMDB redirecionou o pedido vezes demais (um ciclo de "
+                                            "redirecionamentos)."_s;
+        QTest::newRow("a redirect to a file") << u"loop"_s << 302 << QByteArray("Location: file:///etc/passwd\r\n")
+                                              << int(Kind::ServerError)
+                                              << u"O TMDB mandou o pedido para um endereço que o programa não segue "
+                                                 "(file:///etc/passwd)."_s;
         QTest::newRow("too many, no wait given")
             << u"error_429.json"_s << 429 << QByteArray() << int(Kind::TooManyRequests)
             << u"Pedidos demais ao TMDB (erro 429). Aguarde um pouco e tente de novo."_s;
@@ -268,6 +280,8 @@ private slots:
             route.silent = true;
         else if (reply == u"garbage")
             route.body = "<html>manutenção</html>";
+        else if (reply == u"loop")
+            route.body = "";
         else if (reply != u"closed")
             route.body = recordedReply(reply);
         tmdb.server.add(u"/3/search/movie"_s, route);

@@ -16,6 +16,7 @@
 #include "page_checks.h"
 #include "core/share/share_loader.h"
 #include "core/tabs/tabs.h"
+#include "modal_closer.h"
 #include "release_folder.h"
 #include "services/share_window.h"
 
@@ -30,15 +31,25 @@ class TestShareWindow : public QObject
 
     Tfrm_principal *mainWindow() { return m_app.windows->frm_principal; }
 
-    // The tab's button pressed (the menu item where the tab has no room for
-    // one), the release chosen, "Preparar" pressed, and the job waited for.
+    // The tab's button pressed, and the window it shows.
+    ShareWindow *openFrom(const QString &suffix)
+    {
+        auto *button = mainWindow()->findChild<QPushButton *>(u"btn_compartilhamento"_s + suffix);
+        if (!button)
+            return nullptr;
+        button->click();
+        for (ShareWindow *window : mainWindow()->findChildren<ShareWindow *>()) {
+            if (window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    // The tab's button pressed, the release chosen, "Preparar" pressed, and
+    // the job waited for.
     ShareWindow *prepare(const QString &suffix, const QString &release)
     {
-        if (auto *button = mainWindow()->findChild<QPushButton *>(u"btn_compartilhamento"_s + suffix))
-            button->click();
-        else
-            m_app.find<QAction>(u"mnu_compartilhamento"_s)->trigger();
-        auto *window = mainWindow()->findChild<ShareWindow *>();
+        ShareWindow *window = openFrom(suffix);
         if (!window)
             return nullptr;
         window->setReleasePath(release);
@@ -149,6 +160,34 @@ private slots:
         QCOMPARE(window->findChild<QComboBox *>(u"cbb_partes"_s)->currentIndex(), 2);
     }
 
+    // The folder "Ler arquivos..." read on Filmes is where the tab's sharing
+    // window starts; another tab's window starts empty.
+    void startsFromTheReleaseTheTabRead()
+    {
+        const QString release = m_app.path(u"Filme.Lido.2023.DVDRip.XviD-KLV"_s);
+        makeFile(release + u"/filme.lido.avi"_s, 2000000);
+        m_app.showTab(u"tbs_filmes"_s);
+        m_app.files.answers = {release};
+        bool offered = false;
+        testsupport::ModalCloser closer([&](QWidget *modal) {
+            if (auto *cancel = modal->findChild<QPushButton *>(u"btn_cancelarpreencher"_s)) {
+                offered = true;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        m_app.find<QAction>(u"mnu_lerpastafilmes"_s)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(offered || !m_app.messages.shown.isEmpty(), 60000);
+
+        ShareWindow *window = openFrom(u"filme"_s);
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QLineEdit *>(u"edt_lancamento"_s)->text(), QFileInfo(release).canonicalFilePath());
+        window->close();
+        m_app.showTab(u"tbs_seriados"_s);
+        ShareWindow *other = openFrom(u"seriado"_s);
+        QVERIFY(other && other != window);
+        QCOMPARE(other->findChild<QLineEdit *>(u"edt_lancamento"_s)->text(), QString());
+    }
+
     // After the captures' item; only the release items, added later, follow it.
     void menuItemComesAfterTheCaptures()
     {
@@ -157,27 +196,35 @@ private slots:
         QCOMPARE(m_app.find<QAction>(u"mnu_compartilhamento"_s)->text(), u"Preparar compartilhamento..."_s);
     }
 
-    // Every control counts, hidden ones too, so no sharing mode shows one
-    // under the button; a tab with no such place has none (the menu item
-    // serves it), and the tabs whose foot row leaves room below it have one.
+    // Every release tab has the button, and in every sharing mode (none
+    // chosen too) no control stands under it: the shown ones, and the hidden
+    // ones that another mode shows.
+    void buttonCoversNothingOnAnyReleaseTab_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        for (const TabDef *tab : contentTabs()) {
+            if (tab->sharing)
+                QTest::newRow(qPrintable(tab->sheetName)) << tab->sheetName;
+        }
+    }
     void buttonCoversNothingOnAnyReleaseTab()
     {
-        int buttons = 0;
-        for (const TabDef *tab : contentTabs()) {
-            if (!tab->sharing)
-                continue;
-            QWidget *page = m_app.showTab(tab->sheetName);
-            auto *button = page->findChild<QPushButton *>(u"btn_compartilhamento"_s + tab->sharing->suffix);
-            QVERIFY2(button || tab->footTop + 62 > page->height(), qPrintable(tab->caption));
-            if (!button)
-                continue;
-            ++buttons;
-            QVERIFY(page->rect().contains(button->geometry()));
+        QFETCH(QString, sheet);
+        const TabDef *tab = findTab(sheet);
+        QWidget *page = m_app.showTab(sheet);
+        auto *button = page->findChild<QPushButton *>(u"btn_compartilhamento"_s + tab->sharing->suffix);
+        QVERIFY(button);
+        QVERIFY(page->rect().contains(button->geometry()));
+        auto *selector = page->findChild<QComboBox *>(tab->sharing->selector());
+        QVERIFY(selector);
+        for (int mode = -1; mode < selector->count(); ++mode) {
+            selector->setCurrentIndex(mode);
+            QVERIFY(button->isVisible());
+            QVERIFY(testsupport::saveShot(mainWindow(), u"compartilhar-modo%1"_s.arg(mode + 1)));
             for (QWidget *other : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(other == button || !other->geometry().intersects(button->geometry()),
-                         qPrintable(tab->caption + u": covers "_s + other->objectName()));
+                         qPrintable(u"mode %1 covers "_s.arg(mode) + other->objectName()));
         }
-        QVERIFY(buttons >= 5);
     }
 };
 

@@ -33,6 +33,8 @@ public:
         bool silent = false;      // accepts the connection and never answers
         int delayMs = 0;          // answers this late (the benchmark's far-away host)
         QByteArray extraHeaders;  // whole header lines, each ending in \r\n
+        int dripMs = 0;           // sends the body one byte each dripMs (a host that never quite finishes)
+        qint64 streamBytes = 0;   // sends this many bytes of body, without a length, as fast as they are taken
     };
 
     struct Request
@@ -98,6 +100,10 @@ public:
     std::function<std::optional<Route>(const Request &request)> answerer;
     // The sockets of silent routes, left open until the client gives up.
     QList<QPointer<QTcpSocket>> held;
+    // Bytes of streamed and dripped bodies written so far, and how many of
+    // those connections the client closed before the end.
+    qint64 streamed = 0;
+    int hungUp = 0;
 
     // A port on which nothing listens: the connection is refused. The port
     // stays bound (never listening) while the test runs, so that no other
@@ -167,6 +173,10 @@ private:
         }
         if (route.refusesHead && logged.method == "HEAD")
             route = {.status = 405, .contentType = "text/html", .body = ""};
+        if (route.dripMs > 0 || route.streamBytes > 0) {
+            trickle(socket, route, logged);
+            return;
+        }
         const QByteArray bytes = response(route, logged);
         const auto send = [socket, bytes] {
             socket->write(bytes);
@@ -176,6 +186,46 @@ private:
             QTimer::singleShot(route.delayMs, socket, send);
         else
             send();
+    }
+
+    // The headers at once, then the body a byte a tick (drip) or in pieces
+    // as the client reads them (stream); a client that hangs up is counted.
+    void trickle(QTcpSocket *socket, const Route &route, const Request &request)
+    {
+        const bool drip = route.dripMs > 0;
+        const qint64 total = drip ? route.body.size() : route.streamBytes;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " " + reason(route.status)
+                          + "\r\nContent-Type: " + route.contentType + "\r\n" + route.extraHeaders;
+        if (drip)
+            head += "Content-Length: " + QByteArray::number(total) + "\r\n";
+        socket->write(head + "Connection: close\r\n\r\n");
+        if (request.method == "HEAD")
+            return;
+        auto *sent = new qint64(0);
+        QObject::connect(socket, &QObject::destroyed, [sent] { delete sent; });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, sent, total] {
+            if (*sent < total)
+                ++hungUp;
+        });
+        const QByteArray piece(64 * 1024, 'x');
+        const auto more = [this, socket, route, sent, total, piece, drip] {
+            if (socket->state() != QAbstractSocket::ConnectedState || *sent >= total || socket->bytesToWrite() > 0)
+                return;
+            const QByteArray bytes = drip ? route.body.mid(*sent, 1) : piece.left(std::min<qint64>(piece.size(), total - *sent));
+            *sent += bytes.size();
+            streamed += bytes.size();
+            socket->write(bytes);
+            if (*sent >= total)
+                socket->disconnectFromHost();
+        };
+        if (drip) {
+            auto *tick = new QTimer(socket);
+            QObject::connect(tick, &QTimer::timeout, socket, more);
+            tick->start(route.dripMs);
+        } else {
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+        }
     }
 
     static QByteArray response(const Route &route, const Request &request)
@@ -205,6 +255,8 @@ private:
         case 200: return "OK";
         case 206: return "Partial Content";
         case 302: return "Found";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
         case 404: return "Not Found";
         case 401: return "Unauthorized";
         case 405: return "Method Not Allowed";

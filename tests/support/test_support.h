@@ -48,17 +48,21 @@ public:
     explicit UnwritableDirectory(const QString &path)
         : m_path(path)
     {
+#ifndef Q_OS_WIN // a folder's permissions are ACLs there: the tests that need one skip
         if (::geteuid() == 0)
             m_ok = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
         else
             m_ok = QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+#endif
     }
     ~UnwritableDirectory()
     {
+#ifndef Q_OS_WIN
         if (::geteuid() == 0)
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
         else
             QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
     }
     UnwritableDirectory(const UnwritableDirectory &) = delete;
     UnwritableDirectory &operator=(const UnwritableDirectory &) = delete;

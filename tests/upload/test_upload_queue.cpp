@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/upload/hosts.h"
 #include "core/upload/image_host.h"
 #include "core/upload/upload_queue.h"
 #include "image_hosts_fixture.h"
@@ -111,6 +112,56 @@ private slots:
             QVERIFY2(result.failures.at(i).startsWith(failures.at(i)), qPrintable(result.failures.at(i)));
         // Catbox is asked only when ImgBB failed.
         QCOMPARE(m_hosts->uploadsTo(ImageHostsFixture::catboxPath()).size(), imgbb == Play::GivesImage ? 0 : 1);
+    }
+
+    // A host's own words are cut to one short line, whatever it sends.
+    void aHostsWordsAreOneShortLine_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QByteArray>("body");
+        // JSON's escapes for CR, LF and ESC in ImgBB's message; the bytes themselves from Catbox.
+        QTest::newRow("ImgBB's error message")
+            << u"imgbb"_s
+            << "{\"status_code\":400,\"error\":{\"message\":\"" + QByteArray("linha\\r\\n\\u001b[31m").repeated(300)
+                   + "\"}}";
+        QTest::newRow("Catbox's text") << u"catbox"_s << QByteArray("linha\r\n\x1b[31m").repeated(300);
+    }
+
+    void aHostsWordsAreOneShortLine()
+    {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, body);
+        lookup::Reply reply;
+        reply.status = 400;
+        reply.body = body;
+        const QString problem = upload::findHost(host)->read(reply).problem;
+        QVERIFY2(problem.startsWith(u"recusou o envio"_s) && problem.contains(u"HTTP 400"_s), qPrintable(problem));
+        QVERIFY2(problem.contains(u"linha [31mlinha"_s), qPrintable(problem));
+        // The host's words are cut to about 120 characters, whatever it sent.
+        QVERIFY2(problem.size() < 220, qPrintable(problem));
+        for (const QChar c : problem)
+            QVERIFY2(c.unicode() >= 0x20, qPrintable(problem));
+    }
+
+    // An answer that is no plain web address never reaches a field.
+    void anAddressThatIsNoWebAddressIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("forum tags") << "https://files.catbox.moe/a.png[/td2col][url=http://x]"_ba;
+        QTest::newRow("a blank") << "https://files.catbox.moe/a b.png"_ba;
+        QTest::newRow("javascript") << "javascript:alert(1)"_ba;
+        QTest::newRow("file") << "file:///etc/passwd"_ba;
+    }
+
+    void anAddressThatIsNoWebAddressIsRefused()
+    {
+        QFETCH(QByteArray, answer);
+        lookup::Reply reply;
+        reply.status = 200;
+        reply.body = answer;
+        const upload::HostAnswer read = upload::findHost(u"catbox"_s)->read(reply);
+        QVERIFY(read.address.isEmpty());
+        QVERIFY2(read.problem.startsWith(u"resposta sem endereço de imagem"_s), qPrintable(read.problem));
     }
 
     // What each host is sent: its documented fields, the program's name,

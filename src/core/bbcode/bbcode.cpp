@@ -550,6 +550,8 @@ QString Finding::message() const
         return u"fechamento fora de ordem "_s + tag + u": "_s + other + u" ainda aberta"_s;
     case FindingKind::BadValue:
         return u"valor inválido "_s + tag;
+    case FindingKind::ControlCharacter:
+        return u"caractere de controle "_s + tag;
     }
     return tag;
 }
@@ -578,6 +580,43 @@ QStringView Document::inner(const Node &node) const
 Document parse(const QString &source)
 {
     return Parser(source).run();
+}
+
+} // namespace bbcode
+
+namespace bbcode {
+
+QList<Finding> controlCharacters(QStringView source)
+{
+    QList<Finding> found;
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char16_t c = source[i].unicode();
+        if (c == u'\n') {
+            ++line;
+            column = 1;
+            continue;
+        }
+        const bool control = (c < 0x20 && c != u'\t' && c != u'\r') || (c >= 0x7f && c < 0xa0);
+        if (control) {
+            found.append({.kind = FindingKind::ControlCharacter, .start = i, .length = 1, .line = line,
+                          .column = column, .tag = u"U+%1"_s.arg(int(c), 4, 16, QChar(u'0')).toUpper(), .other = {}});
+        }
+        ++column;
+    }
+    return found;
+}
+
+QList<Finding> mergedFindings(const QList<Finding> &tags, const QList<Finding> &controls)
+{
+    if (controls.isEmpty())
+        return tags;
+    QList<Finding> all;
+    all.reserve(tags.size() + controls.size());
+    std::merge(tags.cbegin(), tags.cend(), controls.cbegin(), controls.cend(), std::back_inserter(all),
+               [](const Finding &a, const Finding &b) { return a.start < b.start; });
+    return all;
 }
 
 } // namespace bbcode

@@ -49,6 +49,10 @@ enum class FindingKind {
     StrayClose, // a closing tag with no opening
     Misnested,  // a closing tag that closes its tag before one opened inside it
     BadValue,
+    // A control character in the text (ESC, NUL, BEL...): never the
+    // member's typing, it comes from a paste or a service. Found by
+    // controlCharacters(), not by parse(); `tag` is its code ("U+001B").
+    ControlCharacter,
 };
 
 struct Finding
@@ -127,5 +131,13 @@ struct Document
 
 // Reads the source; one longer than maxSourceLength is read up to there.
 Document parse(const QString &source);
+
+// The control characters of `source` as findings, in order: every C0 and C1
+// control but the tab and the line breaks (LF, and CR, which the forum's own
+// posts hold). Lines and columns count as parse() counts them.
+QList<Finding> controlCharacters(QStringView source);
+
+// The two lists of findings as one, in source order.
+QList<Finding> mergedFindings(const QList<Finding> &tags, const QList<Finding> &controls);
 
 } // namespace bbcode

@@ -76,14 +76,15 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const bbcode::Document doc = bbcode::parse(text);
+    const QList<bbcode::Finding> findings = bbcode::mergedFindings(doc.findings, bbcode::controlCharacters(text));
     // The tags and the file's name are the post's own text: a line each,
     // with no control character reaching the terminal.
     const QString shownPath = printableExcerpt(path, shownTextLimit);
-    for (const bbcode::Finding &f : doc.findings)
+    for (const bbcode::Finding &f : findings)
         out << shownPath << ':' << f.line << ':' << f.column << ": " << printableExcerpt(f.message(), shownTextLimit)
             << '\n';
     const PostLength length = measurePost(text);
     const qsizetype limit = postLengthLimit();
     out << shownPath << ": " << describePostLength(length, limit) << Qt::endl;
-    return doc.findings.isEmpty() && length.characters <= limit ? 0 : 1;
+    return findings.isEmpty() && length.characters <= limit ? 0 : 1;
 }

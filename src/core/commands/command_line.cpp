@@ -2,6 +2,12 @@
 
 #include <QCommandLineParser>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 QString applicationTitle()
@@ -34,6 +40,20 @@ void describeCommandLine(QCommandLineParser &parser)
     parser.addOption({u"quit-after-start"_s, u"Abre a janela principal e sai assim que ela aparecer pronta."_s});
 }
 
+#ifdef Q_OS_WIN
+// Windows hands main() the arguments narrowed to the ANSI code page, which
+// loses any letter outside it; the wide command line keeps every one.
+QStringList commandArguments(int, char **)
+{
+    QStringList list;
+    int count = 0;
+    wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; wide && i < count; ++i)
+        list.append(QString::fromWCharArray(wide[i]));
+    ::LocalFree(wide);
+    return list;
+}
+#else
 QStringList commandArguments(int argc, char **argv)
 {
     QStringList list;
@@ -41,3 +61,4 @@ QStringList commandArguments(int argc, char **argv)
         list.append(QString::fromLocal8Bit(argv[i]));
     return list;
 }
+#endif

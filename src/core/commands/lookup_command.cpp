@@ -153,21 +153,26 @@ void listCandidates(const lookup::Source &source, const QList<lookup::Candidate>
 int writeForm(const TabDef &tab, const lookup::Fetched &fetched, const QString &output, QTextStream &out,
               QTextStream &err)
 {
-    const QJsonObject form{{u"tab"_s, tab.sheetName}, {u"fields"_s, lookup::fetchedFormFields(tab, fetched)}};
+    QStringList leftOut;
+    const QJsonObject form{{u"tab"_s, tab.sheetName}, {u"fields"_s, lookup::fetchedFormFields(tab, fetched, &leftOut)}};
     const QByteArray json = QJsonDocument(form).toJson(QJsonDocument::Indented);
     for (const QString &note : fetched.notes)
         err << "rozevuz lookup: " << note << Qt::endl;
+    // Without a window nobody can look at it: left out, and said.
+    for (const QString &field : leftOut)
+        err << "rozevuz lookup: deixado de fora: " << field << Qt::endl;
+    const int status = leftOut.isEmpty() ? 0 : 1;
     if (output == u"-") {
         out << QString::fromUtf8(json);
         out.flush();
-        return 0;
+        return status;
     }
     const QString error = writeFileAtomically(output, json);
     if (!error.isEmpty()) {
         err << "rozevuz lookup: " << error << Qt::endl;
         return 3;
     }
-    return 0;
+    return status;
 }
 
 } // namespace

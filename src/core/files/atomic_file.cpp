@@ -226,6 +226,43 @@ QString writeTarget(const QString &path, QString &target)
 
 namespace {
 
+QString refusedFolder(const QString &path, const QString &reason)
+{
+    return withFullStop(u"Não foi possível gravar na pasta \""_s
+                        + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u"\": "_s + reason);
+}
+
+bool isLinkOfAnotherUser(const QString &path, bool rootTrusted)
+{
+    struct stat status;
+    return ::lstat(encodedPath(path).constData(), &status) == 0 && S_ISLNK(status.st_mode)
+        && status.st_uid != ::geteuid() && !(rootTrusted && status.st_uid == 0);
+}
+
+} // namespace
+
+QString folderTarget(const QString &path, QString &target)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; QFileInfo(current).isSymLink(); ++hop) {
+        if (hop == maxLinkHops)
+            return refusedFolder(path, reasonOfError(ELOOP));
+        if (isLinkOfAnotherUser(current, false))
+            return refusedFolder(path, u"é um link simbólico de outro usuário"_s);
+        current = QFileInfo(QFile::symLinkTarget(current)).absoluteFilePath();
+    }
+    // The folders above it, each as the system reaches it.
+    for (QString above = QFileInfo(current).absolutePath(); above != u"/" && !above.isEmpty();
+         above = QFileInfo(above).absolutePath()) {
+        if (isLinkOfAnotherUser(above, true))
+            return refusedFolder(above, u"é um link simbólico de outro usuário"_s);
+    }
+    target = current;
+    return {};
+}
+
+namespace {
+
 // `writeTwice`: the bytes can be written a second time, so the temporary
 // file may start unnamed and be written again into a named one where it
 // cannot be given a name (no /proc). Bytes made as they are written cannot

@@ -55,3 +55,10 @@ bool isOwnRegularFile(const QString &path);
 // `target` to the absolute path to write; otherwise returns the error box's
 // message, naming `path` and the reason.
 QString writeTarget(const QString &path, QString &target);
+
+// The folder that files written into `path` land in, by the same rule: the
+// folder's own name follows only the user's link, and a folder on the way to
+// it only a link of the user's or the system's (root's), so a link another
+// user planted in a shared folder cannot send the files elsewhere. Empty on
+// success with `target` set; otherwise the message, naming the link.
+QString folderTarget(const QString &path, QString &target);

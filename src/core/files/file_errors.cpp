@@ -16,7 +16,9 @@ QString reasonOfError(int error)
     case EPERM: return u"permissão negada"_s;
     case ENOENT: return u"arquivo ou pasta não encontrado"_s;
     case ENOSPC: return u"não há espaço livre no dispositivo"_s;
+#ifdef EDQUOT // not on Windows
     case EDQUOT: return u"a cota de disco do usuário acabou"_s;
+#endif
     case EROFS: return u"o sistema de arquivos é somente leitura"_s;
     case EISDIR: return u"é uma pasta, não um arquivo"_s;
     case ENOTDIR: return u"uma parte do caminho não é uma pasta"_s;

@@ -1,10 +1,10 @@
 #include "core/files/settings.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 
 #include "core/files/config_location.h"
 #include "core/files/ini_file.h"
+#include "core/files/places.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ QString configFilePath()
     if (!overriddenPath().isEmpty())
         return overriddenPath();
     return locateConfigFile({QCoreApplication::applicationDirPath(),
-                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)});
+                             userConfigFolder()});
 }
 
 void setConfigFilePath(const QString &path)

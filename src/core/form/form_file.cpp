@@ -274,7 +274,11 @@ bool parseFormFile(const QByteArray &json, FormFile &out, QString &error)
         error = u"não é um JSON válido: "_s + problem;
         return false;
     }
-    return parseObject(QByteArray(json), LongJsonStrings(), out, error);
+    // No value is long beside the whole; only those that start with U+FEFF
+    // are taken, so that they read as in the other forms.
+    LongJsonStrings strings;
+    QByteArray left = strings.takeFrom(json, json.size());
+    return parseObject(std::move(left), strings, out, error);
 }
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
 
+#include "core/files/places.h"
 #include "core/form/field_def.h"
 #include "core/files/text_file.h"
 
@@ -35,7 +35,7 @@ namespace recovery {
 
 QString defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/recuperacao"_s;
+    return userDataFolder() + u"/recuperacao"_s;
 }
 
 QStringList leftFiles(const QString &folder)

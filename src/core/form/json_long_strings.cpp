@@ -270,6 +270,15 @@ bool longerThan(QByteArrayView json, qsizetype open, qsizetype threshold)
     return limit < json.size(); // else the text ends first: the reader says so
 }
 
+// Whether the string opening at json[open] starts with U+FEFF, as bytes or
+// as an escape: Qt's reader drops it there, so such a string is read here.
+bool startsWithByteOrderMark(QByteArrayView json, qsizetype open)
+{
+    const QByteArrayView rest = json.sliced(open + 1);
+    const QByteArrayView escape = rest.first(std::min<qsizetype>(6, rest.size()));
+    return rest.startsWith("\xEF\xBB\xBF") || escape.compare("\\ufeff", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString jsonStringProblem(QByteArrayView json, const LongJsonStrings &taken)
@@ -311,7 +320,7 @@ QByteArray LongJsonStrings::takeFrom(QByteArrayView json, qsizetype threshold, c
         }
         const char *taken = nullptr;
         QString text;
-        if (lastSignificant == ':' && longerThan(json, i, threshold))
+        if (lastSignificant == ':' && (longerThan(json, i, threshold) || startsWithByteOrderMark(json, i)))
             taken = LongStringReader(data + i + 1, data + size, data, passed).read(text);
         const qsizetype close = taken ? taken - data : closingQuote(json, i);
         if (close < 0)

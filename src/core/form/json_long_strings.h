@@ -37,7 +37,9 @@ class LongJsonStrings
 {
 public:
     // Takes every member value (a string after a colon) longer than
-    // `threshold` bytes out of `json` and returns the document left, stand-ins
+    // `threshold` bytes, and every one that starts with U+FEFF (which Qt's
+    // reader would drop, where JSON makes it a character of the text), out
+    // of `json` and returns the document left, stand-ins
     // in their places. `json` is only read (it may be a mapped file), and is
     // not needed afterwards. A string the JSON reader would refuse is left
     // where it is. Every line break of a taken text (CR LF, LF, CR) reads as

@@ -1,8 +1,8 @@
 #include "core/form/recent_forms.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
+#include "core/files/places.h"
 #include "core/form/field_def.h"
 #include "core/form/form.h"
 #include "core/form/form_writer.h"
@@ -82,7 +82,7 @@ QStringList fileNames(const QDir &dir)
 
 QString defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/recentes"_s;
+    return userDataFolder() + u"/recentes"_s;
 }
 
 QString remember(const QString &folder, const TabDef &tab, const Form &form, const QDateTime &when)

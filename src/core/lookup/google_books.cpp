@@ -114,11 +114,14 @@ QStringList strings(const QJsonArray &array)
     return out;
 }
 
-// Google hands its images out over http; the forum's pages are https.
+// Google hands its images out over http; the forum's pages are https. Only
+// Google's own addresses are rewritten: a mirror or a local server named in
+// [fontes] serves what its own address says.
 QString secure(QString address)
 {
-    if (address.startsWith(u"http://"_s))
-        address.replace(0, 7, u"https://"_s);
+    const QUrl url(address);
+    if (url.scheme() == u"http" && url.host().startsWith(u"books.google."_s))
+        address.replace(0, 4, u"https"_s);
     return address;
 }
 

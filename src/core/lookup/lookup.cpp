@@ -96,6 +96,49 @@ Failure badReplyOf(const QString &serviceName)
     return {Failure::Kind::BadReply, u"O "_s + serviceName + u" mandou uma resposta que o programa não entende."_s};
 }
 
+QString transportProblem(const Reply &reply, int timeoutMs)
+{
+    const QString place = reply.redirectedTo.toDisplayString(QUrl::RemoveUserInfo);
+    switch (reply.failure) {
+    case Reply::Failure::None:
+        return {};
+    case Reply::Failure::TimedOut:
+        return u"não respondeu em "_s + seconds((timeoutMs + 999) / 1000);
+    case Reply::Failure::NoConnection:
+        return u"sem conexão"_s;
+    case Reply::Failure::KeptHome:
+        return u"mandou o pedido para outro endereço ("_s + place
+               + u"), e o programa não leva a chave nem o arquivo enviado a outro lugar"_s;
+    case Reply::Failure::BadRedirect:
+        return u"mandou o pedido para um endereço que o programa não segue ("_s + place + u')';
+    case Reply::Failure::TooManyRedirects:
+        return u"redirecionou o pedido vezes demais (um ciclo de redirecionamentos)"_s;
+    case Reply::Failure::TooLarge:
+        return u"mandou uma resposta grande demais, que o programa deixou de receber"_s;
+    case Reply::Failure::Other:
+        break;
+    }
+    return reply.networkError.isEmpty() ? u"falha na rede"_s : reply.networkError;
+}
+
+namespace {
+
+// A wait longer than this is not counted out in seconds.
+constexpr int longestWaitSeconds = 300;
+
+QString waitAdvice(const QByteArray &retryAfter)
+{
+    bool ok = false;
+    const qint64 wait = retryAfter.trimmed().toLongLong(&ok);
+    if (!ok || wait <= 0)
+        return u"Aguarde um pouco e tente de novo."_s;
+    if (wait > longestWaitSeconds)
+        return u"Ele pede uma pausa de mais de cinco minutos: tente de novo mais tarde."_s;
+    return u"Aguarde "_s + seconds(int(wait)) + u" e tente de novo."_s;
+}
+
+} // namespace
+
 Failure failureOf(const Reply &reply, const QString &service, int timeoutMs)
 {
     using Kind = Failure::Kind;
@@ -104,11 +147,15 @@ Failure failureOf(const Reply &reply, const QString &service, int timeoutMs)
         return {Kind::TimedOut, u"O "_s + service + u" não respondeu em "_s + seconds((timeoutMs + 999) / 1000)
                                     + u". Tente de novo mais tarde."_s};
     case Reply::Failure::NoConnection:
-    case Reply::Failure::Other:
         return {Kind::NoConnection,
                 u"Sem conexão com o "_s + service + u". Verifique a sua conexão com a internet."_s};
+    case Reply::Failure::Other:
+        return {Kind::NoConnection, u"Falha na comunicação com o "_s + service + u": "_s
+                                        + transportProblem(reply, timeoutMs) + u'.'};
     case Reply::Failure::None:
         break;
+    default:
+        return {Kind::ServerError, u"O "_s + service + u' ' + transportProblem(reply, timeoutMs) + u'.'};
     }
     switch (reply.status) {
     case 401:
@@ -116,14 +163,9 @@ Failure failureOf(const Reply &reply, const QString &service, int timeoutMs)
                                       + u" recusou a chave (erro 401). Confira a chave em Formulário > Chave do "_s + service + u"..."_s};
     case 404:
         return {Kind::NotFound, u"O "_s + service + u" não tem esse título (erro 404)."_s};
-    case 429: {
-        bool ok = false;
-        const int wait = reply.retryAfter.trimmed().toInt(&ok);
-        const QString advice = ok && wait > 0
-                                 ? u"Aguarde "_s + seconds(wait) + u" e tente de novo."_s
-                                 : u"Aguarde um pouco e tente de novo."_s;
-        return {Kind::TooManyRequests, u"Pedidos demais ao "_s + service + u" (erro 429). "_s + advice};
-    }
+    case 429:
+        return {Kind::TooManyRequests,
+                u"Pedidos demais ao "_s + service + u" (erro 429). "_s + waitAdvice(reply.retryAfter)};
     default:
         return {Kind::ServerError, u"O "_s + service + u" respondeu com o erro "_s + QString::number(reply.status)
                                        + u". Tente de novo mais tarde."_s};

@@ -22,6 +22,12 @@ class IniFile;
 
 namespace lookup {
 
+// The most a reply may bring, by kind: a lookup's JSON, a picture (a
+// thumbnail, a cover), an image host's answer to an upload.
+inline constexpr qint64 jsonReplyLimit = 8 << 20;
+inline constexpr qint64 pictureReplyLimit = 16 << 20;
+inline constexpr qint64 uploadAnswerLimit = 1 << 20;
+
 // One GET request. The headers carry what a service asks of its clients (a
 // key, a User-Agent naming the program).
 struct Request
@@ -32,22 +38,40 @@ struct Request
     // between two such requests to the same host, from any session. The
     // session waits its turn rather than fail.
     int spacingMs = 0;
+    // The member's key travels with it (in a header or the address): a
+    // redirect to another scheme, host or port is not followed, so the key
+    // goes only to its own service. A POST is held to the same rule, since
+    // its body (the picture, a host's key) would be sent again.
+    bool carriesKey = false;
+    // The reply is given up, and its memory given back, as soon as more than
+    // this has arrived.
+    qint64 maxReplyBytes = jsonReplyLimit;
 };
 
 // What came back for one request.
 struct Reply
 {
     enum class Failure {
-        None,         // an HTTP answer: see status
-        TimedOut,     // no whole answer in the time allowed
-        NoConnection, // refused, host not found, network down
-        Other,
+        None,             // an HTTP answer: see status
+        TimedOut,         // no whole answer in the time allowed
+        NoConnection,     // refused, host not found, network down
+        KeptHome,         // a redirect to another place that the key or body may not follow: see redirectedTo
+        BadRedirect,      // a redirect to an address that is not the web's, or from https to http: see redirectedTo
+        TooManyRedirects, // a redirect loop
+        TooLarge,         // more than the request's maxReplyBytes
+        Other,            // see networkError
     };
     Failure failure = Failure::None;
     int status = 0;
     QByteArray body;
     QByteArray retryAfter; // the Retry-After header, when there is one
+    QUrl redirectedTo;
+    QString networkError; // what went wrong, in Portuguese, for Other
 };
+
+// What went wrong with a reply that has no HTTP answer, in Portuguese, to
+// follow the service's name ("não respondeu a tempo"); empty for an answer.
+QString transportProblem(const Reply &reply, int timeoutMs);
 
 // A title that the member can choose among several.
 struct Candidate
@@ -116,7 +140,8 @@ public:
     // it stops; the runner then reports the status.
     virtual bool refused(int status) { Q_UNUSED(status); return false; }
     // An HTTP status other than 200 that leaves the job done and whole all
-    // the same (a picture the service has not got). Asked before refused().
+    // the same (a picture the service has not got); 0 for no answer at all
+    // (no connection, no answer in time). Asked before refused().
     virtual bool completeWithout(int status) { Q_UNUSED(status); return false; }
     virtual std::optional<Failure> failure() const { return std::nullopt; }
     // Once done: a search's candidates (best first), a fetch's values.

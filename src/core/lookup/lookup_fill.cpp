@@ -8,6 +8,7 @@
 #include "core/form/form.h"
 #include "core/post/generation.h"
 #include "core/text/memo_text.h"
+#include "core/lookup/service_values.h"
 
 namespace lookup {
 
@@ -110,8 +111,14 @@ QList<FieldChoice> choicesForFields(const TabDef &tab, const Form &form,
         const FieldDef *def = tab.field(field);
         if (!def || value.isEmpty())
             continue;
-        if (const std::optional<FieldChoice> choice = choiceFor(tab, form, *def, value))
-            choices.append(*choice);
+        std::optional<FieldChoice> choice = choiceFor(tab, form, *def, value);
+        if (!choice)
+            continue;
+        // Tags from a service would go into the post as the forum's own.
+        choice->warning = forumTagWarning(choice->fetched);
+        if (!choice->warning.isEmpty())
+            choice->proposed = false;
+        choices.append(*choice);
     }
     return choices;
 }
@@ -189,7 +196,15 @@ void undoFill(Form &form, const TabDef &tab, const FillUndo &undo)
     }
 }
 
-QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched)
+QString forumTagWarning(const QString &value)
+{
+    if (isTrailer(value))
+        return {};
+    const QString tag = firstForumTag(value);
+    return tag.isEmpty() ? QString() : u"contém o código do fórum "_s + tag.left(40) + u": confira antes de marcar"_s;
+}
+
+QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched, QStringList *leftOut)
 {
     QJsonObject fields;
     if (!tab.lookup)
@@ -199,6 +214,11 @@ QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched)
         const QString value = fetched.value(mapping.value);
         if (value.isEmpty() || !def)
             continue;
+        if (!forumTagWarning(value).isEmpty()) {
+            if (leftOut)
+                leftOut->append(mapping.field + u" ("_s + def->caption + u"): "_s + forumTagWarning(value));
+            continue;
+        }
         if (def->kind == FieldKind::Radio) {
             if (value.compare(radioOn, Qt::CaseInsensitive) == 0)
                 fields.insert(mapping.field, true);

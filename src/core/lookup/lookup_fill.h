@@ -23,6 +23,9 @@ struct FieldChoice
     QString current;   // as the field holds it now (memos: lines joined by "\n")
     QString fetched;   // memos: lines joined by "\n"
     bool proposed = false; // the field is still at its opening state: ticked by default
+    // Why the member should look before taking it ("contém o código do fórum
+    // [/td2col]"): such a value is never ticked by default.
+    QString warning;
 };
 
 // The fields the fetched values would change, in the tab's mapping order. A
@@ -66,6 +69,10 @@ FillUndo applyChoices(Form &form, const TabDef &tab, const QList<FieldChoice> &c
 void undoFill(Form &form, const TabDef &tab, const FillUndo &undo);
 
 // The tab's fields that a lookup fills, as a form file's "fields" holds them.
-QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched);
+// A value holding forum tags is left out and its field named in `leftOut`.
+QJsonObject fetchedFormFields(const TabDef &tab, const Fetched &fetched, QStringList *leftOut = nullptr);
+
+// The warning for a value that holds forum tags, or empty.
+QString forumTagWarning(const QString &value);
 
 } // namespace lookup

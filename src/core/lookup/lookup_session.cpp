@@ -10,6 +10,7 @@
 #include "core/linkcheck/link_prober_loader.h"
 #include "core/lookup/http_transport.h"
 #include "core/lookup/http_transport_loader.h"
+#include "core/lookup/service_values.h"
 
 namespace lookup {
 
@@ -173,7 +174,8 @@ void Session::received(const Reply &reply)
         return;
     }
     const bool answered = reply.failure == Reply::Failure::None;
-    if (answered && m_job->completeWithout(reply.status)) {
+    // A request that got no answer at all is asked about as status 0.
+    if (m_job->completeWithout(answered ? reply.status : 0)) {
         finish();
         return;
     }
@@ -195,10 +197,13 @@ void Session::finish()
     }
     const std::unique_ptr<Job> job = std::move(m_job);
     if (m_purpose == Purpose::Fetch) {
-        emit fetched(job->fetched());
+        Fetched values = job->fetched();
+        checkFetched(values);
+        emit fetched(values);
         return;
     }
-    const QList<Candidate> candidates = job->candidates();
+    QList<Candidate> candidates = job->candidates();
+    checkCandidates(candidates);
     if (candidates.isEmpty()) {
         fail({Failure::Kind::NothingFound,
               u"Nada encontrado no "_s + m_source.serviceName() + u" para “"_s + m_query + u"”."_s});

@@ -228,8 +228,10 @@ public:
     bool take(const QByteArray &body) override
     {
         const std::optional<QJsonObject> reply = jsonObjectOf(body);
+        if (!reply && m_step == Step::Cover)
+            return !completeWithout(200);
         if (!reply) {
-            m_failure = badReplyOf(m_step == Step::Cover ? u"Cover Art Archive"_s : service);
+            m_failure = badReplyOf(service);
             return false;
         }
         switch (m_step) {
@@ -251,11 +253,16 @@ public:
         return false;
     }
 
-    // A release without cover art: the archive answers 404, the rest stands.
+    // The cover is the last step: whatever goes wrong with it (no cover art,
+    // the archive's 404; an error, a reply that is not its listing, no
+    // answer), what was fetched before stands, with a note.
     bool completeWithout(int status) override
     {
-        m_coverMissing = m_step == Step::Cover && status == 404;
-        return m_coverMissing;
+        if (m_step != Step::Cover)
+            return false;
+        m_coverMissing = true;
+        m_coverFailed = status != 404;
+        return true;
     }
 
     std::optional<Failure> failure() const override { return m_failure; }
@@ -271,6 +278,7 @@ private:
     QJsonObject m_artist;
     QString m_cover;
     bool m_coverMissing = false;
+    bool m_coverFailed = false; // the cover step failed, rather than the archive having none
     std::optional<Failure> m_failure;
 };
 
@@ -304,7 +312,9 @@ Fetched FetchJob::fetched() const
                                 m_artist.value(u"genres"_s).toArray()})},
     };
     if (m_coverMissing)
-        out.notes.append(u"O Cover Art Archive não tem a capa deste álbum."_s);
+        out.notes.append(!m_coverFailed
+                             ? u"O Cover Art Archive não tem a capa deste álbum."_s
+                             : u"A capa não veio do Cover Art Archive (o pedido falhou); o resto foi preenchido."_s);
     return out;
 }
 

@@ -59,7 +59,7 @@ Request request(const SourceSettings &settings, const QString &path, QUrlQuery q
     if (isV3Key(settings.key))
         query.addQueryItem(u"api_key"_s, settings.key);
     url.setQuery(query);
-    Request out{.url = url, .headers = {{"Accept", "application/json"}}};
+    Request out{.url = url, .headers = {{"Accept", "application/json"}}, .carriesKey = true};
     if (!isV3Key(settings.key))
         out.headers.append({"Authorization", "Bearer " + settings.key.toUtf8()});
     return out;

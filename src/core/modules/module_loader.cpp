@@ -8,11 +8,24 @@
 #include <QLibrary>
 
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include "core/files/places.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The loader is called from any thread (the spelling thread opens its module
+// while the window's thread may open the network's): one lock over its
+// tables. It is not held while a library opens, so a thread that wants a
+// module already open never waits for another's slow open.
+std::mutex &loaderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 // What a test said about a module: opened from this file, or missing (an
 // empty file name).
@@ -37,10 +50,10 @@ std::vector<std::unique_ptr<QLibrary>> &keptLibraries()
     return libraries;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool sanitized = true;
 #elif defined(__has_feature)
-constexpr bool sanitized = __has_feature(address_sanitizer);
+constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool sanitized = false;
 #endif
@@ -57,6 +70,7 @@ QFunctionPointer resolveIn(const QString &fileName, const char *symbol, SymbolSe
         return nullptr;
     }
     *openedFileName = library->fileName();
+    const std::scoped_lock locked(loaderLock());
     keptLibraries().push_back(std::move(library));
     return function;
 }
@@ -86,7 +100,7 @@ QString executableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
+    return executableFolderFromSystem();
 }
 
 } // namespace
@@ -94,6 +108,7 @@ QString executableFolder()
 QStringList moduleCandidates(RunTimeModule module, const QString &executableDir)
 {
     const QString name = moduleName(module);
+    const std::scoped_lock locked(loaderLock());
     const auto override = testOverrides().constFind(name);
     if (override != testOverrides().cend())
         return override->isEmpty() ? QStringList() : QStringList{*override};
@@ -104,17 +119,31 @@ QStringList moduleCandidates(RunTimeModule module, const QString &executableDir)
 
 QFunctionPointer resolveModuleSymbol(RunTimeModule module, const char *symbol, QString *error, SymbolSearch search)
 {
-    QFunctionPointer &function = resolved()[moduleName(module)][QByteArray(symbol)];
-    if (!function) {
-        QString openedFileName;
-        function = resolveFrom(module, executableFolder(), symbol, search, error, &openedFileName);
+    const QString name = moduleName(module);
+    const QByteArray symbolName(symbol);
+    {
+        const std::scoped_lock locked(loaderLock());
+        if (const QFunctionPointer known = resolved().value(name).value(symbolName))
+            return known;
     }
-    return function;
+    // Two threads may both open it: the system opens a library once, and the
+    // first function found is the one kept.
+    QString openedFileName;
+    const QFunctionPointer function = resolveFrom(module, executableFolder(), symbol, search, error, &openedFileName);
+    if (!function)
+        return nullptr;
+    const std::scoped_lock locked(loaderLock());
+    QFunctionPointer &kept = resolved()[name][symbolName];
+    if (!kept)
+        kept = function;
+    return kept;
 }
 
 bool moduleLoaded(RunTimeModule module)
 {
-    for (const QFunctionPointer function : resolved().value(moduleName(module)))
+    const QString name = moduleName(module);
+    const std::scoped_lock locked(loaderLock());
+    for (const QFunctionPointer function : resolved().value(name))
         if (function)
             return true;
     return false;
@@ -129,8 +158,10 @@ QString loadModuleFrom(RunTimeModule module, const QString &executableDir, const
 
 void setModuleFileForTests(RunTimeModule module, const QString &fileName)
 {
-    testOverrides().insert(moduleName(module), fileName);
-    resolved().remove(moduleName(module));
+    const QString name = moduleName(module);
+    const std::scoped_lock locked(loaderLock());
+    testOverrides().insert(name, fileName);
+    resolved().remove(name);
 }
 
 void setModuleMissingForTests(RunTimeModule module)
@@ -140,6 +171,8 @@ void setModuleMissingForTests(RunTimeModule module)
 
 void resetModuleForTests(RunTimeModule module)
 {
-    testOverrides().remove(moduleName(module));
-    resolved().remove(moduleName(module));
+    const QString name = moduleName(module);
+    const std::scoped_lock locked(loaderLock());
+    testOverrides().remove(name);
+    resolved().remove(name);
 }

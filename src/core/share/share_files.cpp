@@ -1,6 +1,7 @@
 #include "core/share/share_files.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -13,10 +14,15 @@ using namespace Qt::StringLiterals;
 
 qint64 modifiedNanoseconds(const QString &path)
 {
+#ifdef Q_OS_WIN // no nanoseconds in the C library's stat there
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() * 1000000 : 0;
+#else
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
 }
 
 qint64 totalSize(const ShareJob &job)

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include "core/files/ini_file.h"
+#include "core/files/places.h"
 #include "core/files/settings.h"
 #include "core/spelling/spell_checker.h"
 #include "core/spelling/spell_checker_loader.h"
@@ -33,7 +33,7 @@ QStringList dictionaryFolders()
 {
     if (!dictionaryFolderOverride.isEmpty())
         return {dictionaryFolderOverride};
-    return {u"/usr/share/hunspell"_s, u"/usr/share/myspell/dicts"_s, u"/usr/share/myspell"_s};
+    return systemDictionaryFolders();
 }
 
 // The words of the list's bytes, up to the word limit.
@@ -91,7 +91,7 @@ QString personalListPath()
 {
     if (!personalListOverride.isEmpty())
         return personalListOverride;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/dicionario-pessoal.txt"_s;
+    return userDataFolder() + u"/dicionario-pessoal.txt"_s;
 }
 
 void setPersonalListPathForTests(const QString &path)

@@ -1,5 +1,6 @@
 #include "core/upload/host_replies.h"
 
+#include "core/lookup/service_values.h"
 #include "core/upload/multipart.h"
 
 namespace upload {
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QString serverWords(const QByteArray &body)
 {
-    QString words = QString::fromUtf8(body).simplified();
+    QString words = lookup::withoutControlCharacters(QString::fromUtf8(body).simplified());
     if (words.size() > 120)
         words = words.left(117) + u"..."_s;
     return words;
@@ -46,24 +47,20 @@ QString refusal(int status, const QString &words)
 
 std::optional<QString> transportProblem(const lookup::Reply &reply)
 {
-    switch (reply.failure) {
-    case lookup::Reply::Failure::None:
+    if (reply.failure == lookup::Reply::Failure::None)
         return std::nullopt;
-    case lookup::Reply::Failure::TimedOut:
+    if (reply.failure == lookup::Reply::Failure::TimedOut)
         return u"não respondeu a tempo"_s;
-    case lookup::Reply::Failure::NoConnection:
-        return u"sem conexão"_s;
-    case lookup::Reply::Failure::Other:
-        break;
-    }
-    return u"falha na rede"_s;
+    return lookup::transportProblem(reply, 0);
 }
 
 HostAnswer addressAnswer(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    const bool web = url.scheme() == u"http" || url.scheme() == u"https";
-    if (!url.isValid() || !web || url.host().isEmpty())
+    // No brackets, blanks or control characters either: the address goes
+    // into the post as it is, where a bracket would open a forum tag.
+    const QString address = text.trimmed();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!lookup::isWebAddress(address))
         return {.address = {}, .problem = u"resposta sem endereço de imagem ("_s + serverWords(text.toUtf8()) + u')'};
     return {.address = url, .problem = {}};
 }
@@ -72,7 +69,11 @@ lookup::Request postTo(const QUrl &base, const QString &path)
 {
     QUrl url = base;
     url.setPath(url.path() + path);
-    return {.url = url, .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}}, .spacingMs = 0};
+    // The key and the picture go to the host alone: no redirect takes them elsewhere.
+    return {.url = url,
+            .headers = {{"User-Agent", uploadUserAgent()}, {"Accept", "*/*"}},
+            .carriesKey = true,
+            .maxReplyBytes = lookup::uploadAnswerLimit};
 }
 
 UploadRequest finished(lookup::Request request, MultipartForm form)

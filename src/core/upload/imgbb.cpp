@@ -41,8 +41,8 @@ public:
             return {.address = {}, .problem = *problem};
         const std::optional<QJsonObject> json = lookup::jsonObjectOf(reply.body);
         if (reply.status != 200) {
-            const QString message = json ? lookup::jsonText(json->value(u"error"_s).toObject(), u"message"_s)
-                                         : serverWords(reply.body);
+            const QString message = serverWords(
+                json ? lookup::jsonText(json->value(u"error"_s).toObject(), u"message"_s).toUtf8() : reply.body);
             return {.address = {}, .problem = refusal(reply.status, message)};
         }
         if (!json)
