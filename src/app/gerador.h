@@ -155,6 +155,7 @@ private:
     void readReleaseInto(const TabDef &tab, const QString &path);
     void offerReleaseFill(const TabDef &tab, const release::ReleaseFacts &facts);
     void offerLookupWith(const TabDef &tab, const QString &query);
+    void offerCoverUpload(const TabDef &tab, const release::ReleaseFacts &facts);
     bool undoReleaseFill(const TabDef &tab);
     bool readFormFile(const QString &path, const TabDef *&tab, QJsonObject &fields, QString &error) const;
     void noteFormChanged(const TabDef &tab);

@@ -3,6 +3,7 @@
 // captures buttons, items after the form menu's others, and a file or folder
 // dropped on the tab. The values go through the lookups' per-field choice.
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -10,6 +11,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "app/gerador.h"
 #include "app/menu_items.h"
@@ -18,9 +22,11 @@
 #include "core/lookup/sources.h"
 #include "core/lookup/lookup_fill.h"
 #include "core/release/release_fields.h"
+#include "core/files/atomic_file.h"
 #include "core/tabs/tabs.h"
 #include "services/fill_choice_dialog.h"
 #include "services/lookup_window.h"
+#include "services/upload_window.h"
 #include "ui/effects.h"
 
 using namespace Qt::StringLiterals;
@@ -189,7 +195,40 @@ void Tfrm_principal::offerReleaseFill(const TabDef &tab, const release::ReleaseF
         return;
     m_releaseUndo[&tab] = lookup::applyChoices(m_form, tab, dialog.chosen());
     m_lastFiller[&tab] = m_releaseReading;
+    offerCoverUpload(tab, facts);
     offerLookupWith(tab, release::lookupQueryOf(tab, facts));
+}
+
+// The cover the files hold, offered to the image hosts: the picture goes
+// through the upload window, whose address check decides what fills the
+// poster or cover field. The picture waits in a folder of its own, private
+// to the member, removed once the upload is over.
+void Tfrm_principal::offerCoverUpload(const TabDef &tab, const release::ReleaseFacts &facts)
+{
+    const release::ReleaseCover cover = release::releaseCoverOf(tab, facts);
+    if (cover.bytes.isEmpty())
+        return;
+    const QString caption = tab.field(cover.field)->caption.chopped(1);
+    const QString question = u"Os arquivos trazem uma capa. Enviá-la ao serviço de imagens e preencher \u201c"_s
+                             + caption + u"\u201d com o endereço?"_s;
+    if (!effects::messages().confirmOrCancel(windowTitle(), question, u"Enviar capa"_s))
+        return;
+    auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(u"rozevuz-capa-XXXXXX"_s));
+    if (!folder->isValid()) {
+        showErrorBox(u"Não foi possível criar uma pasta temporária para a capa: "_s + folder->errorString() + u'.');
+        return;
+    }
+    const QString file = folder->filePath(u"capa."_s + cover.suffix);
+    if (const Done written = writeFileAtomically(file, cover.bytes, FileAccess::Private); !written) {
+        showErrorBox(written.error());
+        return;
+    }
+    UploadWindow *window = uploadWindow(tab);
+    connect(window, &UploadWindow::idle, this, [folder] { folder->remove(); }, Qt::SingleShotConnection);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->upload({file}, {cover.field});
 }
 
 // The tab's lookup, offered with what the files said; it searches only when

@@ -15,11 +15,29 @@ namespace {
 // A reading quicker than this shows no progress at all.
 constexpr int progressDelayMs = 400;
 
+ReleaseReading::ReadersFor &testReaders()
+{
+    static ReleaseReading::ReadersFor readers;
+    return readers;
+}
+
+release::ReleaseReaders readersFor(release::ReleaseKind kind)
+{
+    if (testReaders())
+        return testReaders()(static_cast<int>(kind));
+    return releaseReadersFor(kind);
+}
+
 } // namespace
 
 ReleaseReading::ReleaseReading(QWidget *window, Done done)
     : QObject(window), m_window(window), m_done(std::move(done))
 {
+}
+
+void ReleaseReading::setReadersForTests(ReadersFor readers)
+{
+    testReaders() = std::move(readers);
 }
 
 ReleaseReading::~ReleaseReading()
@@ -40,11 +58,12 @@ void ReleaseReading::start(const TabDef &tab, const QString &path)
     m_entries = std::make_shared<std::atomic_int>(0);
     m_facts = std::make_shared<release::ReleaseFacts>();
     const release::ReleaseKind kind = release::releaseKindOf(tab);
-    m_thread = QThread::create([kind, path, cancelled = m_cancelled, entries = m_entries, facts = m_facts] {
+    release::ReleaseReaders chosen = readersFor(kind);
+    m_thread = QThread::create([readers = std::move(chosen), path, cancelled = m_cancelled, entries = m_entries,
+                                facts = m_facts] {
         release::WalkLimits limits;
         limits.cancelled = [cancelled] { return cancelled->load(); };
         limits.progress = [entries](int read) { entries->store(read); };
-        const release::ReleaseReaders readers = releaseReadersFor(kind);
         QList<release::ReleaseReader *> list;
         for (const std::unique_ptr<release::ReleaseReader> &reader : readers)
             list.append(reader.get());

@@ -28,6 +28,10 @@ public:
     ~ReleaseReading() override;
 
     bool isBusy() const { return m_thread != nullptr; }
+    // Tests give readers of their own (one that takes its time); an empty
+    // function puts the modules' readers back.
+    using ReadersFor = std::function<release::ReleaseReaders(int kind)>;
+    static void setReadersForTests(ReadersFor readers);
     void start(const TabDef &tab, const QString &path);
 
 private:

@@ -44,6 +44,10 @@ private:
                                                                    int);
     using HandleFunction = void(ROZEVUZ_MEDIAINFO_CALL *)(void *);
     using CountFunction = std::size_t(ROZEVUZ_MEDIAINFO_CALL *)(void *, int, std::size_t);
+    using BufferInitFunction = std::size_t(ROZEVUZ_MEDIAINFO_CALL *)(void *, unsigned long long, unsigned long long);
+    using BufferContinueFunction = std::size_t(ROZEVUZ_MEDIAINFO_CALL *)(void *, const unsigned char *, std::size_t);
+    using BufferGoToFunction = unsigned long long(ROZEVUZ_MEDIAINFO_CALL *)(void *);
+    using BufferFinalizeFunction = std::size_t(ROZEVUZ_MEDIAINFO_CALL *)(void *);
 #undef ROZEVUZ_MEDIAINFO_CALL
 
     MediaInfoLibrary() = default;
@@ -55,6 +59,19 @@ private:
     HandleFunction m_close = nullptr;
     HandleFunction m_delete = nullptr;
     CountFunction m_count = nullptr;
+    // The buffer interface, through which the file is fed from our own
+    // reads; null in a library that lacks it (the file is then opened whole).
+    BufferInitFunction m_bufferInit = nullptr;
+    BufferContinueFunction m_bufferContinue = nullptr;
+    BufferGoToFunction m_bufferGoTo = nullptr;
+    BufferFinalizeFunction m_bufferFinalize = nullptr;
+};
+
+// How much of a file the library is given.
+enum class MediaInfoReading {
+    Whole,       // the library reads the file itself, as far as it likes
+    HeadersOnly, // fed from our own reads: where the library asks (the head,
+                 // an index at the tail) and at most a few megabytes in all
 };
 
 // One file opened by the library: the handle is created and the file opened
@@ -63,7 +80,8 @@ private:
 class MediaInfoFile
 {
 public:
-    MediaInfoFile(const MediaInfoLibrary &library, const QString &path);
+    MediaInfoFile(const MediaInfoLibrary &library, const QString &path,
+                  MediaInfoReading reading = MediaInfoReading::Whole);
     ~MediaInfoFile();
     MediaInfoFile(const MediaInfoFile &) = delete;
     MediaInfoFile &operator=(const MediaInfoFile &) = delete;
@@ -81,6 +99,9 @@ public:
     int count(MediaInfoLibrary::Stream stream) const;
 
 private:
+    bool feedHeaders(const QString &path);
+    bool hasStreams() const;
+
     const MediaInfoLibrary &m_library;
     void *m_handle = nullptr;
     bool m_opened = false;

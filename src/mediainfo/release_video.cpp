@@ -54,7 +54,7 @@ void MediaInfoReleaseReader::read(release::ReleaseFacts &facts)
         return;
     }
     for (const release::ReleaseFile &video : videos) {
-        const MediaInfoFile file(*library, video.path);
+        const MediaInfoFile file(*library, video.path, MediaInfoReading::HeadersOnly);
         if (!file.isOpen()) {
             facts.notes.append(QDir::toNativeSeparators(video.relativePath) + u" não pôde ser lido pela MediaInfo."_s);
             continue;

@@ -123,7 +123,13 @@ bool UploadWindow::isRunning() const
 
 void UploadWindow::upload(const QStringList &files)
 {
-    const QStringList wanted = files.mid(0, lookup::screenshotFields(m_tab).size());
+    upload(files, lookup::screenshotFields(m_tab));
+}
+
+void UploadWindow::upload(const QStringList &files, const QStringList &fields)
+{
+    m_fields = fields;
+    const QStringList wanted = files.mid(0, fields.size());
     m_files->clear();
     for (const QString &file : wanted)
         new QTreeWidgetItem(m_files, {QFileInfo(file).fileName(), u"Na fila"_s, QString()});
@@ -242,9 +248,8 @@ void UploadWindow::finish(bool cancelled)
 void UploadWindow::fill(const QStringList &addresses)
 {
     QList<QPair<QString, QString>> fieldValues;
-    const QStringList fields = lookup::screenshotFields(m_tab);
-    for (qsizetype i = 0; i < addresses.size() && i < fields.size(); ++i)
-        fieldValues.append({fields.at(i), addresses.at(i)});
+    for (qsizetype i = 0; i < addresses.size() && i < m_fields.size(); ++i)
+        fieldValues.append({m_fields.at(i), addresses.at(i)});
     const QList<lookup::FieldChoice> choices = lookup::choicesForFields(m_tab, m_form, fieldValues);
     if (choices.isEmpty()) {
         m_situation->setText(addresses.isEmpty() ? u"Nenhum endereço a preencher."_s

@@ -36,6 +36,9 @@ public:
     // Uploads `files` (no more than the tab has screenshot fields), replacing
     // a run still going.
     void upload(const QStringList &files);
+    // As above, the addresses going into `fields` in order (a cover into the
+    // poster's address) instead of the screenshot fields.
+    void upload(const QStringList &files, const QStringList &fields);
     bool isRunning() const;
     bool canUndo() const { return !m_undo.isEmpty(); }
 
@@ -64,6 +67,7 @@ private:
     Form &m_form;
     upload::UploadQueue *m_queue = nullptr;
     lookup::FillUndo m_undo;
+    QStringList m_fields; // the fields this run's addresses go into
 
     QTreeWidget *m_files = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -12,9 +12,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QProgressDialog>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include "app/gerador.h"
+#include "app/release_reading.h"
 #include "app_fixture.h"
 #include "drop_files.h"
 #include "core/tabs/tabs.h"
@@ -37,6 +43,21 @@ bool makeSparse(const QString &path, qint64 size)
     return file.open(QIODevice::WriteOnly) && file.resize(size);
 }
 
+// A reader that holds the reading until the test lets it go: a folder that
+// takes its time.
+class HeldReader : public release::ReleaseReader
+{
+public:
+    explicit HeldReader(std::shared_ptr<std::atomic_bool> go) : m_go(std::move(go)) {}
+    void read(release::ReleaseFacts &) override
+    {
+        while (!m_go->load())
+            QThread::msleep(5);
+    }
+
+private:
+    std::shared_ptr<std::atomic_bool> m_go;
+};
 
 } // namespace
 
@@ -169,6 +190,55 @@ private slots:
         QTRY_COMPARE(form.text(u"edt_temporadaseriado"_s), u"2ª Temporada, Episódio 5"_s);
         QCOMPARE(form.text(u"cbb_qualidadeseriado"_s), u"HDTV"_s);
         QCOMPARE(form.text(u"edt_releaseseriado"_s), u"Lost.S02E05.HDTV.XviD-LOL"_s);
+    }
+
+    // A reading that takes a while shows its progress; "Cancelar" there ends
+    // it with nothing filled and no choice offered, and the window goes on.
+    void cancellingALongReadingFillsNothing()
+    {
+        const QString folder = m_app.path(u"Lost.S02E06.HDTV.XviD-LOL"_s);
+        QVERIFY(makeSparse(folder + u"/lost.s02e06.avi"_s, 1024));
+        auto go = std::make_shared<std::atomic_bool>(false);
+        ReleaseReading::setReadersForTests([go](int) {
+            release::ReleaseReaders readers;
+            readers.push_back(std::make_unique<HeldReader>(go));
+            return readers;
+        });
+        testsupport::dropPath(m_app.showTab(u"tbs_seriados"_s), folder);
+        Tfrm_principal *window = m_app.windows->frm_principal;
+        QProgressDialog *progress = nullptr;
+        QTRY_VERIFY((progress = window->findChild<QProgressDialog *>(u"frm_lendoarquivos"_s)) && progress->isVisible());
+        // The window's thread goes on: the count of what was read is shown.
+        QTRY_VERIFY(progress->labelText().contains(u"itens"_s));
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : progress->findChildren<QPushButton *>()) {
+            if (button->text() == u"Cancelar")
+                cancel = button;
+        }
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        go->store(true);
+        QTRY_VERIFY(!window->findChild<QProgressDialog *>(u"frm_lendoarquivos"_s));
+        ReleaseReading::setReadersForTests({});
+        {
+            testsupport::ModalCloser closer;
+            QTest::qWait(100); // a choice would be offered now, on the window's thread
+            QCOMPARE(closer.seen, QStringList());
+        }
+        QVERIFY(m_app.messages.shown.isEmpty());
+        WidgetForm &form = m_app.windows->frm_principal->form();
+        QCOMPARE(form.text(u"edt_releaseseriado"_s), QString());
+        // The next reading is taken again.
+        bool offered = false;
+        testsupport::ModalCloser again([&](QWidget *modal) {
+            if (auto *fill = modal->findChild<QPushButton *>(u"btn_preencher"_s)) {
+                offered = true;
+                QTest::mouseClick(fill, Qt::LeftButton);
+            }
+        });
+        testsupport::dropPath(m_app.showTab(u"tbs_seriados"_s), folder);
+        QTRY_VERIFY(offered);
+        QTRY_COMPARE(form.text(u"edt_releaseseriado"_s), u"Lost.S02E06.HDTV.XviD-LOL"_s);
     }
 
     void theMenuOnATabWithoutFilesSaysWhichTabsHaveIt()

@@ -143,6 +143,38 @@ private slots:
             QCOMPARE(stream.file, u"b-bom.mkv"_s);
     }
 
+    // Only the headers are read: a clip followed by 2 GB of nothing (a file
+    // made ahead of its content) gives what the clip alone gives, and what
+    // the mediainfo program says of it.
+    void aHugeFileGivesWhatItsHeadersSay()
+    {
+        QTemporaryDir dir;
+        const QString clip = dir.path() + u"/clip/filme.mkv"_s;
+        const QString huge = dir.path() + u"/grande/filme.mkv"_s;
+        QVERIFY(makeClip(clip, fourByThree({"por", "eng"}, true)));
+        QVERIFY(QDir().mkpath(dir.path() + u"/grande"_s));
+        QVERIFY(QFile::copy(clip, huge));
+        QVERIFY(QFile(huge).resize(qint64(2) << 30));
+        const QMap<QString, QString> alone = testsupport::releaseFieldsOn(u"tbs_filmes"_s, readWithMediaInfo(clip));
+        const release::ReleaseFacts facts = readWithMediaInfo(huge);
+        QCOMPARE(facts.notes, QStringList());
+        QMap<QString, QString> fields = testsupport::releaseFieldsOn(u"tbs_filmes"_s, facts);
+        QVERIFY(fields.contains(u"cbb_idiomafilme"_s));
+        // The size, and the media it takes, are the file's own.
+        QCOMPARE(fields.take(u"edt_tamanhofilme"_s), u"2 GB"_s);
+        QCOMPARE(fields.take(u"cbb_midiasfilme"_s), u"1 DVD"_s);
+        QMap<QString, QString> aloneWithoutSize = alone;
+        aloneWithoutSize.remove(u"edt_tamanhofilme"_s);
+        aloneWithoutSize.remove(u"cbb_midiasfilme"_s);
+        QCOMPARE(fields, aloneWithoutSize);
+        QStringList languages;
+        for (const release::StreamFacts &stream : facts.streams) {
+            if (stream.kind == release::StreamFacts::Kind::Audio)
+                languages.append(stream.language);
+        }
+        QCOMPARE(languages, mediainfoLanguages(huge));
+    }
+
     void aMissingLibraryIsSaid()
     {
         QTemporaryDir dir;

@@ -363,6 +363,45 @@ QList<FieldValue> releaseFieldValues(const TabDef &tab, const ReleaseFacts &fact
     return values.inTabOrder();
 }
 
+namespace {
+
+// The field a cover goes to: the tab's poster or cover address.
+QString coverFieldOf(const TabDef &tab)
+{
+    for (const FieldDef &def : tab.fields) {
+        if (def.caption == u"URL do Poster:" || def.caption == u"URL da Capa:")
+            return def.name;
+    }
+    return {};
+}
+
+// The extension the image hosts expect of a picture of type `mime`.
+QString pictureSuffix(const QString &mime, const QByteArray &bytes)
+{
+    if (mime == u"image/png" || bytes.startsWith("\x89PNG"))
+        return u"png"_s;
+    if (mime == u"image/gif" || bytes.startsWith("GIF8"))
+        return u"gif"_s;
+    if (mime == u"image/webp")
+        return u"webp"_s;
+    return u"jpg"_s;
+}
+
+} // namespace
+
+ReleaseCover releaseCoverOf(const TabDef &tab, const ReleaseFacts &facts)
+{
+    const ReleaseKind kind = releaseKindOf(tab);
+    const bool music = kind == ReleaseKind::Music;
+    if (!music && kind != ReleaseKind::Book && kind != ReleaseKind::Magazine)
+        return {};
+    const QByteArray &bytes = music ? facts.album.cover : facts.document.cover;
+    const QString field = coverFieldOf(tab);
+    if (bytes.isEmpty() || field.isEmpty())
+        return {};
+    return {bytes, field, pictureSuffix(music ? facts.album.coverMime : facts.document.coverMime, bytes)};
+}
+
 QString lookupQueryOf(const TabDef &tab, const ReleaseFacts &facts)
 {
     if (!tab.lookup)

@@ -34,6 +34,17 @@ QList<FieldValue> releaseFieldValues(const TabDef &tab, const ReleaseFacts &fact
 // empty for a tab without a lookup or when nothing was read.
 QString lookupQueryOf(const TabDef &tab, const ReleaseFacts &facts);
 
+// A picture the files hold for the tab's poster or cover field: an album's
+// embedded front cover, a book's or magazine's cover (a PDF's first page,
+// rendered). Empty bytes when the files hold none or the tab has no such
+// field.
+struct ReleaseCover {
+    QByteArray bytes;
+    QString field;  // "edt_postermusica"
+    QString suffix; // the picture's file extension by its type: "jpg", "png"
+};
+ReleaseCover releaseCoverOf(const TabDef &tab, const ReleaseFacts &facts);
+
 // The video files of a listing (by extension) and their parts: "CD1" and
 // "CD2" in the files' or folders' names make 2; 0 when the names say none.
 QList<ReleaseFile> videoFiles(const ReleaseListing &listing);
