@@ -188,6 +188,29 @@ Result<QString> writeTarget(const QString &path)
     return failure(fileFailure(u"gravar"_s, path, reasonOfError(ELOOP)));
 }
 
+// A folder the pictures go into: a reparse point on the way to it is
+// followed only when the member made it, as for a file.
+Result<QString> folderTarget(const QString &path)
+{
+    const auto refused = [&path](const QString &reason) {
+        return failure(withFullStop(u"Não foi possível gravar na pasta \""_s
+                                    + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u"\": "_s
+                                    + reason));
+    };
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        if (!isReparsePoint(attributesOf(current)))
+            return current;
+        if (!ownedByCurrentUser(current))
+            return refused(u"é um link simbólico de outro usuário"_s);
+        const QString next = QFileInfo(current).symLinkTarget();
+        if (next.isEmpty())
+            return refused(u"é um ponto de nova análise que não leva a uma pasta"_s);
+        current = QFileInfo(next).absoluteFilePath();
+    }
+    return refused(reasonOfError(ELOOP));
+}
+
 Done writeFileAtomically(const QString &path, const QByteArray &bytes, FileAccess)
 {
     return replaceAtomically(path, [&bytes](int fd) { return writeAll(fd, bytes); });
