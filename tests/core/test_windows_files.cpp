@@ -94,9 +94,9 @@ void TestWindowsFiles::init()
 void TestWindowsFiles::replacedFileKeepsItsAttributes()
 {
     const QString target = path(u"tempcod.txt"_s);
-    QCOMPARE(writeFileAtomically(target, "antes"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "antes")), QString());
     QVERIFY(setAttributes(target, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-    QCOMPARE(writeFileAtomically(target, "depois\r\n"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "depois\r\n")), QString());
     QCOMPARE(bytesOf(target), QByteArray("depois\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tempcod.txt"_s});
     if (runsUnderWine())
@@ -118,19 +118,19 @@ void TestWindowsFiles::namesWithAccentsAndSpaces()
     QFETCH(QString, name);
     QVERIFY(QDir(m_dir->path()).mkdir(folder));
     const QString target = path(folder + u'/' + name);
-    QCOMPARE(writeFileAtomically(target, "ç\r\n"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "ç\r\n")), QString());
     QCOMPARE(QDir(path(folder)).entryList(QDir::Files), QStringList{name});
-    QString error;
-    QCOMPARE(readWholeFile(target, &error), QByteArray("ç\r\n"));
-    QCOMPARE(error, QString());
+    const Result<QByteArray> read = readWholeFile(target);
+    QVERIFY2(read, qPrintable(failureMessage(read)));
+    QCOMPARE(*read, QByteArray("ç\r\n"));
 }
 
 void TestWindowsFiles::readOnlyFileIsRefused()
 {
     const QString target = path(u"config.ini"_s);
-    QCOMPARE(writeFileAtomically(target, "antigo"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "antigo")), QString());
     QVERIFY(setAttributes(target, FILE_ATTRIBUTE_READONLY));
-    const QString error = writeFileAtomically(target, "novo");
+    const QString error = failureMessage(writeFileAtomically(target, "novo"));
     setAttributes(target, FILE_ATTRIBUTE_NORMAL);
     QVERIFY2(error.contains(u"permissão negada"_s), qPrintable(error));
     QCOMPARE(bytesOf(target), QByteArray("antigo"));
@@ -151,9 +151,7 @@ void TestWindowsFiles::devicesAreNotReadAsFiles()
 {
     QFETCH(QString, device);
     QFETCH(int, kind);
-    QByteArray bytes("left over");
-    QCOMPARE(readBounded(device, 1024, InputKind(kind), bytes), u"não é um arquivo comum"_s);
-    QCOMPARE(bytes, QByteArray());
+    QCOMPARE(failureMessage(readBounded(device, 1024, InputKind(kind))), u"não é um arquivo comum"_s);
 }
 
 // The command line's "-o NUL" throws the post away, as "-o /dev/null" does,
@@ -161,16 +159,16 @@ void TestWindowsFiles::devicesAreNotReadAsFiles()
 void TestWindowsFiles::nulIsWrittenAsADevice()
 {
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    QCOMPARE(writeFileOrStream(u"NUL"_s, QByteArray("post")), QString());
+    QCOMPARE(failureMessage(writeFileOrStream(u"NUL"_s, QByteArray("post"))), QString());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 void TestWindowsFiles::folderIsRefused()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(u"pasta"_s));
-    QVERIFY(writeFileAtomically(path(u"pasta"_s), "x").contains(u"é uma pasta"_s));
-    QByteArray bytes;
-    QCOMPARE(readBounded(path(u"pasta"_s), 1024, InputKind::FileOrStream, bytes), u"é uma pasta, não um arquivo"_s);
+    QVERIFY(failureMessage(writeFileAtomically(path(u"pasta"_s), "x")).contains(u"é uma pasta"_s));
+    QCOMPARE(failureMessage(readBounded(path(u"pasta"_s), 1024, InputKind::FileOrStream)),
+             u"é uma pasta, não um arquivo"_s);
 }
 
 void TestWindowsFiles::strayTemporariesAreCleanedByTheNextWrite()
@@ -180,10 +178,10 @@ void TestWindowsFiles::strayTemporariesAreCleanedByTheNextWrite()
     const QString recent = target + u".Qw12er"_s;
     const QString other = target + u".bak"_s;
     for (const QString &name : {stray, recent, other})
-        QCOMPARE(writeFileAtomically(name, "x"), QString());
+        QCOMPARE(failureMessage(writeFileAtomically(name, "x")), QString());
     QVERIFY(age(stray));
     QVERIFY(age(other));
-    QCOMPARE(writeFileAtomically(target, "novo"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, "novo")), QString());
     QVERIFY(!QFileInfo::exists(stray));
     QVERIFY(QFileInfo::exists(recent)); // perhaps another instance still writing it
     QVERIFY(QFileInfo::exists(other));
@@ -196,7 +194,7 @@ void TestWindowsFiles::linkOfTheUsersOwnIsFollowed()
 {
     const QString real = path(u"real.txt"_s);
     const QString link = path(u"link.txt"_s);
-    QCOMPARE(writeFileAtomically(real, "antes"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(real, "antes")), QString());
     if (!::CreateSymbolicLinkW(widePath(QDir::toNativeSeparators(link)), widePath(QDir::toNativeSeparators(real)),
                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         QSKIP("this system makes no symbolic links for this user (Wine, or Windows without developer mode)");
@@ -204,7 +202,7 @@ void TestWindowsFiles::linkOfTheUsersOwnIsFollowed()
     if (runsUnderWine() && !ownedByCurrentUser(link))
         QSKIP("Wine cannot tell a reparse point's owner");
     QVERIFY(ownedByCurrentUser(link));
-    QCOMPARE(writeFileAtomically(link, "depois"), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(link, "depois")), QString());
     QCOMPARE(bytesOf(real), QByteArray("depois"));
     QVERIFY(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT);
 }
@@ -216,17 +214,16 @@ void TestWindowsFiles::mappedFileReadsTheSame()
     for (qsizetype i = 0; i < big.size(); i += 4093)
         big[i] = char('0' + i % 10);
     const QString target = path(u"grande ção.json"_s);
-    QCOMPARE(writeFileAtomically(target, big), QString());
+    QCOMPARE(failureMessage(writeFileAtomically(target, big)), QString());
     InputBytes input;
-    QString error;
-    QVERIFY2(readWholeFileInto(target, input, &error), qPrintable(error));
+    const Done read = readWholeFileInto(target, input);
+    QVERIFY2(read, qPrintable(failureMessage(read)));
     QVERIFY(input.view() == QByteArrayView(big));
     input.letGoBefore(2 * 1024 * 1024);
     QVERIFY(input.view() == QByteArrayView(big));
     input.release();
     QVERIFY(input.view().isEmpty());
-    QString tooBig;
-    QVERIFY(!readWholeFileInto(target, input, &tooBig, 1024 * 1024));
+    const QString tooBig = failureMessage(readWholeFileInto(target, input, 1024 * 1024));
     QVERIFY2(tooBig.contains(u"passa do limite de 1 MB"_s), qPrintable(tooBig));
 }
 
